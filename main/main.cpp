@@ -1,0 +1,74 @@
+#include "shell/AppEnvironment.h"
+#include "shell/Application.h"
+#include "shell/CheckReport.h"
+#include "shell/CommandLine.h"
+#include "shell/FontSubstitutions.h"
+#include "shell/Tftegiru.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool runsWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"--check", "--pdf", "--png", "--help", "-h"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The edition is the name the program was started by: the six names are links to one binary.
+    const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    const bool headless = runsWithoutWindow(argc, argv);
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    Application app(argc, argv);
+    installFontSubstitutions();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    CommandLine line;
+    QString error;
+    if (!CommandLine::parse(app.arguments().mid(1), &line, &error)) {
+        err << error << Qt::endl;
+        return 2;
+    }
+
+    AppEnvironment env(programFileName, QCoreApplication::applicationDirPath());
+    switch (line.mode) {
+    case CommandLine::Mode::Help:
+        out << CommandLine::usage();
+        return 0;
+    case CommandLine::Mode::Check:
+        return runCheck(env, out, err);
+    case CommandLine::Mode::Pdf:
+    case CommandLine::Mode::Png:
+        err << u"この出力はまだ使えません。"_s << Qt::endl;
+        return 2;
+    case CommandLine::Mode::Window:
+        break;
+    }
+
+    Tftegiru window(env);
+    if (!window.FormCreate(&error) || !window.FormShow(&error)) {
+        QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), error);
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do. Without options it opens its window; the options run the
+// same start-up without a window, for support, shop scripts and tests.
+struct CommandLine
+{
+    enum class Mode { Window, Check, Pdf, Png, Help };
+
+    Mode mode = Mode::Window;
+    QString outputFile;       // --pdf FILE or --png FILE
+    bool allRecipients = false; // --ids all
+    QStringList recipientIds; // --ids ID,ID,... (order kept)
+    bool noHistory = false;   // --no-history
+    QString recipientId;      // --png --id ID
+    int dpi = 96;             // --png --dpi N
+
+    // Parses the arguments after the program name. Returns false with a one-line reason in
+    // Japanese for anything it does not understand.
+    static bool parse(const QStringList &arguments, CommandLine *result, QString *error);
+    static QString usage();
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Field splitters for the system's record formats. Field numbers are 1-based; a field that
+// does not exist reads as an empty text. The splitters differ on purpose in their edge cases:
+// callers rely on exactly these results.
+
+// ';'-separated records (layout lines, query result lines).
+QString SplitField(const QString &text, int n);
+// ','-separated hand-over lines: the text after the last comma is never returned, and a field
+// number past the end repeats the last field that is followed by a comma.
+QString SplitComma(const QString &text, int n);
+// '-'-separated telephone numbers and postal codes.
+QString SplitDash(const QString &text, int n);
+// Dates with '-' (preferred when present) or '/'; a text with neither gives empty fields.
+QString SplitDate(const QString &text, int n);
+// Any one-character separator.
+QString SplitBy(const QString &text, const QString &separator, int n);
+// Removes every carriage return and then every line feed.
+QString StripNewlines(const QString &text);

@@ -1,0 +1,180 @@
+#include "store/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+DatabaseError::DatabaseError(const QString &path, const QString &detail)
+    : std::runtime_error((path + u": "_s + detail).toStdString()), m_path(path), m_detail(detail)
+{
+}
+
+QString DatabaseError::message() const
+{
+    return u"データベースファイルを読み書きできません。\n%1\n(%2)"_s.arg(m_path, m_detail);
+}
+
+SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path)
+{
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                    : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError(path, detail);
+    }
+    // Another process (a backup copy, a second edition) may hold the file for a moment.
+    sqlite3_busy_timeout(m_db, 5000);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close(m_db);
+}
+
+void SqliteDatabase::fail(const QString &what) const
+{
+    QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!what.isEmpty())
+        detail = what + u": "_s + detail;
+    throw DatabaseError(m_path, detail);
+}
+
+void SqliteDatabase::exec(const QString &sql, const QVariantList &params)
+{
+    QString rest = sql;
+    bool first = true;
+    while (!rest.trimmed().isEmpty()) {
+        SqliteStatement statement(*this, rest);
+        if (first)
+            statement.bindAll(params);
+        first = false;
+        while (statement.step()) {
+        }
+        rest = statement.tail();
+    }
+}
+
+QList<QStringList> SqliteDatabase::rows(const QString &sql, const QVariantList &params)
+{
+    SqliteStatement statement(*this, sql);
+    statement.bindAll(params);
+    QList<QStringList> result;
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        QStringList row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row.append(statement.text(column));
+        result.append(row);
+    }
+    return result;
+}
+
+QString SqliteDatabase::scalar(const QString &sql, const QVariantList &params)
+{
+    SqliteStatement statement(*this, sql);
+    statement.bindAll(params);
+    return statement.step() ? statement.text(0) : QString();
+}
+
+bool SqliteDatabase::hasTable(const QString &name)
+{
+    return !rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name=?"_s, {name}).isEmpty();
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
+        db.fail(QString());
+    if (tail && *tail)
+        m_tail = QString::fromUtf8(tail);
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteStatement::bindAll(const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bind(i + 1, params.at(i));
+}
+
+void SqliteStatement::bind(int index, const QVariant &value)
+{
+    if (!m_stmt)
+        return;
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+        break;
+    default: {
+        if (value.isNull() && value.typeId() != QMetaType::QString) {
+            rc = sqlite3_bind_null(m_stmt, index);
+            break;
+        }
+        const QByteArray utf8 = value.toString().toUtf8();
+        rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        m_db.fail(QString());
+}
+
+bool SqliteStatement::step()
+{
+    if (!m_stmt)
+        return false; // an empty statement (only blanks or a comment)
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.fail(QString());
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int SqliteStatement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString SqliteStatement::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column)) : QString();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A failed database operation: the message is ready to show to the user (Japanese, naming
+// the file), the SQLite text is kept for support.
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(const QString &path, const QString &detail);
+    QString path() const { return m_path; }
+    QString detail() const { return m_detail; }
+    QString message() const;
+
+private:
+    QString m_path;
+    QString m_detail;
+};
+
+class SqliteStatement;
+
+// One open database file. Opening a missing file creates it (unless read-only); every other
+// failure throws DatabaseError. The file is closed when the object goes away.
+class SqliteDatabase
+{
+public:
+    enum class Mode { ReadWriteCreate, ReadOnly };
+
+    explicit SqliteDatabase(const QString &path, Mode mode = Mode::ReadWriteCreate);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs every statement of sql; params are bound to the first one.
+    void exec(const QString &sql, const QVariantList &params = {});
+    // All rows of a query, each column as text (NULL reads as an empty text).
+    QList<QStringList> rows(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or an empty text when there is no row.
+    QString scalar(const QString &sql, const QVariantList &params = {});
+    bool hasTable(const QString &name);
+    qint64 lastInsertRowId() const;
+
+    [[noreturn]] void fail(const QString &what) const;
+
+private:
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+};
+
+// A prepared statement of an open database, for callers that step results themselves.
+class SqliteStatement
+{
+public:
+    SqliteStatement(SqliteDatabase &db, const QString &sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    // Binds values to the parameters 1, 2, ... in order.
+    void bindAll(const QVariantList &params);
+    void bind(int index, const QVariant &value);
+    // True while a row is available; false when done. Throws on error.
+    bool step();
+    void reset();
+    int columnCount() const;
+    QString columnName(int column) const;
+    QString text(int column) const;
+    // The SQL text after the first statement, when the text held more than one.
+    QString tail() const { return m_tail; }
+
+private:
+    SqliteDatabase &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_tail;
+};
