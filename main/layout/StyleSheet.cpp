@@ -1,0 +1,33 @@
+#include "layout/StyleSheet.h"
+
+#include "shell/TextSplit.h"
+
+qsizetype StyleSheet::findItem(int dataNumber) const
+{
+    const QString number = QString::number(dataNumber);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (SplitField(m_lines.at(i), 2) == number)
+            return i;
+    }
+    return -1;
+}
+
+void StyleSheet::chrchange(int dataNumber, const QString &text)
+{
+    const qsizetype index = findItem(dataNumber);
+    if (index < 0)
+        return;
+    const QString old = m_lines.at(index);
+    QString rebuilt;
+    for (int field = 1; field <= 22; ++field) {
+        rebuilt += field == 20 ? text : SplitField(old, field);
+        rebuilt += u';';
+    }
+    m_lines[index] = rebuilt;
+}
+
+QString StyleSheet::dataText(int dataNumber) const
+{
+    const qsizetype index = findItem(dataNumber);
+    return index < 0 ? QString() : SplitField(m_lines.at(index), 20);
+}

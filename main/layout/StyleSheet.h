@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The loaded layout: an ordered list of ';'-separated records. Line 0 is the header; lines 1
+// and up are items, drawn in order. A text item carries its data number in field 2 and the
+// text it prints in field 20.
+class StyleSheet
+{
+public:
+    const QStringList &lines() const { return m_lines; }
+    void setLines(const QStringList &lines) { m_lines = lines; }
+    qsizetype size() const { return m_lines.size(); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    QString line(qsizetype index) const { return m_lines.value(index); }
+    void setLine(qsizetype index, const QString &line) { m_lines[index] = line; }
+
+    // The index of the first record (header included) whose field 2 is the data number, or -1.
+    qsizetype findItem(int dataNumber) const;
+    // Sets the text (field 20) of the first record with the data number; the record is rebuilt
+    // from its fields 1 to 22, each ended by ';'. Nothing happens when no record carries it.
+    void chrchange(int dataNumber, const QString &text);
+    // The text (field 20) of the first record with the data number; empty when there is none.
+    QString dataText(int dataNumber) const;
+
+private:
+    QStringList m_lines;
+};
