@@ -17,10 +17,14 @@ void StyleSheet::chrchange(int dataNumber, const QString &text)
     const qsizetype index = findItem(dataNumber);
     if (index < 0)
         return;
+    // A ';' or a line break inside a value would shift the record's later fields and split the
+    // layout file's line when it is saved: line breaks are dropped, ';' becomes the full-width '；'.
+    QString value = StripNewlines(text);
+    value.replace(u';', QChar(0xFF1B));
     const QString old = m_lines.at(index);
     QString rebuilt;
     for (int field = 1; field <= 22; ++field) {
-        rebuilt += field == 20 ? text : SplitField(old, field);
+        rebuilt += field == 20 ? value : SplitField(old, field);
         rebuilt += u';';
     }
     m_lines[index] = rebuilt;

@@ -20,6 +20,7 @@ public:
     qsizetype findItem(int dataNumber) const;
     // Sets the text (field 20) of the first record with the data number; the record is rebuilt
     // from its fields 1 to 22, each ended by ';'. Nothing happens when no record carries it.
+    // Line breaks in the text are removed and ';' is stored as the full-width '；'.
     void chrchange(int dataNumber, const QString &text);
     // The text (field 20) of the first record with the data number; empty when there is none.
     QString dataText(int dataNumber) const;
