@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The outcome of recording a slip: written, or refused with the text to show under "確認".
+struct HistoryWriteResult
+{
+    bool written = false;
+    QString message;     // empty when written
+    qint64 recordId = 0; // the new history record's ID when written
+};
+
+// Records printed slips as rows of the sending history (table sender of the members database).
+// Plain code without widgets: printing, the command line and the window share it; the window
+// shows a refusal through HistoryRecording.
+class HistoryWriter
+{
+public:
+    // The sending date of a record: today when date printing is switched off, otherwise the
+    // print date the user chose.
+    static QDate sendingDate(const QDate &printDate, bool datePrintingOff, const QDate &today = QDate::currentDate());
+
+    // The first length problem of a slip, as the text shown to the user (message, a line break,
+    // the offending value), or an empty text when every checked value fits.
+    static QString lengthProblem(const QStringList &slipValues);
+
+    // One length rule: empty when value fits (a value exactly at the limit fits), otherwise
+    // message + "\n" + value. Shared with the history record editor.
+    static QString tooLong(const QString &value, int limit, const QString &message);
+
+    // Stores slipValues (the 42 slots of the slip) as one history row of editionCode, stamped
+    // with sendingDate. Nothing is written when a value is too long or the insert fails.
+    static HistoryWriteResult historyWrite(const QStringList &slipValues, int editionCode, const QDate &sendingDate,
+                                           const QString &membersDbPath);
+
+    // The command "履歴を書き込む": records the slip shown without printing it. When the print
+    // settings page is shown the slip belongs to no recipient, so the record carries no
+    // recipient id. The caller's slip values are left as they are.
+    static HistoryWriteResult recordShownSlip(QStringList slipValues, bool printSettingsPageShown, int editionCode,
+                                              const QDate &sendingDate, const QString &membersDbPath);
+
+    static QString recordedMessage() { return QStringLiteral("送信記録を登録しました"); }
+    static QString failedMessage() { return QStringLiteral("送信記録の登録に失敗しました"); }
+};

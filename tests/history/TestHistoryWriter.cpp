@@ -1,0 +1,207 @@
+#include "store/HistoryWriter.h"
+#include "store/CreateTables.h"
+#include "store/SqliteDatabase.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList emptySlip()
+{
+    QStringList values;
+    for (int i = 0; i < 42; ++i)
+        values.append(QString());
+    return values;
+}
+
+// Every slot holds a text naming its slot, short enough for every limit.
+QStringList numberedSlip()
+{
+    QStringList values;
+    for (int i = 0; i < 42; ++i)
+        values.append(u"s%1"_s.arg(i));
+    return values;
+}
+
+} // namespace
+
+class TestHistoryWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void columnsPerEdition_data();
+    void columnsPerEdition();
+    void limits_data();
+    void limits();
+    void firstProblemInCheckOrder();
+    void emptySlipIsRowOfEmptyTexts();
+    void lineBreaksRemoved();
+    void sendingDate();
+    void manualCommandDropsRecipientOnSettingsPage();
+    void missingTableIsAFailure();
+
+private:
+    QList<QStringList> rows(const QString &sql = u"SELECT * FROM sender ORDER BY ID"_s)
+    {
+        SqliteDatabase db(m_db);
+        return db.rows(sql);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+    int m_count = 0;
+};
+
+void TestHistoryWriter::init()
+{
+    m_db = m_dir.filePath(u"members%1.db3"_s.arg(++m_count));
+    CreateMemberTables(m_db);
+}
+
+void TestHistoryWriter::columnsPerEdition_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("uriage");
+    QTest::addColumn<QString>("daibiki");
+    QTest::newRow("10 takes the amount") << 10 << u"s16"_s << QString();
+    QTest::newRow("20 takes neither") << 20 << QString() << QString();
+    QTest::newRow("30 takes cash on delivery") << 30 << QString() << u"s25"_s;
+    QTest::newRow("40 takes neither") << 40 << QString() << QString();
+}
+
+void TestHistoryWriter::columnsPerEdition()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, uriage);
+    QFETCH(QString, daibiki);
+    const HistoryWriteResult result =
+        HistoryWriter::historyWrite(numberedSlip(), edition, QDate(2024, 3, 9), m_db);
+    QVERIFY2(result.written, qPrintable(result.message));
+    QVERIFY(result.recordId > 0);
+    const QList<QStringList> all = rows();
+    QCOMPARE(all.size(), 1);
+    const QStringList row = all.first();
+    // Columns in table order: ID, orderid, senderdate, kind, userid, namae1, furigana1, namae2,
+    // furigana2, zipcode, address1..3, tel, uriage, itemname1..5, arrivedate, timeselect, number,
+    // daibiki, num, kg, charge, hoken, notes, snamae1, szipcode, saddress1, saddress2, stel, sfax,
+    // snumber1..3, paynotes.
+    const QStringList expected = {
+        QString::number(result.recordId), u""_s, u"2024-03-09"_s, QString::number(edition), u"s7"_s, u"s8"_s,
+        u""_s, u""_s, u""_s, u"s12"_s, u"s13"_s, u"s14"_s, u"s41"_s, u"s15"_s, uriage,
+        u"s17"_s, u"s18"_s, u"s19"_s, u"s20"_s, u"s21"_s, u"s22"_s, u"s23"_s, u""_s, daibiki,
+        u"s26"_s, u"s27"_s, u"s28"_s, u"s29"_s, u""_s, u"s32"_s, u"s33"_s, u"s34"_s, u"s35"_s, u"s36"_s,
+        u""_s, u"s38"_s, u"s39"_s, u"s40"_s, u""_s,
+    };
+    QCOMPARE(row, expected);
+}
+
+void TestHistoryWriter::limits_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name") << 8 << 20 << u"[保存できませんでした]氏名が長すぎます。"_s;
+    QTest::newRow("postal code") << 12 << 7 << u"[保存できませんでした]郵便番号が長すぎます。"_s;
+    QTest::newRow("address 1") << 13 << 80 << u"[保存できませんでした]住所1が長すぎます。"_s;
+    QTest::newRow("address 2") << 14 << 80 << u"[保存できませんでした]住所2が長すぎます。"_s;
+    QTest::newRow("address 3") << 41 << 80 << u"[保存できませんでした]住所3が長すぎます。"_s;
+    QTest::newRow("telephone") << 15 << 15 << u"[保存できませんでした]電話番号が長すぎます。"_s;
+    QTest::newRow("goods 1") << 17 << 80 << u"[保存できませんでした]商品分類1が長すぎます。"_s;
+    QTest::newRow("goods 5") << 21 << 80 << u"[保存できませんでした]商品分類5が長すぎます。"_s;
+}
+
+void TestHistoryWriter::limits()
+{
+    QFETCH(int, slot);
+    QFETCH(int, limit);
+    QFETCH(QString, message);
+    QStringList slip = emptySlip();
+    slip[slot] = QString(limit, u'あ');
+    QVERIFY(HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db).written);
+
+    slip[slot] = QString(limit + 1, u'い');
+    const HistoryWriteResult refused = HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db);
+    QVERIFY(!refused.written);
+    QCOMPARE(refused.message, message + u'\n' + slip[slot]);
+    QCOMPARE(rows().size(), 1);
+}
+
+void TestHistoryWriter::firstProblemInCheckOrder()
+{
+    // The telephone is checked before the goods and after address 3, whatever the slot numbers say.
+    QStringList slip = emptySlip();
+    slip[17] = QString(81, u'x');
+    slip[41] = QString(81, u'y');
+    slip[15] = QString(16, u'1');
+    QVERIFY(HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db).message.startsWith(
+        u"[保存できませんでした]住所3が長すぎます。\n"_s));
+    // Slots that are not checked may be long.
+    QStringList other = emptySlip();
+    other[32] = QString(500, u'z');
+    QVERIFY(HistoryWriter::historyWrite(other, 20, QDate(2024, 1, 1), m_db).written);
+}
+
+void TestHistoryWriter::emptySlipIsRowOfEmptyTexts()
+{
+    QVERIFY(HistoryWriter::historyWrite(QStringList(), 50, QDate(2020, 12, 31), m_db).written);
+    const QStringList row = rows().first();
+    QCOMPARE(row.at(2), u"2020-12-31"_s);
+    QCOMPARE(row.at(3), u"50"_s);
+    // Empty texts, not NULL (rows() reads NULL as empty, so ask the database).
+    SqliteDatabase db(m_db);
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM sender WHERE namae1 IS NULL OR userid IS NULL OR tel IS NULL "
+                       u"OR paynotes IS NULL OR uriage IS NULL"_s),
+             u"0"_s);
+    QCOMPARE(db.scalar(u"SELECT typeof(namae1) FROM sender"_s), u"text"_s);
+}
+
+void TestHistoryWriter::lineBreaksRemoved()
+{
+    QStringList slip = emptySlip();
+    slip[17] = u"りんご\r\n10kg"_s;
+    slip[8] = u"山田\n太郎"_s;
+    QVERIFY(HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db).written);
+    const QStringList row = rows().first();
+    QCOMPARE(row.at(5), u"山田太郎"_s);
+    QCOMPARE(row.at(15), u"りんご10kg"_s);
+}
+
+void TestHistoryWriter::sendingDate()
+{
+    const QDate today(2025, 6, 1);
+    const QDate picked(2025, 7, 15);
+    QCOMPARE(HistoryWriter::sendingDate(picked, false, today), picked);
+    QCOMPARE(HistoryWriter::sendingDate(picked, true, today), today);
+    QCOMPARE(HistoryWriter::sendingDate(picked, true), QDate::currentDate());
+}
+
+void TestHistoryWriter::manualCommandDropsRecipientOnSettingsPage()
+{
+    const QStringList slip = numberedSlip();
+    QVERIFY(HistoryWriter::recordShownSlip(slip, true, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::recordShownSlip(slip, false, 20, QDate(2024, 1, 1), m_db).written);
+    const QList<QStringList> all = rows();
+    QCOMPARE(all.at(0).at(4), QString());
+    QCOMPARE(all.at(1).at(4), u"s7"_s);
+    QCOMPARE(slip.at(7), u"s7"_s);
+}
+
+void TestHistoryWriter::missingTableIsAFailure()
+{
+    const QString old = m_dir.filePath(u"old.db3"_s);
+    {
+        SqliteDatabase db(old);
+        db.exec(u"CREATE TABLE items (ID INTEGER PRIMARY KEY)"_s);
+    }
+    const HistoryWriteResult result = HistoryWriter::historyWrite(numberedSlip(), 20, QDate(2024, 1, 1), old);
+    QVERIFY(!result.written);
+    QCOMPARE(result.message, u"送信記録の登録に失敗しました"_s);
+}
+
+QTEST_GUILESS_MAIN(TestHistoryWriter)
+#include "TestHistoryWriter.moc"
