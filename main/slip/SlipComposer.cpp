@@ -317,7 +317,7 @@ QString SlipComposer::japaneseEraYear(const QDate &date)
         return QString();
     for (const Era &era : eras) {
         if (date >= era.start)
-            return QString::fromUtf16(era.name) + u"%1"_s.arg(date.year() - era.start.year() + 1, 2, 10, u'0');
+            return QString::fromUtf16(era.name) + u"%1"_s.arg(date.year() - era.start.year() + 1, 2, 10, QChar(u'0'));
     }
     return date.toString(u"yyyy"_s);
 }

@@ -37,9 +37,9 @@ public:
     };
 
     SlipValues() = default;
-    explicit SlipValues(const QStringList &slots) : m_slots(slots) {}
+    explicit SlipValues(const QStringList &texts) : m_slots(texts) {}
 
-    const QStringList &slots() const { return m_slots; }
+    const QStringList &texts() const { return m_slots; }
     qsizetype size() const { return m_slots.size(); }
     // A slot that does not exist reads as an empty text.
     QString value(int slot) const { return m_slots.value(slot); }
