@@ -1,0 +1,348 @@
+#include "shell/CodePage932File.h"
+#include "shell/OptionsFile.h"
+#include "shell/PrinterSettingsFile.h"
+#include "shell/WindowPlacementFile.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSettingsFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void optionsDefaultsWhenMissing();
+    void optionsOnlyItemFix();
+    void optionsCopies_data();
+    void optionsCopies();
+    void optionsZipChange_data();
+    void optionsZipChange();
+    void optionsFlagsNeedExactLines();
+    void optionsRoundTripKeepsEqualsAndCodePage932();
+    void optionsWriteSixteenLines();
+    void optionsLineBreakDoesNotSplitALine();
+    void optionsLaterLineWins();
+
+    void windowDefaultsWhenMissing();
+    void windowRoundTrip();
+    void windowMissingKeysKeepDefaults();
+    void windowDamagedFileGivesDefaults();
+
+    void printerHeaderLayout();
+    void printerRoundTrip();
+    void printerDamagedFile_data();
+    void printerDamagedFile();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void writeRaw(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void TestSettingsFiles::optionsDefaultsWhenMissing()
+{
+    MainOptions options;
+    QVERIFY(OptionsFile::read(path(u"none.conf"_s), &options));
+    QCOMPARE(options.copies, 1);
+    QCOMPARE(options.seqHeader, u"SEQ."_s);
+    QCOMPARE(options.seqNumber, u"1"_s);
+    QVERIFY(!QFile::exists(path(u"none.conf"_s)));
+}
+
+void TestSettingsFiles::optionsOnlyItemFix()
+{
+    writeRaw(u"itemfix.conf"_s, "[ItemFix]=True\r\n");
+    MainOptions options;
+    QVERIFY(OptionsFile::read(path(u"itemfix.conf"_s), &options));
+    QVERIFY(options.itemFix);
+    // Everything else as a new installation has it.
+    MainOptions expected;
+    expected.itemFix = true;
+    QCOMPARE(OptionsFile::lines(options), OptionsFile::lines(expected));
+}
+
+void TestSettingsFiles::optionsCopies_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("number") << u"[COPYS]=3"_s << 3;
+    QTest::newRow("not a number") << u"[COPYS]=abc"_s << 1;
+    QTest::newRow("empty") << u"[COPYS]="_s << 1;
+    QTest::newRow("fraction") << u"[COPYS]=2.5"_s << 1;
+    QTest::newRow("zero prints nothing") << u"[COPYS]=0"_s << 1;
+}
+
+void TestSettingsFiles::optionsCopies()
+{
+    QFETCH(QString, line);
+    QFETCH(int, copies);
+    MainOptions options;
+    options.copies = 7;
+    OptionsFile::apply({line}, &options);
+    QCOMPARE(options.copies, copies);
+}
+
+void TestSettingsFiles::optionsZipChange_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("index");
+    QTest::newRow("1") << u"1"_s << 1;
+    QTest::newRow("0") << u"0"_s << 0;
+    QTest::newRow("2") << u"2"_s << 0;
+    QTest::newRow("text") << u"yes"_s << 0;
+    QTest::newRow("1 with a space") << u" 1"_s << 0;
+}
+
+void TestSettingsFiles::optionsZipChange()
+{
+    QFETCH(QString, value);
+    QFETCH(int, index);
+    MainOptions options;
+    options.zipChange = 1 - index;
+    OptionsFile::apply({u"[ZIP_CHANGE]="_s + value}, &options);
+    QCOMPARE(options.zipChange, index);
+}
+
+void TestSettingsFiles::optionsFlagsNeedExactLines()
+{
+    MainOptions options;
+    OptionsFile::apply({u"[YenMark]=true"_s, u"[SeqWrite]=True "_s, u"[RirekiWrite]=True"_s,
+                        u"[DatePrint]=True"_s, u"[Preview_Locate]=True"_s},
+                       &options);
+    QVERIFY(!options.yenMark);
+    QVERIFY(!options.seqWrite);
+    QVERIFY(options.historyOff);
+    QVERIFY(options.datePrintOff);
+    QVERIFY(options.previewLocate);
+    OptionsFile::apply({u"[RirekiWrite]=False"_s}, &options);
+    QVERIFY(!options.historyOff);
+}
+
+void TestSettingsFiles::optionsRoundTripKeepsEqualsAndCodePage932()
+{
+    MainOptions options;
+    options.zipChange = 1;
+    options.fixItem[0] = u"りんご=みかん"_s;
+    options.fixItem[2] = u"a=b=c"_s;
+    options.fixItem[3] = u"～①㈱"_s;
+    options.fixKingaku = u"1500"_s;
+    options.copies = 4;
+    options.itemFix = true;
+    options.yenMark = true;
+    options.seqWrite = true;
+    options.seqHeader = u"No."_s;
+    options.seqNumber = u"25"_s;
+    const QString file = path(u"round.conf"_s);
+    QVERIFY(OptionsFile::write(file, options));
+
+    // Code page 932, CR LF, no byte-order mark.
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVERIFY(bytes.startsWith("[Version]=1.00\r\n[ZIP_CHANGE]=1\r\n"));
+    QVERIFY(bytes.contains(CodePage932File::encode(u"[ITEM4]=～①㈱\r\n"_s)));
+
+    MainOptions back;
+    QVERIFY(OptionsFile::read(file, &back));
+    QCOMPARE(OptionsFile::lines(back), OptionsFile::lines(options));
+    QCOMPARE(back.fixItem[0], u"りんご=みかん"_s);
+    QCOMPARE(back.fixItem[2], u"a=b=c"_s);
+}
+
+void TestSettingsFiles::optionsWriteSixteenLines()
+{
+    const QStringList expected = {
+        u"[Version]=1.00"_s,      u"[ZIP_CHANGE]=0"_s,      u"[ITEM1]="_s,
+        u"[ITEM2]="_s,            u"[ITEM3]="_s,            u"[ITEM4]="_s,
+        u"[FixKingaku]="_s,       u"[COPYS]=1"_s,           u"[Preview_Locate]=False"_s,
+        u"[DatePrint]=False"_s,   u"[ItemFix]=False"_s,     u"[YenMark]=False"_s,
+        u"[RirekiWrite]=False"_s, u"[SeqWrite]=False"_s,    u"[SEQHEADER]=SEQ."_s,
+        u"[SEQNUMBER]=1"_s,
+    };
+    QCOMPARE(OptionsFile::lines(MainOptions()), expected);
+}
+
+void TestSettingsFiles::optionsLineBreakDoesNotSplitALine()
+{
+    MainOptions options;
+    options.fixItem[1] = u"一行目\r\n[COPYS]=9"_s;
+    const QString file = path(u"break.conf"_s);
+    QVERIFY(OptionsFile::write(file, options));
+    MainOptions back;
+    QVERIFY(OptionsFile::read(file, &back));
+    QCOMPARE(back.fixItem[1], u"一行目[COPYS]=9"_s);
+    QCOMPARE(back.copies, 1);
+    QStringList lines;
+    QVERIFY(CodePage932File::readLines(file, &lines));
+    QCOMPARE(lines.size(), 16);
+}
+
+void TestSettingsFiles::optionsLaterLineWins()
+{
+    MainOptions options;
+    OptionsFile::apply({u"[ITEM1]=first"_s, u"garbage without equals"_s, u"=orphan"_s, u"[ITEM1]=second"_s,
+                        u"[ItemFix]=True"_s, u"[ItemFix]=False"_s},
+                       &options);
+    QCOMPARE(options.fixItem[0], u"second"_s);
+    QVERIFY(!options.itemFix);
+}
+
+void TestSettingsFiles::windowDefaultsWhenMissing()
+{
+    WindowPlacement placement;
+    placement.width = 1;
+    QVERIFY(WindowPlacementFile::read(path(u"none.xml"_s), &placement));
+    QCOMPARE(placement.width, 1350);
+    QCOMPARE(placement.height, 755);
+    QCOMPARE(placement.left, 5);
+    QCOMPARE(placement.top, 5);
+}
+
+void TestSettingsFiles::windowRoundTrip()
+{
+    const QString file = path(u"miroha_xe2.xml"_s);
+    const WindowPlacement placement{1366, 768, 40, -12};
+    QCOMPARE(WindowPlacementFile::rootNameFor(u"miroha_xe2.exe"_s), u"miroha_xe2"_s);
+    QVERIFY(WindowPlacementFile::write(file, WindowPlacementFile::rootNameFor(u"miroha_xe2"_s), placement));
+
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(raw.readAll());
+    QVERIFY(xml.startsWith(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s));
+    // Root named after the program, one section Form, values in the written order.
+    QVERIFY(xml.contains(u"<miroha_xe2>\n    <Form>\n        <Form Name=\"Width\">1366</Form>\n"
+                         u"        <Form Name=\"Height\">768</Form>\n        <Form Name=\"TOP\">40</Form>\n"
+                         u"        <Form Name=\"LEFT\">-12</Form>\n    </Form>\n</miroha_xe2>"_s));
+
+    WindowPlacement back;
+    QVERIFY(WindowPlacementFile::read(file, &back));
+    QCOMPARE(back.width, 1366);
+    QCOMPARE(back.height, 768);
+    QCOMPARE(back.top, 40);
+    QCOMPARE(back.left, -12);
+}
+
+void TestSettingsFiles::windowMissingKeysKeepDefaults()
+{
+    writeRaw(u"partial.xml"_s, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<senbaru_xe2><Form>"
+                               "<Form Name=\"LEFT\">300</Form><Form Name=\"Height\">abc</Form>"
+                               "</Form></senbaru_xe2>\n");
+    WindowPlacement placement;
+    QVERIFY(WindowPlacementFile::read(path(u"partial.xml"_s), &placement));
+    QCOMPARE(placement.left, 300);
+    QCOMPARE(placement.top, 5);
+    QCOMPARE(placement.width, 1350);
+    QCOMPARE(placement.height, 755);
+}
+
+void TestSettingsFiles::windowDamagedFileGivesDefaults()
+{
+    writeRaw(u"broken.xml"_s, "<senbaru_xe2><Form><Form Name=\"LEFT\">300</Form>");
+    WindowPlacement placement;
+    QString error;
+    QVERIFY(!WindowPlacementFile::read(path(u"broken.xml"_s), &placement, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(placement.left, 5);
+}
+
+void TestSettingsFiles::printerHeaderLayout()
+{
+    PrinterSettingsFile::Header header;
+    header.deviceName = u"レーザー"_s;
+    header.driverName = u"drv"_s;
+    header.portName = QString(400, u'p');
+    header.block = "abc";
+    const QByteArray bytes = PrinterSettingsFile::encode(header);
+    QCOMPARE(bytes.size(), 1564 + 3);
+    // UTF-16 little-endian at offsets 0, 520, 1040; size at 1560.
+    QCOMPARE(bytes.mid(0, 8), QByteArray("\xec\x30\xfc\x30\xb6\x30\xfc\x30", 8));
+    QCOMPARE(bytes.mid(8, 2), QByteArray(2, '\0'));
+    QCOMPARE(bytes.mid(520, 8), QByteArray("d\0r\0v\0\0\0", 8));
+    QCOMPARE(bytes.mid(1040, 2), QByteArray("p\0", 2));
+    QCOMPARE(bytes.mid(1040 + 518, 2), QByteArray(2, '\0'));
+    QCOMPARE(bytes.mid(1560, 4), QByteArray("\x03\0\0\0", 4));
+    QCOMPARE(bytes.mid(1564), QByteArray("abc"));
+
+    PrinterSettingsFile::Header back;
+    QVERIFY(PrinterSettingsFile::decode(bytes, &back));
+    QCOMPARE(back.deviceName, header.deviceName);
+    QCOMPARE(back.driverName, header.driverName);
+    QCOMPARE(back.portName, QString(259, u'p'));
+    QCOMPARE(back.block, header.block);
+}
+
+void TestSettingsFiles::printerRoundTrip()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::B5));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(3, 4, 5, 6), QPageLayout::Millimeter);
+    printer.setResolution(600);
+    printer.setColorMode(QPrinter::GrayScale);
+    printer.setDuplex(QPrinter::DuplexLongSide);
+    printer.setPaperSource(QPrinter::Manual);
+    const QString file = path(u"printer.prt"_s);
+    QVERIFY(PrinterSettingsFile::write(file, printer));
+
+    QPrinter other(QPrinter::HighResolution);
+    other.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(PrinterSettingsFile::read(file, &other));
+    QCOMPARE(other.pageLayout().pageSize().id(), QPageSize::B5);
+    QCOMPARE(other.pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(other.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(3, 4, 5, 6));
+    QCOMPARE(other.resolution(), 600);
+    QCOMPARE(other.colorMode(), QPrinter::GrayScale);
+    QCOMPARE(other.duplex(), printer.duplex());
+    QCOMPARE(other.paperSource(), printer.paperSource());
+
+    // A custom size survives too, and writing what was read gives the same bytes.
+    other.setPageSize(QPageSize(QSizeF(114, 230), QPageSize::Millimeter, u"送り状"_s));
+    QVERIFY(PrinterSettingsFile::write(file, other));
+    QPrinter third(QPrinter::HighResolution);
+    third.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(PrinterSettingsFile::read(file, &third));
+    QCOMPARE(third.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(114, 230));
+    QCOMPARE(PrinterSettingsFile::settingsBlock(third), PrinterSettingsFile::settingsBlock(other));
+}
+
+void TestSettingsFiles::printerDamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray header(1564, '\0');
+    QTest::newRow("short header") << QByteArray(100, 'x');
+    QByteArray huge = header;
+    huge[1563] = '\x7f';
+    QTest::newRow("size past the end") << huge;
+    QByteArray longer = header;
+    longer[1560] = 10;
+    QTest::newRow("block shorter than recorded") << longer + QByteArray("12345");
+}
+
+void TestSettingsFiles::printerDamagedFile()
+{
+    QFETCH(QByteArray, bytes);
+    writeRaw(u"damaged.prt"_s, bytes);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    QString error;
+    QVERIFY(!PrinterSettingsFile::read(path(u"damaged.prt"_s), &printer, &error));
+    QVERIFY(error.startsWith(u"プリンタ設定ファイルが壊れています。"_s));
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
+}
+
+QTEST_MAIN(TestSettingsFiles)
+#include "TestSettingsFiles.moc"
