@@ -1,0 +1,113 @@
+#include "slip/SlipPrintRun.h"
+
+#include "slip/SlipComposer.h"
+#include "slip/SlipPageSink.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+int SlipPrintRun::copiesOf(double copies)
+{
+    if (!(copies > 0))
+        return 0;
+    return copies >= 1e6 ? 1000000 : int(std::floor(copies));
+}
+
+SlipPrintRun::Result SlipPrintRun::printexecute(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw,
+                                                int copies, const std::function<void()> &onPrinted)
+{
+    Result result;
+    if (copies <= 0) {
+        if (onPrinted)
+            onPrinted();
+        return result;
+    }
+    const bool oneJob = sink.outputsToFile();
+    for (int copy = 0; copy < copies; ++copy) {
+        QString error;
+        const bool begin = !oneJob || copy == 0;
+        if (begin && !sink.beginJob(&error)) {
+            result.ok = false;
+            result.failedIndex = copy;
+            result.error = error;
+            break;
+        }
+        draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        const bool end = !oneJob || copy == copies - 1;
+        const bool handed = end ? sink.endJob(&error) : sink.newPage(&error);
+        if (!handed) {
+            if (!end)
+                sink.endJob(nullptr);
+            result.ok = false;
+            result.failedIndex = copy;
+            result.error = error;
+            break;
+        }
+        ++result.pagesDone;
+        if (result.pagesDone == 1 && onPrinted)
+            onPrinted();
+    }
+    return result;
+}
+
+SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const QStringList &ids, SlipPageSink &sink,
+                                                 const Drawer &draw, const PageDone &onPage, const Progress &progress)
+{
+    Result result;
+    bool ok = false;
+    const int start = composer.controls().sequenceStart.trimmed().toInt(&ok);
+    composer.setSequenceNumber(ok ? start : 0);
+    if (ids.isEmpty())
+        return result;
+
+    QString error;
+    if (!sink.beginJob(&error)) {
+        result.ok = false;
+        result.failedIndex = 0;
+        result.failedId = ids.first();
+        result.error = error;
+        return result;
+    }
+    SlipValues previous;
+    for (int index = 0; index < ids.size(); ++index) {
+        if (progress)
+            progress(index, int(ids.size()));
+        const QString &id = ids.at(index);
+        composer.currentData(id, SlipComposer::Source::Recipient);
+        composer.setSequenceNumber(composer.sequenceNumber() + 1);
+        draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        const bool last = index == ids.size() - 1;
+        if (!(last ? sink.endJob(&error) : sink.newPage(&error))) {
+            // The page that failed is not in the job; what went before stays, the job is closed.
+            if (!last)
+                sink.endJob(nullptr);
+            // The failed slip's number is free again for the next run.
+            composer.setSequenceNumber((ok ? start : 0) + result.pagesDone);
+            result.ok = false;
+            result.failedIndex = index;
+            result.failedId = id;
+            result.error = error;
+            return result;
+        }
+        ++result.pagesDone;
+        if (onPage)
+            onPage(index, composer.values());
+    }
+    return result;
+}
+
+QString SlipPrintRun::failureMessage(const Result &result, const QString &recipientName)
+{
+    const QString who = recipientName.isEmpty() ? u"ID %1"_s.arg(result.failedId)
+                                                : u"ID %1 %2"_s.arg(result.failedId, recipientName);
+    return u"%1件目(%2)の印刷に失敗しました。印刷されたのはその前の%3件です。\n%4"_s.arg(
+        QString::number(result.failedIndex + 1), who, QString::number(result.pagesDone), result.error);
+}
+
+QString SlipPrintRun::emptySelectionMessage(const QString &recipientCaption)
+{
+    return recipientCaption + u"リストで印刷したいデータにチェックを入れてください"_s;
+}

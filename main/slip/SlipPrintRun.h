@@ -1,0 +1,60 @@
+#pragma once
+
+#include "slip/SlipValues.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPainter;
+class SlipComposer;
+class SlipPageSink;
+class StyleSheet;
+
+// The two print runs over a page sink: the slip shown, in copies, and the continuous run over
+// the checked recipients in one job. The same render pass as the preview draws every page.
+// History and messages belong to the caller, through the callbacks and the result.
+class SlipPrintRun
+{
+public:
+    // Draws the composed layout on a page at the page's resolution (the preview's render pass).
+    using Drawer = std::function<void(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)>;
+    // Called once a slip's page is in the job (handed over to it, not merely drawn).
+    using PageDone = std::function<void(int index, const SlipValues &values)>;
+    // Called before each slip of a continuous run is composed (progress, cancel not offered).
+    using Progress = std::function<void(int index, int count)>;
+
+    struct Result
+    {
+        bool ok = true;
+        int pagesDone = 0;    // pages that went into the job(s)
+        int failedIndex = -1; // 0-based index of the slip that failed, -1 when none did
+        QString failedId;     // its recipient id (continuous run)
+        QString error;        // one line in Japanese
+    };
+
+    // The whole part of a copies value; below 0 counts as 0.
+    static int copiesOf(double copies);
+
+    // Single-sheet printing of the slip composed last: one job of one page per copy (copies of
+    // a file output go into one job instead, so the file holds them all). Nothing is printed
+    // for 0 copies. onPrinted runs once when at least the first copy went into a job, or when
+    // there were no copies at all (the command still counts as printed).
+    static Result printexecute(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw, int copies,
+                               const std::function<void()> &onPrinted = {});
+
+    // Continuous printing: the sequence number starts at the sequence start box (0 when it is
+    // not a number), each id is composed in recipient mode, drawn, and handed to one job.
+    // onPage runs for each page that went into the job. When the job fails, it is ended, the
+    // result names the failed slip, and later slips are not composed. The composer's sequence
+    // number afterwards is the next free one.
+    static Result printSelected(SlipComposer &composer, const QStringList &ids, SlipPageSink &sink,
+                                const Drawer &draw, const PageDone &onPage = {}, const Progress &progress = {});
+
+    // The message after a failed continuous run: which slip failed and how many went out.
+    static QString failureMessage(const Result &result, const QString &recipientName);
+    // The message for an empty selection: the recipient panel's caption followed directly by
+    // the request to check recipients.
+    static QString emptySelectionMessage(const QString &recipientCaption);
+};
