@@ -35,6 +35,7 @@ SlipPrintRun::Result SlipPrintRun::printexecute(SlipComposer &composer, SlipPage
             result.error = error;
             break;
         }
+        result.jobStarted = true;
         draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
         const bool end = !oneJob || copy == copies - 1;
         const bool handed = end ? sink.endJob(&error) : sink.newPage(&error);
@@ -71,7 +72,7 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
         result.error = error;
         return result;
     }
-    SlipValues previous;
+    result.jobStarted = true;
     for (int index = 0; index < ids.size(); ++index) {
         if (progress)
             progress(index, int(ids.size()));

@@ -28,6 +28,7 @@ public:
     struct Result
     {
         bool ok = true;
+        bool jobStarted = false;
         int pagesDone = 0;    // pages that went into the job(s)
         int failedIndex = -1; // 0-based index of the slip that failed, -1 when none did
         QString failedId;     // its recipient id (continuous run)

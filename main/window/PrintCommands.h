@@ -1,0 +1,50 @@
+#pragma once
+
+#include "slip/SlipPrintRun.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+class SlipComposer;
+
+// The window's print commands: "単票印刷", "連票印刷" and "用紙設定". They ask for the printer,
+// keep the printer-settings file, run the print through SlipPrintRun on the window's printer,
+// record the history and tell the user what happened. The window connects its actions here.
+class PrintCommands
+{
+public:
+    struct Context
+    {
+        QWidget *owner = nullptr;
+        QPrinter *printer = nullptr;      // the window's current printer, kept for the whole run
+        SlipComposer *composer = nullptr; // its controls() mirror the window's boxes
+        SlipPrintRun::Drawer draw;        // the preview's render pass
+        QString printerSettingsPath;      // WorkFolder/conf/<program>.prt
+        QString membersDbPath;
+        // Measures the printer again, resizes the preview and redraws it.
+        std::function<void()> printerChanged;
+    };
+
+    explicit PrintCommands(const Context &context);
+
+    // "単票印刷": the slip shown, in the copies of the copies box; one history record.
+    void printexecute();
+    // "連票印刷" over the print selection in its order. recipientCaption is the recipient
+    // panel's caption (for the empty-selection message). Returns true when a run happened;
+    // nextSequence then holds the new text of the sequence start box.
+    bool printSelected(const QStringList &ids, const QString &recipientCaption, QString *nextSequence);
+    // "用紙設定": the stored printer settings, the page set-up dialog, and the file rewritten.
+    void pageSetup();
+
+private:
+    bool askPrinter();
+    void saveSettingsIfMissing();
+    void recordHistory(const SlipValues &values);
+    void showFailure(const QString &text);
+
+    Context m_context;
+};
