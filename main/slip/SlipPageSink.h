@@ -21,6 +21,9 @@ public:
     // Hands the last page to the job and ends it. False when the job failed; the job is over
     // either way.
     virtual bool endJob(QString *error) = 0;
+    // Ends a job after a failed page: the pages handed over before stay in it (on paper they
+    // print). A file output may throw the whole job away instead.
+    virtual void endFailedJob() { endJob(nullptr); }
     // Resolution of the pages, dots per inch.
     virtual int dpiX() const = 0;
     virtual int dpiY() const = 0;

@@ -36,12 +36,14 @@ SlipPrintRun::Result SlipPrintRun::printexecute(SlipComposer &composer, SlipPage
             break;
         }
         result.jobStarted = true;
-        draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        const QString drawError = draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
         const bool end = !oneJob || copy == copies - 1;
-        const bool handed = end ? sink.endJob(&error) : sink.newPage(&error);
+        const bool handed = drawError.isEmpty() && (end ? sink.endJob(&error) : sink.newPage(&error));
         if (!handed) {
-            if (!end)
-                sink.endJob(nullptr);
+            if (!end || !drawError.isEmpty())
+                sink.endFailedJob();
+            if (!drawError.isEmpty())
+                error = drawError;
             result.ok = false;
             result.failedIndex = copy;
             result.error = error;
@@ -79,12 +81,14 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
         const QString &id = ids.at(index);
         composer.currentData(id, SlipComposer::Source::Recipient);
         composer.setSequenceNumber(composer.sequenceNumber() + 1);
-        draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        const QString drawError = draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
         const bool last = index == ids.size() - 1;
-        if (!(last ? sink.endJob(&error) : sink.newPage(&error))) {
-            // The page that failed is not in the job; what went before stays, the job is closed.
-            if (!last)
-                sink.endJob(nullptr);
+        if (!drawError.isEmpty() || !(last ? sink.endJob(&error) : sink.newPage(&error))) {
+            // The page that failed is not counted; what went before stays, the job is closed.
+            if (!last || !drawError.isEmpty())
+                sink.endFailedJob();
+            if (!drawError.isEmpty())
+                error = drawError;
             // The failed slip's number is free again for the next run.
             composer.setSequenceNumber((ok ? start : 0) + result.pagesDone);
             result.ok = false;

@@ -19,7 +19,9 @@ class SlipPrintRun
 {
 public:
     // Draws the composed layout on a page at the page's resolution (the preview's render pass).
-    using Drawer = std::function<void(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)>;
+    // Returns an empty text, or why the layout could not be drawn; that slip then counts as
+    // failed and the run ends.
+    using Drawer = std::function<QString(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)>;
     // Called once a slip's page is in the job (handed over to it, not merely drawn).
     using PageDone = std::function<void(int index, const SlipValues &values)>;
     // Called before each slip of a continuous run is composed (progress, cancel not offered).

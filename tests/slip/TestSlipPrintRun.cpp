@@ -79,11 +79,12 @@ SlipPrintRun::Drawer recordingDrawer(RecordingSink &sink)
 {
     return [&sink](QPainter &, const StyleSheet &sheet, int, int) {
         sink.currentPage = sheet.dataText(6) + u'|' + sheet.dataText(34) + u'|' + sheet.dataText(16);
+        return QString();
     };
 }
 
 // Draws every data item's text where the layout puts it, so a PDF can be read back.
-void drawTexts(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)
+QString drawTexts(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)
 {
     QFont font(u"IPAGothic"_s);
     font.setPixelSize(qMax(8, dpiY / 8));
@@ -94,6 +95,7 @@ void drawTexts(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)
         const int y = int(SplitField(line, 7).toDouble() * dpiY / 25.4);
         painter.drawText(QPoint(x, y + dpiY / 8), SplitField(line, 20));
     }
+    return QString();
 }
 
 void runSqlFile(const QString &dbPath, const QString &sqlFile)

@@ -1,0 +1,82 @@
+#include "slip/PdfFilePageSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+
+using namespace Qt::StringLiterals;
+
+PdfFilePageSink::PdfFilePageSink(const QString &path, const QPageLayout &layout, int dpi)
+    : m_path(path)
+    , m_layout(layout)
+    , m_dpi(dpi)
+    , m_file(path)
+{
+}
+
+PdfFilePageSink::~PdfFilePageSink()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    // Without a commit the temporary file goes away with the QSaveFile.
+}
+
+QString PdfFilePageSink::failure(const QString &reason) const
+{
+    return u"PDFファイル %1 に書き込めません(%2)。"_s.arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()),
+                                                      reason);
+}
+
+bool PdfFilePageSink::beginJob(QString *error)
+{
+    if (QFileInfo(m_path).isDir()) {
+        if (error)
+            *error = failure(u"フォルダーです"_s);
+        return false;
+    }
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = failure(m_file.errorString());
+        return false;
+    }
+    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    m_writer->setCreator(u"ombaro"_s);
+    m_writer->setResolution(m_dpi);
+    m_writer->setPageLayout(m_layout);
+    if (!m_painter.begin(m_writer.get())) {
+        m_file.cancelWriting();
+        if (error)
+            *error = failure(m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PdfFilePageSink::newPage(QString *error)
+{
+    if (m_writer->newPage() && m_file.error() == QFileDevice::NoError)
+        return true;
+    if (error)
+        *error = failure(m_file.errorString());
+    return false;
+}
+
+bool PdfFilePageSink::endJob(QString *error)
+{
+    const bool painted = m_painter.end();
+    m_writer.reset();
+    if (painted && m_file.error() == QFileDevice::NoError && m_file.commit())
+        return true;
+    m_file.cancelWriting();
+    if (error)
+        *error = failure(m_file.errorString());
+    return false;
+}
+
+void PdfFilePageSink::endFailedJob()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    m_writer.reset();
+    m_file.cancelWriting();
+}

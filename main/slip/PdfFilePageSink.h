@@ -1,0 +1,41 @@
+#pragma once
+
+#include "slip/SlipPageSink.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <memory>
+
+class QPdfWriter;
+
+// Pages into one PDF file for the command line. The file appears only when the job ended
+// well: it is written beside its final name and renamed at the end, so a failed run never
+// leaves a partial PDF behind and never replaces an older file with one.
+class PdfFilePageSink : public SlipPageSink
+{
+public:
+    PdfFilePageSink(const QString &path, const QPageLayout &layout, int dpi);
+    ~PdfFilePageSink() override;
+
+    bool beginJob(QString *error) override;
+    QPainter *painter() override { return &m_painter; }
+    bool newPage(QString *error) override;
+    bool endJob(QString *error) override;
+    // A run that failed leaves no file: the earlier pages are thrown away with the rest.
+    void endFailedJob() override;
+    int dpiX() const override { return m_dpi; }
+    int dpiY() const override { return m_dpi; }
+    bool outputsToFile() const override { return true; }
+
+private:
+    QString failure(const QString &reason) const;
+
+    QString m_path;
+    QPageLayout m_layout;
+    int m_dpi;
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+};
