@@ -2,6 +2,8 @@
 
 #include "shell/TextSplit.h"
 
+#include <QFileInfo>
+
 qsizetype StyleSheet::findItem(int dataNumber) const
 {
     const QString number = QString::number(dataNumber);
@@ -34,4 +36,9 @@ QString StyleSheet::dataText(int dataNumber) const
 {
     const qsizetype index = findItem(dataNumber);
     return index < 0 ? QString() : SplitField(m_lines.at(index), 20);
+}
+
+QString StyleSheet::layoutFileName() const
+{
+    return m_layoutPath.isEmpty() ? QString() : QFileInfo(m_layoutPath).fileName();
 }

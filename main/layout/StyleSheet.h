@@ -25,6 +25,13 @@ public:
     // The text (field 20) of the first record with the data number; empty when there is none.
     QString dataText(int dataNumber) const;
 
+    // The full path of the layout file the sheet was loaded from; empty after a reset.
+    QString layoutPath() const { return m_layoutPath; }
+    void setLayoutPath(const QString &path) { m_layoutPath = path; }
+    // The file part of layoutPath(), for messages.
+    QString layoutFileName() const;
+
 private:
     QStringList m_lines;
+    QString m_layoutPath;
 };

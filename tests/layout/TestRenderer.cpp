@@ -1,0 +1,534 @@
+#include "layout/FixedMm.h"
+#include "layout/PageImage.h"
+#include "layout/StyleRenderer.h"
+#include "layout/TextItemDrawer.h"
+
+#include "shell/FontSubstitutions.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Header = u"header;Ver1.1;0;0;0;0;401;100;"_s;
+
+RenderOptions previewAt(int dpi)
+{
+    RenderOptions o;
+    o.dpiX = o.dpiY = o.previewDpiX = dpi;
+    o.zoom = Round4(dpi, 96);
+    o.zoomPercent = int(Round(Round4(qint64(dpi) * 100, 96)));
+    return o;
+}
+
+RenderOptions printerAt(int dpi, int previewDpi)
+{
+    RenderOptions o = previewAt(dpi);
+    o.printer = true;
+    o.previewDpiX = previewDpi;
+    o.zoom = Round4(previewDpi, 96);
+    o.zoomPercent = int(Round(Round4(qint64(previewDpi) * 100, 96)));
+    return o;
+}
+
+QImage render(const QStringList &items, const RenderOptions &options, QSize size = QSize(400, 300),
+              std::optional<LayoutError> *error = nullptr, StyleRenderer *renderer = nullptr)
+{
+    StyleSheet sheet;
+    sheet.setLines(QStringList{Header} + items);
+    sheet.setLayoutPath(u"/x/test.sle"_s);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    StyleRenderer own;
+    const auto result = (renderer ? *renderer : own).styleDraw(painter, sheet, options);
+    painter.end();
+    if (error)
+        *error = result;
+    return image;
+}
+
+bool isInk(QRgb pixel)
+{
+    return qGray(pixel) < 200;
+}
+
+// Columns (or rows) that carry ink anywhere.
+QList<int> inkColumns(const QImage &image)
+{
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (isInk(image.pixel(x, y))) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+QList<int> inkRows(const QImage &image)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isInk(image.pixel(x, y))) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The start of each run of consecutive numbers.
+QList<int> runStarts(const QList<int> &values)
+{
+    QList<int> starts;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i == 0 || values.at(i) != values.at(i - 1) + 1)
+            starts << values.at(i);
+    }
+    return starts;
+}
+
+QString textItem(const QString &x, const QString &y, const QString &text, const QString &extra = {})
+{
+    // Defaults: Gothic 10 pt, horizontal, pitch 0, black, printed, no limit.
+    QString line = u"0;201;0;0;char;%1;%2;0;0;0;0;0;0;ＭＳ ゴシック;10;;0;0;0;%3;0;0;"_s.arg(x, y, text);
+    if (!extra.isEmpty()) {
+        QStringList fields = line.split(u';');
+        for (const QString &change : extra.split(u'|')) {
+            const int field = change.section(u'=', 0, 0).toInt();
+            fields[field - 1] = change.section(u'=', 1);
+        }
+        line = fields.join(u';');
+    }
+    return line;
+}
+
+} // namespace
+
+class TestRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fixedPoint_data();
+    void fixedPoint();
+    void rounding();
+    void pixelPositions_data();
+    void pixelPositions();
+    void lineWidth_data();
+    void lineWidth();
+    void previewOnlyItems_data();
+    void previewOnlyItems();
+    void offsetRuleAndHeaderItem();
+    void storedRectUsesLineFields();
+    void negativePitch();
+    void verticalPitchZero();
+    void lengthLimit();
+    void shadowOrder();
+    void hiddenAtXZero();
+    void steppingStopsAt256CodeUnits();
+    void rotatedTextIgnoresStyle();
+    void rotatedTextKeepsPhysicalSize();
+    void imageSizing_data();
+    void imageSizing();
+    void imageCacheRereadsOnlyChangedFiles();
+    void fieldErrorEndsThePass();
+    void unreadableImageEndsThePass();
+    void pageImageSize();
+};
+
+void TestRenderer::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestRenderer::fixedPoint_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("decimal") << u"12.5"_s << true << qint64(125000) << u"12.5"_s;
+    QTest::newRow("negative") << u"-3.25"_s << true << qint64(-32500) << u"-3.25"_s;
+    QTest::newRow("blanks around") << u" 7 "_s << true << qint64(70000) << u"7"_s;
+    QTest::newRow("fifth decimal rounds up") << u"1.23456"_s << true << qint64(12346) << u"1.2346"_s;
+    QTest::newRow("half to even, down") << u"0.00005"_s << true << qint64(0) << u"0"_s;
+    QTest::newRow("half to even, up") << u"0.00015"_s << true << qint64(2) << u"0.0002"_s;
+    QTest::newRow("empty") << u""_s << false << qint64(0) << QString();
+    QTest::newRow("comma") << u"1,5"_s << false << qint64(0) << QString();
+    QTest::newRow("word") << u"abc"_s << false << qint64(0) << QString();
+    QTest::newRow("exponent") << u"1e3"_s << false << qint64(0) << QString();
+}
+
+void TestRenderer::fixedPoint()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(qint64, raw);
+    QFETCH(QString, written);
+    const auto value = FixedMm::parse(text);
+    QCOMPARE(value.has_value(), valid);
+    if (valid) {
+        QCOMPARE(value->raw(), raw);
+        QCOMPARE(value->toText(), written);
+    }
+}
+
+void TestRenderer::rounding()
+{
+    QCOMPARE(Round(FixedMm::fromRaw(25000)), 2);
+    QCOMPARE(Round(FixedMm::fromRaw(35000)), 4);
+    QCOMPARE(Round(FixedMm::fromRaw(-25000)), -2);
+    QCOMPARE(Round(FixedMm::fromRaw(25001)), 3);
+    QCOMPARE(Trunc(FixedMm::fromRaw(-37000)), -3);
+    QCOMPARE(Trunc(FixedMm::fromRaw(37999)), 3);
+    QCOMPARE(pixelsPerMm(96).raw(), 37795);
+    QCOMPARE(pixelsPerMm(600).raw(), 236220);
+    QCOMPARE((FixedMm::fromRaw(106000) * pixelsPerMm(96)).raw(), 400627);
+    // previewSize: zoom 110 % on a 96 dpi screen draws at 105 dpi.
+    DeviceMetrics metrics = DeviceMetrics::forPaper(180, 114);
+    const PreviewGeometry geometry = previewSize(metrics, 110);
+    QCOMPARE(geometry.previewDpiX, 105);
+    QCOMPARE(geometry.paperSize, QSize(748, 474));
+}
+
+void TestRenderer::pixelPositions_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("column");
+    QTest::newRow("10 mm at 96 dpi") << u"10"_s << 96 << 37;
+    QTest::newRow("10.6 mm at 96 dpi") << u"10.6"_s << 96 << 40;
+    QTest::newRow("10 mm at 105 dpi") << u"10"_s << 105 << 41;
+    QTest::newRow("10 mm at 300 dpi") << u"10"_s << 300 << 118;
+}
+
+void TestRenderer::pixelPositions()
+{
+    QFETCH(QString, x);
+    QFETCH(int, dpi);
+    QFETCH(int, column);
+    const QImage image = render({u"0;0;0;0;line;%1;1;%1;20;0;実線;0;0;"_s.arg(x)}, previewAt(dpi));
+    QCOMPARE(inkColumns(image), QList<int>{column});
+}
+
+void TestRenderer::lineWidth_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("previewDpi");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("width 0 in the preview") << false << 96 << 0 << u"実線"_s << 1;
+    QTest::newRow("width 3 at 96 dpi") << false << 96 << 3 << u"実線"_s << 2;
+    QTest::newRow("width 10 at 96 dpi") << false << 96 << 10 << u"実線"_s << 7;
+    QTest::newRow("width 0 on a printer, preview 105 dpi") << true << 105 << 0 << u"実線"_s << 3;
+    QTest::newRow("width 2 on a printer, preview 96 dpi") << true << 96 << 2 << u"実線"_s << 4;
+    QTest::newRow("dashed width 10") << false << 96 << 10 << u"破線"_s << 1;
+    QTest::newRow("dotted width 10 on a printer") << true << 96 << 10 << u"点線"_s << 1;
+    QTest::newRow("inside frame counts as solid") << false << 96 << 3 << u"立体線"_s << 2;
+}
+
+void TestRenderer::lineWidth()
+{
+    QFETCH(bool, printer);
+    QFETCH(int, previewDpi);
+    QFETCH(int, width);
+    QFETCH(QString, style);
+    QFETCH(int, pixels);
+    const RenderOptions options = printer ? printerAt(96, previewDpi) : previewAt(previewDpi);
+    // A horizontal line at y = 20 mm from x = 5 to 60 mm: its thickness in a middle column.
+    const QImage image = render({u"0;0;0;0;line;5;20;60;20;%1;%2;0;0;"_s.arg(width).arg(style)}, options);
+    QCOMPARE(inkRows(image).size(), pixels);
+}
+
+void TestRenderer::previewOnlyItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("line") << u"0;0;0;0;line;5;5;50;5;0;実線;0;1;"_s;
+    QTest::newRow("rrect") << u"0;0;0;0;rrect;5;5;50;30;2;2;0;実線;0;枠;0;1;"_s;
+    QTest::newRow("Ellipse") << u"0;0;0;0;Ellipse;5;5;50;30;0;実線;0;枠;0;1;"_s;
+    QTest::newRow("Arc") << u"0;0;0;0;Arc;5;5;50;30;0;0;0;0;0;実線;0;枠;0;1;"_s;
+    QTest::newRow("Chord") << u"0;0;0;0;Chord;5;5;50;30;0;0;0;0;0;実線;0;塗潰;0;1;"_s;
+    QTest::newRow("fillrect") << u"1;0;0;0;fillrect;5;5;50;30;枠;0;0;1;"_s;
+    QTest::newRow("rect") << u"0;0;0;0;rect;5;5;50;30;0;実線;0;1;"_s;
+    QTest::newRow("text") << textItem(u"10"_s, u"10"_s, u"見本"_s, u"21=1"_s);
+}
+
+void TestRenderer::previewOnlyItems()
+{
+    QFETCH(QString, item);
+    std::optional<LayoutError> error;
+    const QImage preview = render({item}, previewAt(96), QSize(400, 300), &error);
+    QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+    QVERIFY(!inkColumns(preview).isEmpty());
+    const QImage printed = render({item}, printerAt(96, 96), QSize(400, 300), &error);
+    QVERIFY(!error);
+    QVERIFY(inkColumns(printed).isEmpty());
+}
+
+void TestRenderer::offsetRuleAndHeaderItem()
+{
+    const QStringList items{u"0;0;0;0;line;10;1;10;5;0;実線;0;0;"_s, u"0;0;0;0;header;"_s,
+                            u"0;0;0;0;line;10;10;10;15;0;実線;0;0;"_s};
+    RenderOptions preview = previewAt(96);
+    preview.offsetXMm = 5;
+    const QImage image = render(items, preview);
+    // Before the "header" item the preview ignores the offset; after it, it applies.
+    QCOMPARE(inkColumns(image.copy(0, 0, 400, 20)), QList<int>{37});
+    QCOMPARE(inkColumns(image.copy(0, 37, 400, 20)), QList<int>{56});
+    preview.offsetInPreview = true;
+    QCOMPARE(inkColumns(render(items, preview)), QList<int>{56});
+    RenderOptions printer = printerAt(96, 96);
+    printer.offsetXMm = 5;
+    const QList<int> printed = inkColumns(render(items, printer));
+    QCOMPARE(runStarts(printed).size(), 1);
+    QVERIFY(printed.contains(56) && printed.size() == 3);
+}
+
+void TestRenderer::storedRectUsesLineFields()
+{
+    const QImage image = render({u"0;0;0;0;rect;10;10;20;20;0;実線;0;0;"_s}, previewAt(96));
+    QCOMPARE(runStarts(inkColumns(image)), (QList<int>{37}));
+    QVERIFY(inkColumns(image).contains(75));
+    QVERIFY(!inkColumns(image).contains(76));
+}
+
+void TestRenderer::negativePitch()
+{
+    // "ABC" at x = 50 with pitch -5: cells at 35, 40 and 45 mm.
+    const QImage image = render({textItem(u"50"_s, u"10"_s, u"■■■"_s, u"18=-5"_s)}, previewAt(96));
+    const QList<int> columns = inkColumns(image);
+    QVERIFY(!columns.isEmpty());
+    QCOMPARE(runStarts(columns).size(), 3);
+    QVERIFY(columns.first() >= 132 && columns.first() <= 134);  // 35 mm = 132 px
+    QVERIFY(runStarts(columns).at(1) >= 151 && runStarts(columns).at(1) <= 153); // 40 mm
+    QVERIFY(columns.last() < 189); // nothing past 50 mm
+}
+
+void TestRenderer::verticalPitchZero()
+{
+    // Vertical, pitch 0, size 10: 5 mm per character, all at the same x.
+    const QImage image = render({textItem(u"20"_s, u"10"_s, u"■■■"_s, u"17=1"_s)}, previewAt(96), QSize(300, 200));
+    const QList<int> starts = runStarts(inkRows(image));
+    QCOMPARE(starts.size(), 3);
+    QVERIFY(starts.at(0) >= 37 && starts.at(0) <= 40);
+    QCOMPARE(starts.at(1) - starts.at(0), 19 - (starts.at(0) - 37 > starts.at(1) - 56 ? 1 : 0));
+    QVERIFY(starts.at(2) >= 75 && starts.at(2) <= 78);
+    const QList<int> columns = inkColumns(image);
+    QVERIFY(columns.first() >= 75 && columns.last() < 75 + 20);
+}
+
+void TestRenderer::lengthLimit()
+{
+    const QImage limited = render({textItem(u"10"_s, u"10"_s, u"1234567"_s, u"22=3"_s)}, previewAt(96));
+    const QImage expected = render({textItem(u"10"_s, u"10"_s, u"123"_s)}, previewAt(96));
+    QCOMPARE(limited, expected);
+    QVERIFY(limited != render({textItem(u"10"_s, u"10"_s, u"1234567"_s)}, previewAt(96)));
+}
+
+void TestRenderer::shadowOrder()
+{
+    // A grey copy 0.5 mm right and below, then the black text over it; the main text has its
+    // own limit (field 23).
+    const QImage shadowed = render({textItem(u"10"_s, u"10"_s, u"影付き文字"_s,
+                                             u"10=0.5|11=0.5|13=8421504|19=0|23=2"_s)},
+                                   previewAt(300), QSize(800, 300));
+    const QImage byHand = render({textItem(u"10.5"_s, u"10.5"_s, u"影付き文字"_s, u"19=8421504"_s),
+                                  textItem(u"10"_s, u"10"_s, u"影付"_s)},
+                                 previewAt(300), QSize(800, 300));
+    QCOMPARE(shadowed, byHand);
+    // A shadowed item without field 23 fails after its shadow has been drawn.
+    QString item = textItem(u"10"_s, u"10"_s, u"影"_s, u"10=0.5|11=0.5|13=8421504"_s);
+    item.chop(1);
+    std::optional<LayoutError> error;
+    const QImage partial = render({item}, previewAt(300), QSize(800, 300), &error);
+    QVERIFY(error);
+    QCOMPARE(error->field, 23);
+    QCOMPARE(partial, render({textItem(u"10.5"_s, u"10.5"_s, u"影"_s, u"19=8421504"_s)}, previewAt(300),
+                             QSize(800, 300)));
+}
+
+void TestRenderer::hiddenAtXZero()
+{
+    const QImage image = render({textItem(u"0"_s, u"20"_s, u"見えない"_s), textItem(u"0"_s, u"20"_s, u"影も"_s, u"10=1|11=1|23=0"_s),
+                                 textItem(u"20"_s, u"20"_s, QString())},
+                                previewAt(96));
+    QVERIFY(inkColumns(image).isEmpty());
+}
+
+void TestRenderer::steppingStopsAt256CodeUnits()
+{
+    // A surrogate pair that begins at code unit 255 is still drawn; nothing after it.
+    const QString text = QString(255, u'A') + u"𠮷"_s + QString(44, u'B');
+    QCOMPARE(TextItemDrawer::characters(text).size(), 256);
+    QCOMPARE(TextItemDrawer::characters(text).last(), u"𠮷"_s);
+    const QImage all = render({textItem(u"1"_s, u"1"_s, text, u"18=0.5"_s)}, previewAt(96), QSize(600, 60));
+    const QImage first = render({textItem(u"1"_s, u"1"_s, text.left(257), u"18=0.5"_s)}, previewAt(96),
+                                QSize(600, 60));
+    QCOMPARE(all, first);
+}
+
+void TestRenderer::rotatedTextIgnoresStyle()
+{
+    const QImage bold = render({textItem(u"20"_s, u"60"_s, u"ABCDEF"_s, u"12=90|16=太字"_s)}, previewAt(96));
+    const QImage plain = render({textItem(u"20"_s, u"60"_s, u"ABCDEF"_s, u"12=90"_s)}, previewAt(96));
+    QCOMPARE(bold, plain);
+    // Rotated 90 degrees counter-clockwise: taller than wide, above the item's y.
+    const QList<int> rows = inkRows(plain);
+    const QList<int> columns = inkColumns(plain);
+    QVERIFY(rows.size() > columns.size() * 2);
+    QVERIFY(rows.last() <= int(Trunc(FixedMm::fromInt(60) * pixelsPerMm(96))));
+}
+
+void TestRenderer::rotatedTextKeepsPhysicalSize()
+{
+    // The same item on the preview (96 dpi, zoom 100 %) and on a 600 dpi printer covers the
+    // same length on paper.
+    const QString item = textItem(u"20"_s, u"70"_s, u"■■■■"_s, u"12=90|15=24"_s);
+    const QImage preview = render({item}, previewAt(96), QSize(200, 300));
+    RenderOptions printer = printerAt(600, 96);
+    const QImage paper = render({item}, printer, QSize(1200, 1800));
+    const QList<int> previewRows = inkRows(preview);
+    const QList<int> paperRows = inkRows(paper);
+    const qreal previewMm = (previewRows.last() - previewRows.first() + 1) * 25.4 / 96;
+    const qreal paperMm = (paperRows.last() - paperRows.first() + 1) * 25.4 / 600;
+    QVERIFY2(qAbs(previewMm - paperMm) < previewMm * 0.03, qPrintable(u"%1 %2"_s.arg(previewMm).arg(paperMm)));
+}
+
+void TestRenderer::imageSizing_data()
+{
+    QTest::addColumn<QString>("fit");
+    QTest::addColumn<QString>("w");
+    QTest::addColumn<QString>("h");
+    QTest::addColumn<QSize>("pixels");
+    // A 400 x 100 picture at 96 dpi (3.7795 px/mm).
+    QTest::newRow("40 x 0 mm: height from the aspect ratio") << u"1"_s << u"40"_s << u"0"_s << QSize(151, 37);
+    QTest::newRow("0 x 20 mm: width from the aspect ratio") << u"1"_s << u"0"_s << u"20"_s << QSize(302, 75);
+    QTest::newRow("both given: stretched") << u"1"_s << u"30"_s << u"30"_s << QSize(113, 113);
+    QTest::newRow("fit flag 0: natural size") << u"0"_s << u"30"_s << u"30"_s << QSize(400, 100);
+}
+
+void TestRenderer::imageSizing()
+{
+    QFETCH(QString, fit);
+    QFETCH(QString, w);
+    QFETCH(QString, h);
+    QFETCH(QSize, pixels);
+    QTemporaryDir dir;
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath(u"pic.png"_s)));
+    RenderOptions options = previewAt(96);
+    options.styleFolder = dir.path();
+    // A name from another machine falls back to the style folder.
+    const QImage image = render({u"0;0;0;0;image;10;10;%1;%2;%3;0;0;C:\\forms\\pic.png;0;"_s.arg(w, h, fit)}, options,
+                                QSize(500, 200));
+    const QList<int> columns = inkColumns(image);
+    const QList<int> rows = inkRows(image);
+    QCOMPARE(columns.first(), 37);
+    QCOMPARE(rows.first(), 37);
+    QCOMPARE(QSize(int(columns.size()), int(rows.size())), pixels);
+    // Printed only when the flag says so; an empty flag means preview only.
+    QVERIFY(inkColumns(render({u"0;0;0;0;image;10;10;%1;%2;%3;0;0;pic.png;;"_s.arg(w, h, fit)},
+                              [&] { RenderOptions p = printerAt(96, 96); p.styleFolder = dir.path(); return p; }(),
+                              QSize(500, 200)))
+                .isEmpty());
+}
+
+void TestRenderer::imageCacheRereadsOnlyChangedFiles()
+{
+    QTemporaryDir dir;
+    QImage picture(40, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = dir.filePath(u"pic.png"_s);
+    QVERIFY(picture.save(path));
+    RenderOptions options = previewAt(96);
+    options.styleFolder = dir.path();
+    StyleRenderer renderer;
+    const QStringList items{u"1;0;0;0;image;10;10;0;0;0;0;0;pic.png;1;"_s};
+    render(items, options, QSize(100, 100), nullptr, &renderer);
+    render(items, options, QSize(100, 100), nullptr, &renderer);
+    QCOMPARE(renderer.imageCache().decodeCount(), 1);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(path, "PNG"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    const QImage image = render(items, options, QSize(100, 100), nullptr, &renderer);
+    QCOMPARE(renderer.imageCache().decodeCount(), 2);
+    QCOMPARE(QColor(image.pixel(40, 40)), QColor(Qt::green));
+}
+
+void TestRenderer::fieldErrorEndsThePass()
+{
+    std::optional<LayoutError> error;
+    const QImage image = render({u"0;0;0;0;line;10;1;10;5;0;実線;0;0;"_s, textItem(u"20"_s, u"20"_s, u"x"_s, u"15=大"_s),
+                                 u"0;0;0;0;line;30;1;30;5;0;実線;0;0;"_s},
+                                previewAt(96), QSize(400, 300), &error);
+    QVERIFY(error);
+    QCOMPARE(error->lineNumber, 3);
+    QCOMPARE(error->field, 15);
+    QCOMPARE(error->value, u"大"_s);
+    QVERIFY(error->message().contains(u"test.sle"_s));
+    QVERIFY(error->message().contains(u"3行目"_s));
+    // The item before it stays drawn; the one after it is not.
+    QCOMPARE(inkColumns(image), QList<int>{37});
+    // Fields read with a default never fail.
+    render({u"0;0;0;0;line;10;1;10;5;0;実線;赤;0;"_s}, previewAt(96), QSize(100, 100), &error);
+    QVERIFY(!error);
+    // A stored rectangle reports its own field numbers.
+    render({u"0;0;0;0;rect;10;1;x;5;0;実線;0;0;"_s}, previewAt(96), QSize(100, 100), &error);
+    QVERIFY(error);
+    QCOMPARE(error->field, 8);
+}
+
+void TestRenderer::unreadableImageEndsThePass()
+{
+    QTemporaryDir dir;
+    QFile bad(dir.filePath(u"bad.png"_s));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not an image");
+    bad.close();
+    RenderOptions options = previewAt(96);
+    options.styleFolder = dir.path();
+    std::optional<LayoutError> error;
+    const QImage image = render({u"1;0;0;0;image;10;10;10;10;1;0;0;missing.png;0;"_s,
+                                 u"0;0;0;0;image;10;10;10;10;1;0;0;bad.png;0;"_s},
+                                options, QSize(200, 200), &error);
+    QVERIFY(error);
+    QCOMPARE(error->kind, LayoutError::Kind::UnreadableImage);
+    QCOMPARE(error->lineNumber, 3);
+    QVERIFY(error->message().contains(u"bad.png"_s));
+    // The missing image's frame is drawn all the same.
+    QCOMPARE(runStarts(inkColumns(image)), (QList<int>{37}));
+}
+
+void TestRenderer::pageImageSize()
+{
+    StyleSheet sheet;
+    sheet.setLines({Header, u"0;0;0;0;line;10;10;100;10;0;実線;0;1;"_s});
+    const DeviceMetrics metrics = DeviceMetrics::forPaper(180, 114);
+    PageImageRequest request;
+    request.dpi = 300;
+    const QImage image = renderPage(sheet, metrics, LayoutControls{}, request);
+    QCOMPARE(image.size(), QSize(2125, 1346));
+    QVERIFY(!inkColumns(image).isEmpty());
+    request.printerCanvas = true;
+    QVERIFY(inkColumns(renderPage(sheet, metrics, LayoutControls{}, request)).isEmpty());
+}
+
+QTEST_MAIN(TestRenderer)
+#include "TestRenderer.moc"
