@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// One sending-history row as the history record editor shows and saves it. Plain code: the
+// dialog only moves texts between its fields and this struct.
+struct HistoryRecord
+{
+    QString number;   // slip number ("伝票番号")
+    QString userid;   // shown, never saved
+    QString namae;
+    QString zipcode;  // seven digits, no hyphen
+    QString address[3];
+    QString tel;      // three parts joined by "-"
+    QString goods[5];
+    QString arrivedate; // year/month/day joined by "/"
+    QString timeselect;
+    QString num;
+    QString amount;   // uriage, or daibiki in edition 30
+    QString kg;
+    QString hoken;
+    QString snamae;
+    QString szipcode;
+    QString saddress[2];
+    QString stel;
+    QString snumber[3];
+
+    // Reads the row of this ID; false when there is none (the record stays empty). Database
+    // errors throw DatabaseError.
+    bool load(const QString &membersDbPath, const QString &id, int editionCode);
+    // The first value over its limit as the text shown under "確認" (message, line break,
+    // value), or an empty text.
+    QString lengthProblem() const;
+    // One update of the row with bound values; false when the statement failed or no row has
+    // this ID.
+    bool save(const QString &membersDbPath, const QString &id, int editionCode) const;
+    // Deletes the row; false when the statement failed.
+    static bool remove(const QString &membersDbPath, const QString &id);
+};

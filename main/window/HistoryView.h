@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class AppEnvironment;
+class HistoryModel;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class Tfrirekiedit;
+
+// The page "印刷履歴": the sending history of this edition in the grid rirekiGrid, with the
+// search box, header sorting and the history record editor on double click. The main window
+// embeds it in its right-hand page control and calls rirekiRead when the page is shown.
+class HistoryView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryView(const AppEnvironment &environment, QWidget *parent = nullptr);
+
+    // Reads the grid again with the current search text and sort state. Database errors throw
+    // DatabaseError (shown by the application) and leave the grid as it was.
+    void rirekiRead();
+
+    // The ID of the selected record, or an empty text (no selection, or the empty row).
+    QString selectedRecordId() const;
+    // Opens the history record editor for the selected record; nothing when there is none.
+    void editSelectedRecord();
+
+    // The buttons "履歴から印刷" and "履歴からご依頼人登録" run these commands of the main
+    // window; without them the buttons stay disabled.
+    void setReuseActions(QAction *printFromHistory, QAction *recipientFromHistory);
+
+    HistoryModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    QLineEdit *searchBox() const { return m_search; }
+    Tfrirekiedit *editor() const { return m_editor; }
+
+private:
+    void headerClicked(int column);
+
+    HistoryModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_recipientButton = nullptr;
+    Tfrirekiedit *m_editor = nullptr;
+};
