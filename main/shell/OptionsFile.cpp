@@ -1,5 +1,6 @@
 #include "shell/OptionsFile.h"
 
+#include "shell/AppEnvironment.h"
 #include "shell/CodePage932File.h"
 #include "shell/TextSplit.h"
 
@@ -111,4 +112,9 @@ bool OptionsFile::read(const QString &path, MainOptions *options, QString *error
 bool OptionsFile::write(const QString &path, const MainOptions &options, QString *error)
 {
     return CodePage932File::writeLines(path, lines(options), error);
+}
+
+QString OptionsFile::pathFor(const AppEnvironment &environment)
+{
+    return environment.confFolder() + u'/' + environment.settingsFileName(u"conf"_s);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class AppEnvironment;
+
 #include "shell/MainOptions.h"
 
 #include <QStringList>
@@ -9,6 +11,8 @@
 class OptionsFile
 {
 public:
+    // WorkFolder/conf/<program>.conf
+    static QString pathFor(const AppEnvironment &environment);
     // Applies the file's lines to options. A missing file changes nothing and is no error;
     // false only when an existing file cannot be read.
     static bool read(const QString &path, MainOptions *options, QString *error = nullptr);

@@ -1,5 +1,7 @@
 #include "shell/PrinterSettingsFile.h"
 
+#include "shell/AppEnvironment.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -190,4 +192,9 @@ bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *
         printer->setPrinterName(header.deviceName);
     applySettingsBlock(header.block, printer);
     return true;
+}
+
+QString PrinterSettingsFile::pathFor(const AppEnvironment &environment)
+{
+    return environment.confFolder() + u'/' + environment.settingsFileName(u"prt"_s);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class AppEnvironment;
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,8 @@ class QPrinter;
 class PrinterSettingsFile
 {
 public:
+    // WorkFolder/conf/<program>.prt
+    static QString pathFor(const AppEnvironment &environment);
     static constexpr int kNameUnits = 260;
     static constexpr int kHeaderSize = 1564;
     // A block larger than this is a damaged file, not printer settings.

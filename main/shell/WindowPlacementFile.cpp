@@ -1,5 +1,7 @@
 #include "shell/WindowPlacementFile.h"
 
+#include "shell/AppEnvironment.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -106,4 +108,14 @@ QString WindowPlacementFile::rootNameFor(const QString &programFileName)
     if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
         name.prepend(u'_');
     return name;
+}
+
+QString WindowPlacementFile::pathFor(const AppEnvironment &environment)
+{
+    return environment.iniFolder() + u'/' + environment.settingsFileName(u"xml"_s);
+}
+
+QString WindowPlacementFile::rootNameFor(const AppEnvironment &environment)
+{
+    return rootNameFor(environment.programFileName());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class AppEnvironment;
+
 #include <QString>
 
 // The main window's outer size and screen position, as the window file keeps them.
@@ -18,6 +20,9 @@ struct WindowPlacement
 class WindowPlacementFile
 {
 public:
+    // WorkFolder/ini/<program>.xml, and the root element name of this program's file.
+    static QString pathFor(const AppEnvironment &environment);
+    static QString rootNameFor(const AppEnvironment &environment);
     // Reads the placement. A missing file gives the defaults; a missing or non-numeric key
     // keeps its default. False (with the defaults) when the file exists but is no readable XML.
     static bool read(const QString &path, WindowPlacement *placement, QString *error = nullptr);

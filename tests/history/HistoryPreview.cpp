@@ -8,6 +8,8 @@
 #include "window/HistoryView.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTextStream>
 
@@ -15,6 +17,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
+    // Sample rows must never land in a real history: without OMBARO_APPDATA a throw-away folder is used.
+    QTemporaryDir scratch;
+    if (qEnvironmentVariableIsEmpty("OMBARO_APPDATA"))
+        qputenv("OMBARO_APPDATA", QFile::encodeName(scratch.path()));
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString program = args.value(1, u"miroha_xe2"_s);

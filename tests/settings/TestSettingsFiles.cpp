@@ -1,3 +1,4 @@
+#include "shell/AppEnvironment.h"
 #include "shell/CodePage932File.h"
 #include "shell/OptionsFile.h"
 #include "shell/PrinterSettingsFile.h"
@@ -34,6 +35,7 @@ private slots:
     void windowMissingKeysKeepDefaults();
     void windowDamagedFileGivesDefaults();
 
+    void pathsNamedAfterTheProgram();
     void printerHeaderLayout();
     void printerRoundTrip();
     void printerDamagedFile_data();
@@ -255,6 +257,15 @@ void TestSettingsFiles::windowDamagedFileGivesDefaults()
     QVERIFY(!WindowPlacementFile::read(path(u"broken.xml"_s), &placement, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(placement.left, 5);
+}
+
+void TestSettingsFiles::pathsNamedAfterTheProgram()
+{
+    const AppEnvironment env(u"dokari_xe2"_s, m_dir.path());
+    QCOMPARE(OptionsFile::pathFor(env), env.workFolder() + u"/conf/dokari_xe2.conf"_s);
+    QCOMPARE(WindowPlacementFile::pathFor(env), env.workFolder() + u"/ini/dokari_xe2.xml"_s);
+    QCOMPARE(PrinterSettingsFile::pathFor(env), env.workFolder() + u"/conf/dokari_xe2.prt"_s);
+    QCOMPARE(WindowPlacementFile::rootNameFor(env), u"dokari_xe2"_s);
 }
 
 void TestSettingsFiles::printerHeaderLayout()
