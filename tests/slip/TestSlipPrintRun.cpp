@@ -118,6 +118,7 @@ private slots:
     void failureMidRun_data();
     void failureMidRun();
     void jobThatCannotStart();
+    void layoutThatCannotBeDrawn();
     void copies_data();
     void copies();
     void continuousRunIntoPdf();
@@ -227,6 +228,27 @@ void TestSlipPrintRun::jobThatCannotStart()
     QCOMPARE(result.pagesDone, 0);
     QCOMPARE(recorded, 0);
     QCOMPARE(result.error, u"開始できません"_s);
+}
+
+void TestSlipPrintRun::layoutThatCannotBeDrawn()
+{
+    auto c = composer();
+    RecordingSink sink;
+    int drawn = 0;
+    int recorded = 0;
+    const auto result = SlipPrintRun::printSelected(
+        *c, {u"1"_s, u"2"_s, u"3"_s}, sink,
+        [&](QPainter &, const StyleSheet &sheet, int, int) {
+            sink.currentPage = sheet.dataText(6);
+            return ++drawn == 2 ? u"7行目の項目9が数値ではありません"_s : QString();
+        },
+        [&](int, const SlipValues &) { ++recorded; });
+    QVERIFY(!result.ok);
+    QCOMPARE(result.failedIndex, 1);
+    QCOMPARE(result.pagesDone, 1);
+    QCOMPARE(recorded, 1);
+    QVERIFY(!sink.open);
+    QCOMPARE(result.error, u"7行目の項目9が数値ではありません"_s);
 }
 
 void TestSlipPrintRun::copies_data()
