@@ -4,6 +4,7 @@
 #include "shell/CommandLine.h"
 #include "shell/FontSubstitutions.h"
 #include "shell/Tftegiru.h"
+#include "slip/BatchOutput.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -27,6 +28,23 @@ bool runsWithoutWindow(int argc, char **argv)
     return false;
 }
 
+// Scripts read --pdf and --png errors from stderr as one line: Qt's own notices (a missing
+// runtime folder, painter warnings) would get in between, so only serious ones pass.
+bool writesOutputFile(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pdf") == 0 || std::strcmp(argv[i], "--png") == 0)
+            return true;
+    }
+    return false;
+}
+
+void seriousMessagesOnly(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -34,6 +52,8 @@ int main(int argc, char **argv)
     // The edition is the name the program was started by: the six names are links to one binary.
     const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     const bool headless = runsWithoutWindow(argc, argv);
+    if (writesOutputFile(argc, argv))
+        qInstallMessageHandler(seriousMessagesOnly);
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -57,9 +77,9 @@ int main(int argc, char **argv)
     case CommandLine::Mode::Check:
         return runCheck(env, out, err);
     case CommandLine::Mode::Pdf:
+        return BatchOutput::runPdf(env, line, out, err);
     case CommandLine::Mode::Png:
-        err << u"この出力はまだ使えません。"_s << Qt::endl;
-        return 2;
+        return BatchOutput::runPng(env, line, out, err);
     case CommandLine::Mode::Window:
         break;
     }

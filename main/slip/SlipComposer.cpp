@@ -281,7 +281,9 @@ void SlipComposer::dateItemsApply()
 
 void SlipComposer::clearValueItems()
 {
-    for (int number = 0; number <= 120; ++number)
+    // Number 0 names no value: fixed lettering carries "0" in field 2, and clearing it would
+    // erase the first such text of the form.
+    for (int number = 1; number <= 120; ++number)
         m_sheet.chrchange(number, QString());
 }
 

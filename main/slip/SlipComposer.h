@@ -64,7 +64,8 @@ public:
     void applyDatePrinting();
     // The layout-generation date items 28, 29 and 30, from the picker's date when it is checked.
     void dateItemsApply();
-    // Empties data numbers 0 to 120, so that values saved with a layout never show.
+    // Empties data numbers 1 to 120, so that values saved with a layout never show. Fixed
+    // lettering (field 2 "0") keeps its text.
     void clearValueItems();
 
     // The sender id composition uses when nothing else names one: the selected sender row, or

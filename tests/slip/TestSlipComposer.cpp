@@ -51,6 +51,7 @@ private slots:
     void singleSlipFile();
     void singleSlipFileWriteDropsLineBreaks();
     void valuesNeverBreakLayoutRecords();
+    void clearingKeepsFixedLettering();
 
 private:
     std::unique_ptr<SlipComposer> composer(int edition);
@@ -422,6 +423,17 @@ void TestSlipComposer::valuesNeverBreakLayoutRecords()
     QCOMPARE(m_sheet.dataText(6), u"山；田太郎"_s);
     QCOMPARE(m_sheet.dataText(4), u"一二"_s);
     QCOMPARE(SplitField(m_sheet.line(m_sheet.findItem(6)), 21), u"0"_s);
+}
+
+void TestSlipComposer::clearingKeepsFixedLettering()
+{
+    auto c = composer(20);
+    QCOMPARE(m_sheet.dataText(6), u"old6"_s);
+    c->clearValueItems();
+    QVERIFY(m_sheet.dataText(6).isEmpty());
+    QVERIFY(m_sheet.dataText(120).isEmpty());
+    QCOMPARE(m_sheet.dataText(121), u"old121"_s); // rewritten by the first composition only
+    QCOMPARE(SplitField(m_sheet.line(1), 20), u"テスト用レイアウト"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSlipComposer)
