@@ -137,11 +137,11 @@ def party_block(form, x, y, w, h, title, numbers, second_title=None, tel_split=T
     step = 5.2 if big else 4.3
     ay = y + 8.5
     form.caption(cx, ay - 0.2, "住所", size=6)
-    for i, number in enumerate((a1, a2, a3)):
-        if number:
-            form.data(number, cx + 6, ay + i * step, size=size, maxlen=0)
+    address = [number for number in (a1, a2, a3) if number]
+    for i, number in enumerate(address):
+        form.data(number, cx + 6, ay + i * step, size=size, maxlen=0)
         form.line(cx + 6, ay + (i + 1) * step - 0.4, x + w - 2, ay + (i + 1) * step - 0.4, style="点線")
-    ny = ay + 3 * step + 1
+    ny = ay + len(address) * step + 1
     form.caption(cx, ny + 1, "氏名", size=6)
     if name:
         form.data(name, cx + 6, ny, size=16 if big else 12)
@@ -186,7 +186,7 @@ def date_block(form, x, y, title="お届け希望日", month=22, day=23):
     form.digits(day, x + 20, y + 3.5, 2, size=12, h=6.5, right_aligned=True)
 
 
-def time_bands(form, x, y, bands, w=14, h=8.5, columns=None):
+def time_bands(form, x, y, bands, w=14, h=10, columns=None):
     """The row of time-band boxes; the printer marks the chosen band with 〇."""
     columns = columns or len(bands)
     form.caption(x, y - 3.2, "お届け時間帯（〇印）", size=6)
@@ -194,14 +194,15 @@ def time_bands(form, x, y, bands, w=14, h=8.5, columns=None):
         bx = x + (i % columns) * w
         by = y + (i // columns) * h
         form.rect(bx, by, bx + w, by + h)
-        size = 6 if len(label) <= 6 else 5
-        form.caption(bx + (w - len(label) * size * PT) / 2, by + (h - size * PT) / 2, label, size=size)
-        marker = 20
+        size = 6
+        width = sum(0.5 if ch.isascii() else 1 for ch in label) * size * PT
+        form.caption(bx + (w - width) / 2, by + (h - size * PT * 1.08) / 2, label, size=size)
+        marker = 26
         form.data(number, bx + (w - marker * PT) / 2, by + (h - marker * PT * 1.08) / 2, size=marker,
                   font=GOTHIC)
 
 
-def amount_block(form, x, y, number, title, count=7, units="百万十万千百十円"):
+def amount_block(form, x, y, number, title, count=7, units="千百十万千百十円"):
     form.rect(x - 2, y - 5.5, x + count * 5.08 + 2, y + 9, width=2)
     form.caption(x - 1, y - 5, title, size=7, style="太字")
     form.boxes(x, y, count, h=8, width=0)
@@ -223,9 +224,9 @@ def title(form, x, y, text, size=16, mode=3, end=None):
 def payment_slip():
     c = rgb(0, 90, 160)
     f = Form(c, HEADER_LANDSCAPE)
-    f.rect(0, 0, 180, 114, width=1)
+    f.rect(0.2, 0.2, 179.7, 113.7, width=1)
     f.line(125, 0, 125, 114, style="破線")
-    f.shade(0, 0, 125, 9, pattern="水平")
+    f.shade(0, 0, 125, 9, pattern="水平", colour=rgb(170, 200, 230))
     f.caption(4, 2, "払込取扱票", size=12, style="太字")
     f.caption(46, 3, "通常払込料金加入者負担", size=7)
     f.caption(128, 2, "受領証", size=12, style="太字")
@@ -360,7 +361,7 @@ def tag(form, x, y, w, h, sender_title="ご依頼主"):
 
 def miroha():
     f = Form(rgb(0, 128, 64), HEADER_LANDSCAPE)
-    f.rect(0, 0, W, H, width=1)
+    f.rect(0.2, 0.2, W - 0.3, H - 0.3, width=1)
     sprockets(f, W, H)
     title(f, 15, 2.5, "ミロハ宅急便", size=14, end=rgb(120, 200, 150))
     f.caption(62, 4.5, "発払い・お客様控", size=7)
@@ -379,7 +380,7 @@ def miroha():
 
 def dokari():
     f = Form(rgb(200, 80, 0), HEADER_LANDSCAPE)
-    f.rect(0, 0, W, H, width=1)
+    f.rect(0.2, 0.2, W - 0.3, H - 0.3, width=1)
     sprockets(f, W, H)
     title(f, 15, 2.5, "ドカリ便 コレクト", size=14, end=rgb(250, 180, 120))
     party_block(f, 15, 10, 78, 46, "お届け先", (1, 2, 3, 4, 5, 6, 8, None, None), tel_split=False)
@@ -396,21 +397,23 @@ def dokari():
 
 def tegiru_landscape(cash):
     f = Form(rgb(0, 70, 170), HEADER_LANDSCAPE)
-    f.rect(0, 0, W, H, width=1)
+    f.rect(0.2, 0.2, W - 0.3, H - 0.3, width=1)
     sprockets(f, W, H)
     title(f, 15, 2.5, "テギル便", size=14, mode=2)
     f.caption(45, 4.5, "代金引換" if cash else "元払", size=9, style="太字")
     party_block(f, 15, 10, 104, 44, "お届け先", (1, 2, 3, 4, 5, 6, 8, 9, 10))
-    party_block(f, 15, 57, 104, 31, "ご依頼主", (11, 12, 13, 14, None, 16, 18, 19, 20), big=False)
-    goods_block(f, 123, 10, 48, 34)
-    date_block(f, 123, 47, title="お届け予定日")
-    f.rect(123, 61, 145, 72, width=2)
-    f.caption(124, 61.6, "個数", size=6)
-    f.data(70, 131, 64.5, size=12, font=GOTHIC, maxlen=4)
-    f.caption(141, 66, "個", size=7)
-    amount_block(f, 125, 81, 71, "保険金額", count=6, units="十万千百十円")
+    party_block(f, 15, 56, 104, 30, "ご依頼主", (11, 12, 13, 14, None, 16, 18, 19, 20), big=False)
+    goods_block(f, 15, 88, 104, 24)
+    date_block(f, 123, 10, title="お届け予定日")
+    f.rect(123, 24, 165, 35, width=2)
+    f.caption(124, 24.6, "個数", size=6)
+    f.data(70, 138, 27.5, size=12, font=GOTHIC, maxlen=4)
+    f.caption(156, 29, "個", size=7)
+    amount_block(f, 125, 44.5, 71, "保険金額", count=6, units="十万千百十円")
     if cash:
-        amount_block(f, 125, 101, 41, "代金引換額", count=8, units="千百十万千百十円")
+        amount_block(f, 125, 64.5, 41, "代金引換額", count=8)
+    f.rect(123, 78, 169, 112)
+    f.caption(124, 79, "お問合せ伝票番号（係員記入）", size=5)
     tag(f, 175, 10, 51, 58)
     f.caption(175, 72, "テギル運送", size=9, style="太字")
     return f
@@ -420,7 +423,7 @@ def tegiru_portrait(cash):
     # Laser form, 115 x 198 mm portrait: the blocks stacked, the tag below a perforation.
     pw, ph = 115, 198
     f = Form(rgb(0, 70, 170), HEADER_PORTRAIT)
-    f.rect(0, 0, pw, ph, width=1)
+    f.rect(0.2, 0.2, pw - 0.3, ph - 0.3, width=1)
     title(f, 4, 3, "テギル便", size=14, mode=2)
     f.caption(34, 5, "代金引換" if cash else "元払", size=9, style="太字")
     party_block(f, 4, 11, 107, 44, "お届け先", (1, 2, 3, 4, 5, 6, 8, 9, 10))
@@ -458,7 +461,7 @@ def tegiru_portrait(cash):
 
 def wanoke():
     f = Form(rgb(120, 40, 140), HEADER_LANDSCAPE)
-    f.rect(0, 0, W, H, width=1)
+    f.rect(0.2, 0.2, W - 0.3, H - 0.3, width=1)
     sprockets(f, W, H)
     title(f, 15, 2.5, "ワノケ宅配便", size=14, end=rgb(210, 170, 220))
     # print date, top right of the main part
