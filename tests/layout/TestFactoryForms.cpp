@@ -1,0 +1,137 @@
+#include "layout/PageImage.h"
+#include "layout/StyleSheet.h"
+
+#include "shell/CodePage932File.h"
+#include "shell/FontSubstitutions.h"
+#include "shell/TextSplit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QSet<int> range(int from, int to)
+{
+    QSet<int> numbers;
+    for (int n = from; n <= to; ++n)
+        numbers.insert(n);
+    return numbers;
+}
+
+// The data numbers that composition fills and the item buttons address, per form.
+QSet<int> waybillNumbers()
+{
+    return range(1, 6) + range(8, 14) + QSet<int>{16} + range(18, 20) + QSet<int>{22, 23} + range(31, 35)
+        + range(101, 106) + range(108, 110) + QSet<int>{116};
+}
+
+} // namespace
+
+// The factory layouts of install/style, as the build's program folder carries them.
+class TestFactoryForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void forms_data();
+    void forms();
+};
+
+void TestFactoryForms::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestFactoryForms::forms_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSet<int>>("numbers");
+    QTest::addColumn<QSize>("paperMm");
+    const QSize landscape(242, 115);
+    const QSize portrait(115, 198);
+    QTest::newRow("10") << u"払込取扱票.sle"_s
+                        << (range(1, 6) + range(8, 10) + QSet<int>{16} + range(31, 35) + QSet<int>{41} + range(51, 53)
+                            + range(101, 106) + QSet<int>{116, 141} + range(151, 153))
+                        << QSize(180, 114);
+    QTest::newRow("20") << u"miroha.sle"_s << (waybillNumbers() + range(61, 67)) << landscape;
+    QTest::newRow("30") << u"dokari.sle"_s << ((waybillNumbers() - QSet<int>{9, 10}) + QSet<int>{41} + range(61, 66))
+                        << landscape;
+    QTest::newRow("40") << u"tegiru.sle"_s << (waybillNumbers() + QSet<int>{70, 71}) << landscape;
+    QTest::newRow("40 cash") << u"d_tegiru.sle"_s << (waybillNumbers() + QSet<int>{41, 70, 71}) << landscape;
+    QTest::newRow("40 second") << u"tegiru2.sle"_s << (waybillNumbers() + QSet<int>{70, 71}) << portrait;
+    QTest::newRow("40 second cash") << u"d_tegiru2.sle"_s << (waybillNumbers() + QSet<int>{41, 70, 71}) << portrait;
+    QTest::newRow("50") << u"wanoke.sle"_s << (waybillNumbers() + range(61, 65) + QSet<int>{70} + range(121, 123))
+                        << landscape;
+}
+
+void TestFactoryForms::forms()
+{
+    QFETCH(QString, file);
+    QFETCH(QSet<int>, numbers);
+    QFETCH(QSize, paperMm);
+    const QString path = QDir(QStringLiteral(OMBARO_PROGRAM_DIR)).filePath(u"style/"_s + file);
+    QFile raw(path);
+    QVERIFY2(raw.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray bytes = raw.readAll();
+    // Code page 932 (no byte-order mark, so no UTF-8 fallback), CR LF, no empty line.
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+    QVERIFY(!bytes.contains("\r\n\r\n"));
+    QStringList lines;
+    QVERIFY(CodePage932File::readLines(path, &lines));
+    QVERIFY(lines.first().startsWith(u"header;Ver1.2;0;0;"_s));
+
+    StyleSheet sheet;
+    sheet.setLines(lines);
+    sheet.setLayoutPath(path);
+    QSet<int> printed;
+    QSet<int> fixed;
+    for (const QString &line : lines.mid(1)) {
+        const QString kind = SplitField(line, 5);
+        const int number = SplitField(line, 2).toInt();
+        if (kind != u"char" && kind != u"data")
+            continue;
+        QCOMPARE(line.count(u';'), 22);
+        if (SplitField(line, 21) == u"1") {
+            // Fixed lettering must survive start-up, which clears 0 to 120.
+            QVERIFY2(number > 200 && !fixed.contains(number), qPrintable(line));
+            fixed.insert(number);
+        } else {
+            QVERIFY2(!printed.contains(number), qPrintable(line));
+            printed.insert(number);
+        }
+    }
+    QCOMPARE(printed, numbers);
+
+    // The preview draws the form without a fault; the printer prints nothing but values.
+    const DeviceMetrics metrics = DeviceMetrics::forPaper(paperMm.width(), paperMm.height());
+    for (int dpi : {96, 300}) {
+        PageImageRequest request;
+        request.dpi = dpi;
+        std::optional<LayoutError> error;
+        renderPage(sheet, metrics, LayoutControls{}, request, &error);
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+    }
+    for (int n = 0; n <= 153; ++n)
+        sheet.chrchange(n, QString());
+    PageImageRequest printer;
+    printer.dpi = 96;
+    printer.printerCanvas = true;
+    const QImage blank = renderPage(sheet, metrics, LayoutControls{}, printer);
+    QImage white(blank.size(), blank.format());
+    white.fill(Qt::white);
+    QVERIFY(blank == white);
+    // With a value, it prints.
+    sheet.chrchange(6, u"山田太郎"_s);
+    sheet.chrchange(106, u"山田太郎"_s);
+    QVERIFY(renderPage(sheet, metrics, LayoutControls{}, printer) != white);
+}
+
+QTEST_MAIN(TestFactoryForms)
+#include "TestFactoryForms.moc"
