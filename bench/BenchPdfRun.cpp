@@ -108,6 +108,16 @@ int main(int argc, char **argv)
         check.start(program, {u"--check"_s});
         check.waitForFinished();
     }
+    // The factory tegiru form when the program folder has one, otherwise the bench's own.
+    const QString layout = appData.path() + u"/ombaro/tegiru_xe2/style/tegiru.sle"_s;
+    const bool factory = QFileInfo::exists(layout);
+    if (!factory)
+        QFile::copy(QStringLiteral(OMBARO_BENCH_DATA "/tegiru.sle"), layout);
+    QFile options(appData.path() + u"/ombaro/tegiru_xe2/conf/tegiru_xe2.conf"_s);
+    if (options.open(QIODevice::WriteOnly))
+        options.write("[SeqWrite]=True\r\n[SEQNUMBER]=1\r\n");
+    options.close();
+    out << "layout: " << (factory ? "factory tegiru.sle" : "bench/tegiru.sle") << Qt::endl;
     const QString databaseFolder = appData.path() + u"/ombaro/database"_s;
     const QString pdf = appData.path() + u"/run.pdf"_s;
 

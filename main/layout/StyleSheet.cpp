@@ -17,16 +17,23 @@ qsizetype StyleSheet::findItem(int dataNumber) const
 void StyleSheet::chrchange(int dataNumber, const QString &text)
 {
     const qsizetype index = findItem(dataNumber);
-    if (index < 0)
+    if (index >= 0)
+        chrchangeAt(index, text);
+}
+
+void StyleSheet::chrchangeAt(qsizetype index, const QString &text)
+{
+    if (index < 0 || index >= m_lines.size())
         return;
     // A ';' or a line break inside a value would shift the record's later fields and split the
     // layout file's line when it is saved: line breaks are dropped, ';' becomes the full-width '；'.
     QString value = StripNewlines(text);
     value.replace(u';', QChar(0xFF1B));
-    const QString old = m_lines.at(index);
+    const QStringList old = m_lines.at(index).split(u';');
     QString rebuilt;
+    rebuilt.reserve(m_lines.at(index).size() + value.size() + 22);
     for (int field = 1; field <= 22; ++field) {
-        rebuilt += field == 20 ? value : SplitField(old, field);
+        rebuilt += field == 20 ? value : old.value(field - 1);
         rebuilt += u';';
     }
     m_lines[index] = rebuilt;

@@ -13,20 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Text values of the first row of a query, or an empty list when there is none.
-QStringList firstRow(const QString &dbPath, const QString &sql, const QVariantList &params)
-{
-    SqliteDatabase db(dbPath);
-    SqliteStatement statement(db, sql);
-    statement.bindAll(params);
-    QStringList row;
-    if (statement.step()) {
-        for (int column = 0; column < statement.columnCount(); ++column)
-            row.append(statement.text(column));
-    }
-    return row;
-}
-
 // Amounts, counts and weights of the slip details print nothing when they are "0".
 QString blankWhenZero(const QString &text)
 {
@@ -65,6 +51,52 @@ SlipComposer::SlipComposer(const AppEnvironment &env, StyleSheet &sheet)
 {
 }
 
+SlipComposer::~SlipComposer() = default;
+
+SlipComposer::DatabasesKeptOpen::DatabasesKeptOpen(SlipComposer &composer)
+    : m_composer(composer)
+{
+    m_composer.m_addressDb = std::make_unique<SqliteDatabase>(m_composer.m_addressDbPath);
+    m_composer.m_membersDb = std::make_unique<SqliteDatabase>(m_composer.m_membersDbPath);
+}
+
+SlipComposer::DatabasesKeptOpen::~DatabasesKeptOpen()
+{
+    m_composer.m_addressDb.reset();
+    m_composer.m_membersDb.reset();
+}
+
+QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const
+{
+    std::unique_ptr<SqliteDatabase> own;
+    SqliteDatabase *db = dbPath == m_addressDbPath ? m_addressDb.get() : m_membersDb.get();
+    if (!db || db->path() != dbPath) {
+        own = std::make_unique<SqliteDatabase>(dbPath);
+        db = own.get();
+    }
+    SqliteStatement statement(*db, sql);
+    statement.bindAll(params);
+    QStringList row;
+    if (statement.step()) {
+        for (int column = 0; column < statement.columnCount(); ++column)
+            row.append(statement.text(column));
+    }
+    return row;
+}
+
+void SlipComposer::writePendingItems()
+{
+    // The first record carrying a number gets its value, as chrchange does, in a single walk.
+    for (qsizetype index = 0; index < m_sheet.size() && !m_pending.isEmpty(); ++index) {
+        const auto found = m_pending.constFind(SplitField(m_sheet.line(index), 2));
+        if (found == m_pending.constEnd())
+            continue;
+        m_sheet.chrchangeAt(index, found.value());
+        m_pending.erase(found);
+    }
+    m_pending.clear();
+}
+
 QString SlipComposer::selectedSenderId() const
 {
     if (!m_controls.selectedSenderId.isEmpty())
@@ -76,6 +108,7 @@ QString SlipComposer::selectedSenderId() const
 void SlipComposer::currentData(const QString &recipientId, Source source)
 {
     m_values.clear();
+    m_pending.clear();
     QString senderId;
     if (source == Source::Recipient || m_controls.recipientPage) {
         QStringList address;
@@ -127,41 +160,42 @@ void SlipComposer::currentData(const QString &recipientId, Source source)
                                        m_values.value(SlipValues::RecipientAddress3),
                                        m_values.value(SlipValues::RecipientName)};
     for (int i = 0; i < 6; ++i)
-        m_sheet.chrchange(1 + i, recipientBlock[i]);
+        setItem(1 + i, recipientBlock[i]);
 
     const QString tel = m_values.value(SlipValues::RecipientTel);
     if (m_editionCode == 30) {
-        m_sheet.chrchange(8, SplitDash(tel, 1) + SplitDash(tel, 2) + SplitDash(tel, 3));
-        m_sheet.chrchange(9, QString());
-        m_sheet.chrchange(10, QString());
+        setItem(8, SplitDash(tel, 1) + SplitDash(tel, 2) + SplitDash(tel, 3));
+        setItem(9, QString());
+        setItem(10, QString());
     } else {
         for (int part = 1; part <= 3; ++part)
-            m_sheet.chrchange(7 + part, SplitDash(tel, part));
+            setItem(7 + part, SplitDash(tel, part));
     }
 
     applyFixedAndRemembered();
     applySequenceGoodsAndAmount();
-    companySelect(senderId);
+    companySelectItems(senderId);
 
     const QString date = m_values.value(SlipValues::DeliveryDate);
     for (int part = 1; part <= 3; ++part)
-        m_sheet.chrchange(20 + part, SplitDate(date, part));
+        setItem(20 + part, SplitDate(date, part));
 
     for (int i = 0; i < 6; ++i)
-        m_sheet.chrchange(101 + i, recipientBlock[i]);
+        setItem(101 + i, recipientBlock[i]);
     for (int part = 1; part <= 3; ++part)
-        m_sheet.chrchange(107 + part, SplitDash(tel, part));
+        setItem(107 + part, SplitDash(tel, part));
 
-    m_sheet.chrchange(70, m_values.value(SlipValues::Parcels));
-    m_sheet.chrchange(71, m_values.value(SlipValues::Insured));
+    setItem(70, m_values.value(SlipValues::Parcels));
+    setItem(71, m_values.value(SlipValues::Insured));
 
     for (int item = 61; item <= 67; ++item)
-        m_sheet.chrchange(item, QString());
+        setItem(item, QString());
     const int marked = timeBandItem(m_editionCode, m_values.value(SlipValues::TimeBand));
     if (marked != 0)
-        m_sheet.chrchange(marked, u"〇"_s);
+        setItem(marked, u"〇"_s);
 
-    applyDatePrinting();
+    datePrintingItems();
+    writePendingItems();
 }
 
 void SlipComposer::applyFixedAndRemembered()
@@ -183,12 +217,12 @@ void SlipComposer::applySequenceGoodsAndAmount()
     if (m_controls.sequenceOn)
         m_values.setValue(SlipValues::Goods4, m_controls.sequencePrefix + QString::number(m_sequenceNumber));
     for (int i = 0; i < 5; ++i)
-        m_sheet.chrchange(31 + i, m_values.value(SlipValues::Goods1 + i));
+        setItem(31 + i, m_values.value(SlipValues::Goods1 + i));
     QString amount = m_values.value(SlipValues::amountSlot(m_editionCode));
     if (m_controls.yenMark)
         amount.prepend(u'\\');
-    m_sheet.chrchange(41, amount);
-    m_sheet.chrchange(141, amount);
+    setItem(41, amount);
+    setItem(141, amount);
 }
 
 void SlipComposer::fixedItemsApply()
@@ -205,9 +239,16 @@ void SlipComposer::fixedItemsApply()
         m_values.setValue(amountSlot, m_remembered.amount);
     }
     applySequenceGoodsAndAmount();
+    writePendingItems();
 }
 
 void SlipComposer::companySelect(const QString &senderId)
+{
+    companySelectItems(senderId);
+    writePendingItems();
+}
+
+void SlipComposer::companySelectItems(const QString &senderId)
 {
     m_values.padToSlotCount();
     const QStringList row = firstRow(m_addressDbPath,
@@ -225,30 +266,36 @@ void SlipComposer::companySelect(const QString &senderId)
         m_values.setValue(SlipValues::SenderAccount1 + part, field(7 + part));
 
     const QString name = m_values.value(SlipValues::SenderName);
-    m_sheet.chrchange(16, name);
-    m_sheet.chrchange(116, name);
+    setItem(16, name);
+    setItem(116, name);
     for (int part = 0; part < 3; ++part) {
         const QString account = m_values.value(SlipValues::SenderAccount1 + part);
-        m_sheet.chrchange(51 + part, account);
-        m_sheet.chrchange(151 + part, account);
+        setItem(51 + part, account);
+        setItem(151 + part, account);
     }
     const QString zip = m_values.value(SlipValues::SenderZip);
-    m_sheet.chrchange(11, zip.left(3));
-    m_sheet.chrchange(12, zip.mid(3, 4));
-    m_sheet.chrchange(13, m_values.value(SlipValues::SenderAddress));
-    m_sheet.chrchange(14, m_values.value(SlipValues::SenderBuilding));
+    setItem(11, zip.left(3));
+    setItem(12, zip.mid(3, 4));
+    setItem(13, m_values.value(SlipValues::SenderAddress));
+    setItem(14, m_values.value(SlipValues::SenderBuilding));
     const QString tel = m_values.value(SlipValues::SenderTel);
     for (int part = 1; part <= 3; ++part)
-        m_sheet.chrchange(17 + part, SplitDash(tel, part));
+        setItem(17 + part, SplitDash(tel, part));
 }
 
 void SlipComposer::applyDatePrinting()
 {
+    datePrintingItems();
+    writePendingItems();
+}
+
+void SlipComposer::datePrintingItems()
+{
     const QDate date = m_controls.printDate;
     const bool off = m_controls.datePrintingOff || !date.isValid();
-    m_sheet.chrchange(121, off ? QString() : date.toString(u"yyyy"_s));
-    m_sheet.chrchange(122, off ? QString() : date.toString(u"MM"_s));
-    m_sheet.chrchange(123, off ? QString() : date.toString(u"dd"_s));
+    setItem(121, off ? QString() : date.toString(u"yyyy"_s));
+    setItem(122, off ? QString() : date.toString(u"MM"_s));
+    setItem(123, off ? QString() : date.toString(u"dd"_s));
 }
 
 void SlipComposer::dateItemsApply()
@@ -284,7 +331,8 @@ void SlipComposer::clearValueItems()
     // Number 0 names no value: fixed lettering carries "0" in field 2, and clearing it would
     // erase the first such text of the form.
     for (int number = 1; number <= 120; ++number)
-        m_sheet.chrchange(number, QString());
+        setItem(number, QString());
+    writePendingItems();
 }
 
 int SlipComposer::timeBandItem(int editionCode, const QString &band)

@@ -4,11 +4,15 @@
 #include "slip/SlipValues.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QVariantList>
 
 #include <array>
+#include <memory>
 
 class AppEnvironment;
+class SqliteDatabase;
 class StyleSheet;
 
 // Composes the current slip: fills SlipValues from a recipient (address book, slip details and
@@ -32,6 +36,7 @@ public:
     SlipComposer(int editionCode, const QString &addressDbPath, const QString &membersDbPath,
                  const QString &singleSlipPath, StyleSheet &sheet);
     SlipComposer(const AppEnvironment &env, StyleSheet &sheet);
+    ~SlipComposer();
 
     int editionCode() const { return m_editionCode; }
     StyleSheet &styleSheet() { return m_sheet; }
@@ -68,6 +73,20 @@ public:
     // lettering (field 2 "0") keeps its text.
     void clearValueItems();
 
+    // Keeps both database files open until the guard goes away: a run that composes many slips
+    // would otherwise spend most of its time opening them and reading their schema again.
+    class DatabasesKeptOpen
+    {
+    public:
+        explicit DatabasesKeptOpen(SlipComposer &composer);
+        ~DatabasesKeptOpen();
+        DatabasesKeptOpen(const DatabasesKeptOpen &) = delete;
+        DatabasesKeptOpen &operator=(const DatabasesKeptOpen &) = delete;
+
+    private:
+        SlipComposer &m_composer;
+    };
+
     // The sender id composition uses when nothing else names one: the selected sender row, or
     // the first sender of the table.
     QString selectedSenderId() const;
@@ -78,6 +97,12 @@ public:
     static QString japaneseEraYear(const QDate &date);
 
 private:
+    QStringList firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const;
+    // Values are gathered per composition and written into the layout in one walk over it.
+    void setItem(int number, const QString &text) { m_pending.insert(QString::number(number), text); }
+    void writePendingItems();
+    void companySelectItems(const QString &senderId);
+    void datePrintingItems();
     void applyFixedAndRemembered();
     void applySequenceGoodsAndAmount();
 
@@ -90,4 +115,7 @@ private:
     SlipValues m_values;
     RememberedItems m_remembered;
     int m_sequenceNumber = 1;
+    QHash<QString, QString> m_pending; // data number as field 2 spells it, value
+    std::unique_ptr<SqliteDatabase> m_addressDb;
+    std::unique_ptr<SqliteDatabase> m_membersDb;
 };

@@ -75,6 +75,7 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
         return result;
     }
     result.jobStarted = true;
+    const SlipComposer::DatabasesKeptOpen keptOpen(composer);
     for (int index = 0; index < ids.size(); ++index) {
         if (progress)
             progress(index, int(ids.size()));
