@@ -89,6 +89,10 @@ public:
                                    error))
             return false;
         m_composer.clearValueItems();
+        // Without stored printer settings the form's own orientation decides, so a landscape
+        // waybill is not cut off by a portrait default page.
+        if (!QFileInfo::exists(prt))
+            m_printer.setPageOrientation(m_layout.landscape == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
         m_metrics = printerRead(m_printer, 96, 96);
         m_geometry = previewSize(m_metrics, kStartZoomPercent);
         return true;
