@@ -356,7 +356,7 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
         } else {
             FixedMm drawW = w;
             FixedMm drawH = h;
-            // One side given: the other from the aspect ratio, rounded half up to whole mm.
+            // One side given: the other from the picture's proportions, rounded half up to whole mm.
             if (drawH.isZero() && image.width() > 0)
                 drawH = FixedMm::fromInt(Floor(Round4(w.raw() * image.height(), qint64(image.width()) * FixedMm::Scale)
                                                + FixedMm::fromRaw(FixedMm::Scale / 2)));

@@ -40,6 +40,17 @@ void TestPreviewWidget::rendersOncePerChange()
     // 10 mm at 105 dpi is pixel 41 of the printable area.
     QCOMPARE(QColor(preview.pageImage().pixel(41, 10)), QColor(Qt::black));
     QCOMPARE(QColor(preview.pageImage().pixel(42, 10)), QColor(Qt::white));
+    // The paint shows the cache at the printable area's place on the paper.
+    const QImage shown = preview.grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("OMBARO_PREVIEW_SHOT"))
+        shown.save(qEnvironmentVariable("OMBARO_PREVIEW_SHOT"));
+    const QPoint origin = QPoint(2, 2) + preview.geometry().pageRect.topLeft();
+    QCOMPARE(QColor(shown.pixel(origin + QPoint(41, 10))), QColor(Qt::black));
+    QCOMPARE(QColor(shown.pixel(origin + QPoint(43, 10))), QColor(Qt::white));
+    // Not ready: the empty paper only.
+    preview.setPreviewReady(false);
+    const QImage empty = preview.grab().toImage();
+    QCOMPARE(QColor(empty.pixel(origin + QPoint(41, 10))), QColor(Qt::white));
 }
 
 void TestPreviewWidget::reportsAnErrorOncePerChange()

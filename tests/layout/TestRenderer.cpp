@@ -1,6 +1,8 @@
 #include "layout/FixedMm.h"
+#include "layout/FormPaper.h"
 #include "layout/PageImage.h"
 #include "layout/StyleRenderer.h"
+#include "layout/TextExtent.h"
 #include "layout/TextItemDrawer.h"
 
 #include "shell/FontSubstitutions.h"
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +149,12 @@ private slots:
     void fieldErrorEndsThePass();
     void unreadableImageEndsThePass();
     void pageImageSize();
+    void outlinedAndGradientModes();
+    void arcAndChord();
+    void extent_data();
+    void extent();
+    void formPaperOnThePdfPrinter_data();
+    void formPaperOnThePdfPrinter();
 };
 
 void TestRenderer::initTestCase()
@@ -414,8 +423,8 @@ void TestRenderer::imageSizing_data()
     QTest::addColumn<QString>("h");
     QTest::addColumn<QSize>("pixels");
     // A 400 x 100 picture at 96 dpi (3.7795 px/mm).
-    QTest::newRow("40 x 0 mm: height from the aspect ratio") << u"1"_s << u"40"_s << u"0"_s << QSize(151, 37);
-    QTest::newRow("0 x 20 mm: width from the aspect ratio") << u"1"_s << u"0"_s << u"20"_s << QSize(302, 75);
+    QTest::newRow("40 x 0 mm: height from the proportions") << u"1"_s << u"40"_s << u"0"_s << QSize(151, 37);
+    QTest::newRow("0 x 20 mm: width from the proportions") << u"1"_s << u"0"_s << u"20"_s << QSize(302, 75);
     QTest::newRow("both given: stretched") << u"1"_s << u"30"_s << u"30"_s << QSize(113, 113);
     QTest::newRow("fit flag 0: natural size") << u"0"_s << u"30"_s << u"30"_s << QSize(400, 100);
 }
@@ -528,6 +537,106 @@ void TestRenderer::pageImageSize()
     QVERIFY(!inkColumns(image).isEmpty());
     request.printerCanvas = true;
     QVERIFY(inkColumns(renderPage(sheet, metrics, LayoutControls{}, request)).isEmpty());
+}
+
+void TestRenderer::outlinedAndGradientModes()
+{
+    // Mode 2: solid glyphs in the text colour; mode 3: red at the top fading to blue.
+    const QImage outlined = render({textItem(u"5"_s, u"5"_s, u"■"_s, u"15=40|17=2|19=255"_s)}, previewAt(96));
+    QCOMPARE(QColor(outlined.pixel(45, 45)), QColor(Qt::red));
+    const QImage gradient = render({textItem(u"5"_s, u"5"_s, u"■"_s, u"15=40|17=3|19=255|13=16711680"_s)}, previewAt(96));
+    const QList<int> rows = inkRows(gradient);
+    QVERIFY(rows.size() > 20);
+    const QColor top(gradient.pixel(45, rows.first() + 2));
+    const QColor bottom(gradient.pixel(45, rows.last() - 2));
+    QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
+    QVERIFY2(bottom.blue() > top.blue() + 60 && bottom.red() < top.red() - 60, qPrintable(bottom.name()));
+    // After a mode-2 text the brush keeps the text colour: a fillrect uses it.
+    const QImage filled = render({textItem(u"5"_s, u"5"_s, u"■"_s, u"17=2|19=255"_s),
+                                  u"0;0;0;0;fillrect;30;30;40;40;SolidBrush;0;0;0;"_s}, previewAt(96));
+    QCOMPARE(QColor(filled.pixel(130, 130)), QColor(Qt::red));
+}
+
+void TestRenderer::arcAndChord()
+{
+    // A chord from 3 o'clock to 9 o'clock counter-clockwise fills the upper half only.
+    const QString chord = u"0;0;0;0;Chord;10;10;50;50;0;0;0;0;0;実線;0;SolidBrush;255;0;"_s;
+    StyleSheet probe;
+    const FixedMm ppm = pixelsPerMm(96);
+    const int left = int(Trunc(FixedMm::fromInt(10) * ppm));
+    const int right = int(Trunc(FixedMm::fromInt(50) * ppm));
+    const int middle = (left + right) / 2;
+    // Start at the right edge, end at the left edge (device pixels).
+    QString line = chord;
+    QStringList fields = line.split(u';');
+    fields[9] = u"60"_s; // 60 mm x ppm to the right of the origin: beyond the right edge
+    fields[10] = FixedMm::fromRaw((FixedMm::fromInt(30) * ppm).raw() / ppm.raw() * FixedMm::Scale).toText();
+    fields[11] = QString::number(left - 20);
+    fields[12] = QString::number(middle);
+    const QImage image = render({fields.join(u';')}, previewAt(96));
+    QCOMPARE(QColor(image.pixel(middle, middle - 20)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(middle, middle + 20)), QColor(Qt::white));
+    const QImage arc = render({u"0;0;0;0;Arc;10;10;50;50;0;0;0;0;0;実線;0;枠;0;0;"_s}, previewAt(96));
+    QVERIFY(!inkColumns(arc).isEmpty());
+}
+
+void TestRenderer::extent_data()
+{
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<QString>("pitch");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("bottom");
+    // IPA Gothic 12 pt at 96 dpi: 16 px em, full-width 16 px, half-width 8 px, line 17 px.
+    QTest::newRow("horizontal, pitch 0") << false << u"0"_s << u"ABCD"_s << u"18.4"_s << u"24.5"_s;
+    QTest::newRow("horizontal, pitch 5") << false << u"5"_s << u" ABC "_s << u"22.4"_s << u"24.5"_s;
+    QTest::newRow("horizontal, pitch -5") << false << u"-5"_s << u"ABC"_s << u"-1.6"_s << u"24.5"_s;
+    QTest::newRow("vertical, pitch 6") << true << u"6"_s << u"東京都"_s << u"14.4"_s << u"36.5"_s;
+    QTest::newRow("vertical, pitch 0") << true << u"0"_s << u"東京都"_s << u"14.4"_s << u"36"_s;
+}
+
+void TestRenderer::extent()
+{
+    QFETCH(bool, vertical);
+    QFETCH(QString, pitch);
+    QFETCH(QString, text);
+    QFETCH(QString, right);
+    QFETCH(QString, bottom);
+    TextExtentInput in;
+    in.face = u"ＭＳ ゴシック"_s;
+    in.sizeText = u"abc"_s; // not a number: 12
+    in.x = *FixedMm::parse(u"10.47"_s);
+    in.y = *FixedMm::parse(u"20.58"_s);
+    in.pitch = *FixedMm::parse(pitch);
+    in.vertical = vertical;
+    in.text = text;
+    const TextExtent extent = extentCalc(in);
+    QCOMPARE(extent.right.toText(), right);
+    QCOMPARE(extent.bottom.toText(), bottom);
+}
+
+void TestRenderer::formPaperOnThePdfPrinter_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("paperMm");
+    QTest::newRow("payment-in slip") << u"払込取扱票.sle"_s << QSize(180, 114);
+    QTest::newRow("waybill") << u"/somewhere/style/miroha.sle"_s << QSize(241, 114);
+    QTest::newRow("laser waybill") << u"d_tegiru2.sle"_s << QSize(115, 198);
+}
+
+void TestRenderer::formPaperOnThePdfPrinter()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, paperMm);
+    // Without a printer Qt hands out its PDF printer; the preview geometry follows the form.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QVERIFY(applyFormPaper(printer, file));
+    const DeviceMetrics metrics = printerRead(printer, 96, 96);
+    QCOMPARE(QSize(int(metrics.physWidthMm), int(metrics.physHeightMm)), paperMm);
+    QCOMPARE(QSize(int(metrics.pageWidthMm), int(metrics.pageHeightMm)), paperMm);
+    QCOMPARE(metrics.physOffsetXMm, 0);
+    QVERIFY(!applyFormPaper(printer, u"own.sle"_s));
 }
 
 QTEST_MAIN(TestRenderer)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+#include <optional>
+
+class QPrinter;
+
+// The paper a factory layout is made for: the payment-in slip, the continuous waybills and the
+// laser waybills. A printer without saved settings (first start, or after the style data were
+// restored) is set to it, so the preview shows the whole form instead of a part of an A4 sheet.
+struct FormPaper
+{
+    QPageSize pageSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// The paper of a factory layout file name ("miroha.sle" ...); nothing for other files.
+std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName);
+
+// Sets the printer to the layout's paper, printable to the edges (the printer's own margins
+// still apply on paper). False, leaving the printer alone, for a layout without a known paper.
+bool applyFormPaper(QPrinter &printer, const QString &layoutFileName);
