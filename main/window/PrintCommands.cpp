@@ -25,11 +25,16 @@ PrintCommands::PrintCommands(const Context &context)
 
 bool PrintCommands::askPrinter()
 {
-    QPrintDialog dialog(m_context.printer, m_context.owner);
+    if (m_context.choosePrinter) {
+        if (!m_context.choosePrinter(m_context.printer))
+            return false;
+    } else {
+        QPrintDialog dialog(m_context.printer, m_context.owner);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
     // The copies box decides how many copies a slip gets; a continuous run prints each slip once.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
     m_context.printer->setCopyCount(1);
     if (m_context.printerChanged)
         m_context.printerChanged();
@@ -125,9 +130,14 @@ void PrintCommands::pageSetup()
     QString error;
     if (!PrinterSettingsFile::read(m_context.printerSettingsPath, m_context.printer, &error))
         showFailure(error);
-    QPageSetupDialog dialog(m_context.printer, m_context.owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (m_context.choosePage) {
+        if (!m_context.choosePage(m_context.printer))
+            return;
+    } else {
+        QPageSetupDialog dialog(m_context.printer, m_context.owner);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
     if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
         showFailure(error);
     if (m_context.printerChanged)

@@ -27,6 +27,10 @@ public:
         QString membersDbPath;
         // Measures the printer again, resizes the preview and redraws it.
         std::function<void()> printerChanged;
+        // The printer and page dialogs; empty: QPrintDialog and QPageSetupDialog. True when the
+        // user accepted.
+        std::function<bool(QPrinter *)> choosePrinter;
+        std::function<bool(QPrinter *)> choosePage;
     };
 
     explicit PrintCommands(const Context &context);
