@@ -203,8 +203,11 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 ids = all;
             } else {
                 // A leading zero names the same recipient as the list shows it.
-                for (const QString &id : line.recipientIds)
-                    ids.append(QString::number(id.toLongLong()));
+                for (const QString &id : line.recipientIds) {
+                    bool ok = false;
+                    const qlonglong number = id.toLongLong(&ok);
+                    ids.append(ok ? QString::number(number) : id);
+                }
                 const QStringList missing = missingIds(ids, all);
                 if (!missing.isEmpty()) {
                     err << u"宛先IDが見つかりません: %1"_s.arg(missing.join(u',')) << Qt::endl;
@@ -281,7 +284,9 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
         }
         SlipComposer &composer = session.composer();
         if (!line.recipientId.isEmpty()) {
-            const QString id = QString::number(line.recipientId.toLongLong());
+            bool ok = false;
+            const qlonglong number = line.recipientId.toLongLong(&ok);
+            const QString id = ok ? QString::number(number) : line.recipientId;
             const qsizetype position = session.allRecipientIds().indexOf(id);
             if (position < 0) {
                 err << u"宛先IDが見つかりません: %1"_s.arg(id) << Qt::endl;
