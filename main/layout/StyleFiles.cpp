@@ -109,6 +109,14 @@ bool styleLoad(StyleSheet &sheet, const QString &path, const AppEnvironment &env
 bool styleOpen(StyleSheet &sheet, const QString &path, const AppEnvironment &env,
                LayoutControls &controls, const Hooks &hooks, QString *error)
 {
+    if (QFileInfo(path).isDir()) {
+        // An edition without a layout file names the style folder itself: an empty page that is
+        // never saved anywhere.
+        styleNew(sheet);
+        if (hooks.afterLoad)
+            hooks.afterLoad(sheet);
+        return headerRead(sheet, controls, error);
+    }
     QString message;
     bool ok = styleLoad(sheet, path, env, &message);
     if (ok && sheet.isEmpty()) {

@@ -39,8 +39,9 @@ bool styleLoad(StyleSheet &sheet, const QString &path, const AppEnvironment &env
 // Makes the file the current layout: load, hooks.afterLoad, headerRead, current path. A file
 // that cannot be found even after the factory copy leaves a lone reset header (nothing is
 // saved over it) and returns false with a message; so does a header whose paper size is not a
-// number (the rest of the layout is usable then). The caller re-reads the printer metrics and
-// redraws the preview.
+// number (the rest of the layout is usable then). A folder instead of a file (an edition
+// without a layout) gives a lone header without a path. The caller re-reads the printer metrics
+// and redraws the preview.
 bool styleOpen(StyleSheet &sheet, const QString &path, const AppEnvironment &env,
                LayoutControls &controls, const Hooks &hooks = {}, QString *error = nullptr);
 // Resets the sheet to a lone "Ver1.1" header with no current path.

@@ -319,6 +319,10 @@ void TestStyleFiles::missingEverywhereLeavesAnUnsavableSheet()
     QCOMPARE(sheet.lines(), QStringList{StyleFiles::resetHeader()});
     QVERIFY(StyleFiles::styleSave(sheet));
     QVERIFY(!QFile::exists(user(u"nowhere.sle"_s)));
+    // An edition without a layout file opens its style folder: an empty page, quietly.
+    QVERIFY(StyleFiles::styleOpen(sheet, m_env->styleFolder(), *m_env, controls, {}, &error));
+    QCOMPARE(sheet.lines(), QStringList{StyleFiles::resetHeader()});
+    QCOMPARE(sheet.layoutPath(), QString());
 }
 
 QTEST_APPLESS_MAIN(TestStyleFiles)
