@@ -1,5 +1,6 @@
 // Render pass timings over the factory forms, filled with sample values as composition would
 // fill them; optionally writes every form as PNG for a look.
+#include "layout/FormPaper.h"
 #include "layout/PageImage.h"
 #include "layout/StyleFiles.h"
 #include "layout/StyleRenderer.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrinter>
 #include <QTextStream>
 
 #include <algorithm>
@@ -107,6 +109,34 @@ int main(int argc, char **argv)
         sheet.setLayoutPath(path);
         fillSample(sheet, form.edition);
         sheets.append({form, sheet});
+    }
+
+    const qsizetype pdfAt = args.indexOf(u"--pdf"_s);
+    if (pdfAt >= 0 && pdfAt + 1 < args.size()) {
+        // Every form through the printer's path: its paper, 600 dpi, preview-only items left out.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(args.at(pdfAt + 1));
+        printer.setResolution(600);
+        applyFormPaper(printer, sheets.first().first.file);
+        QPainter painter;
+        StyleRenderer renderer;
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            const auto &[form, sheet] = sheets.at(i);
+            applyFormPaper(printer, form.file);
+            if (i == 0 ? !painter.begin(&printer) : !printer.newPage()) {
+                out << "cannot print" << Qt::endl;
+                return 1;
+            }
+            const DeviceMetrics metrics = printerRead(printer, 96, 96);
+            const RenderOptions options =
+                RenderOptions::forPrinter(metrics, previewSize(metrics, 110), LayoutControls{}, styleDir);
+            if (const auto error = renderer.styleDraw(painter, sheet, options))
+                out << error->message() << Qt::endl;
+        }
+        painter.end();
+        out << "written to " << args.at(pdfAt + 1) << Qt::endl;
+        return 0;
     }
 
     if (pngAt >= 0 && pngAt + 1 < args.size()) {

@@ -338,6 +338,8 @@ W, H = 241.3, 114.3
 def tag(form, x, y, w, h, sender_title="ご依頼主"):
     """The detachable tag: the recipient again (101-106, 108-110) and the sender's name (116)."""
     form.line(x - 2, 0, x - 2, H, style="破線")
+    # "cut here" along the perforation, turned to read upwards
+    form.caption(x - 1.6, H - 8, "キ リ ト リ 線", size=6, angle=90)
     form.rect(x, y, x + w, y + h, width=2)
     form.caption(x + 1.5, y + 1, "お届け先（荷札）", size=7, style="太字")
     form.caption(x + 1.5, y + 6.2, "〒", size=8)
@@ -439,6 +441,7 @@ def tegiru_portrait(cash):
         amount_block(f, 8, 141, 41, "代金引換額", count=8, units="千百十万千百十円")
     # the tag across the bottom
     f.line(0, 153, pw, 153, style="破線")
+    f.caption(90, 150.4, "キ リ ト リ 線", size=6)
     f.rect(4, 155, 111, 195, width=2)
     f.caption(5.5, 156, "お届け先（荷札）", size=7, style="太字")
     f.caption(40, 156.2, "〒", size=8)
