@@ -1,39 +1,735 @@
 #include "shell/Tftegiru.h"
 
+#include "editors/TfsenderKensaku.h"
 #include "shell/Edition.h"
 #include "shell/Messages.h"
+#include "window/LayoutAdjustPanel.h"
+#include "window/MainCommands.h"
+#include "window/RecipientQuery.h"
+#include "window/RecordListModel.h"
+#include "window/TFversionInfo.h"
 
-#include <QGuiApplication>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QString kConfirm = u"確認"_s;
 const QString kZipDirectoryMissing = u"郵便番号データベースがありません"_s;
+const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください。"_s;
+const QString kDeleteQuestion = u"チェックを入れた%1を削除していいですか？"_s;
+// The maker's sites; the help pages live under help/<edition word>/.
+const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
+const QString kHomePage = u"https://www.ombaro.jp/"_s;
+
+constexpr int kRecipientPage = 2;
+constexpr int kPreviewPage = 0;
+constexpr int kHistoryPage = 2;
+
+// Commands whose dialogs, files or print runs are built by other parts of the program; they
+// stay in their menus, disabled, until those parts are wired in.
+const QStringList kNotYetWired = {
+    u"ActionPrint1"_s,      u"ActionPrint2"_s,         u"N37"_s,
+    u"ActionRirekiExcelout"_s, u"ActionSofu"_s,        u"ActionPreviewEdit"_s,
+    u"N21"_s,               u"ActionRakuten1"_s,       u"N17"_s,
+    u"ActionNewAtesaki"_s,  u"ActionAtesakiEdit"_s,    u"Actionitemchange"_s,
+    u"ActionRenzokuCsv"_s,  u"ActionCsvOut"_s,         u"ActionBackup"_s,
+    u"ActionRestore"_s,     u"N18"_s,                  u"ActionCompanyCsvOut"_s,
+    u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
+};
+
+// A button that runs a command: enabled with it, and showing its caption when asked to.
+void bindButton(QAbstractButton *button, QAction *command, bool followCaption)
+{
+    QObject::connect(button, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+    auto sync = [button, command, followCaption] {
+        button->setEnabled(command->isEnabled());
+        if (followCaption)
+            button->setText(QString(command->text()).remove(u'&'));
+    };
+    QObject::connect(command, &QAction::changed, button, sync);
+    sync();
+}
+
 } // namespace
 
 Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     : QMainWindow(parent), m_env(environment)
 {
+    m_form.setupUi(this);
+    m_commands = std::make_unique<MainCommands>(this);
+    m_recipients = new RecordListModel({u"お名前"_s, u"郵便番号"_s, u"住所"_s, u"電話番号"_s}, true, this);
+    m_senders = new RecordListModel({u"ID"_s, u"お名前"_s}, false, this);
+    m_form.ListView1->setModel(m_recipients);
+    m_form.ListView2->setModel(m_senders);
+    m_form.ListView1->setColumnWidth(0, 120);
+    m_form.ListView1->setColumnWidth(1, 72);
+    m_form.ListView1->setColumnWidth(2, 260);
+    m_form.ListView2->setColumnWidth(0, 48);
+    m_form.adjustPanel->setLayoutSheet(&m_sheet);
+    m_senderSearch = new TfsenderKensaku(this);
+    m_versionInfo = new TFversionInfo(m_env.editionCode(), this);
+    for (const QString &name : kNotYetWired)
+        m_commands->action(name)->setEnabled(false);
+    m_form.Button4->setEnabled(false);
+    m_form.Button43->setEnabled(false);
+    m_form.Button45->setEnabled(false);
+    connectCommands();
+    connectLists();
+    qApp->installEventFilter(this);
 }
+
+Tftegiru::~Tftegiru()
+{
+    qApp->removeEventFilter(this);
+}
+
+void Tftegiru::connectCommands()
+{
+    MainCommands &c = *m_commands;
+    MainWindowForm &f = m_form;
+    bindButton(f.SpeedButton1, c.action(u"ActionPrint1"_s), true);
+    bindButton(f.SpeedButton2, c.action(u"ActionPrint2"_s), true);
+    bindButton(f.SpeedButton3, c.action(u"ActionPreview"_s), true);
+    bindButton(f.SpeedButton4, c.action(u"N21"_s), false);
+    bindButton(f.SpeedButton5, c.action(u"ActionSofu"_s), true);
+    bindButton(f.SpeedButton8, c.action(u"FileExit1"_s), false);
+    bindButton(f.Button8, c.action(u"ActionCompanyCsvOut"_s), true);
+    bindButton(f.Button42, c.action(u"ActionNewAtesaki"_s), true);
+    bindButton(f.Button44, c.action(u"ActionAtesakiEdit"_s), true);
+    bindButton(f.Button1, c.action(u"ActionPreviewEdit"_s), false);
+    f.Button1->setText(u"送り状編集"_s);
+    f.SpeedButton8->setToolTip(u"アプリケーションを終了します"_s);
+
+    connect(c.action(u"FileExit1"_s), &QAction::triggered, this, &QWidget::close);
+    connect(c.action(u"ActionPreview"_s), &QAction::triggered, this, [this] {
+        showRightPage(kPreviewPage);
+        pageChange();
+    });
+    connect(c.action(u"ActionAtesaki"_s), &QAction::triggered, this, [this] { showLeftPage(kRecipientPage); });
+    connect(c.action(u"ActionSofu"_s), &QAction::triggered, this, [this] {
+        showRightPage(kHistoryPage);
+        showLeftPage(kRecipientPage);
+    });
+    const QList<QPair<QString, int>> zooms = {{u"Actionpreview50"_s, 100},
+                                              {u"Actionpreview100"_s, 120},
+                                              {u"Actionpreview150"_s, 150},
+                                              {u"Actionpreview200"_s, 200}};
+    for (const auto &zoomCommand : zooms) {
+        const int percent = zoomCommand.second;
+        connect(c.action(zoomCommand.first), &QAction::triggered, this, [this, percent] { setZoom(percent); });
+    }
+    for (QPushButton *button : f.zoomButtons) {
+        connect(button, &QPushButton::clicked, this, [this, button] { setZoom(button->property("Tag").toInt()); });
+    }
+    connect(c.action(u"ActionSelectAll"_s), &QAction::triggered, this, &Tftegiru::selectAll);
+    connect(c.action(u"ActionSelectCancel"_s), &QAction::triggered, this, &Tftegiru::selectCancel);
+    connect(c.action(u"Actionrenzokudelete"_s), &QAction::triggered, this, &Tftegiru::deleteChecked);
+    connect(c.action(u"ActionPageChange"_s), &QAction::triggered, this, &Tftegiru::pageChange);
+
+    connect(c.action(u"ActionHelp"_s), &QAction::triggered, this, [this] {
+        const QString word = editionWord();
+        if (!word.isEmpty())
+            openUrl(QUrl(kHelpSite + word + u"/"_s));
+    });
+    connect(c.action(u"ActionHelpoffline"_s), &QAction::triggered, this, [this] {
+        const QString word = editionWord();
+        if (word.isEmpty())
+            return;
+        const QString page = QDir(m_env.programFolder()).filePath(u"help/"_s + word + u"/index.html"_s);
+        if (!QFileInfo::exists(page)) {
+            InfoMessage(this, kConfirm, u"ヘルプファイルが見つかりません。\n"_s + QDir::toNativeSeparators(page));
+            return;
+        }
+        openUrl(QUrl::fromLocalFile(page));
+    });
+    connect(c.action(u"ActionProgrmDir"_s), &QAction::triggered, this,
+            [this] { openUrl(QUrl::fromLocalFile(m_env.programFolder())); });
+    connect(c.action(u"ActionWorkdir"_s), &QAction::triggered, this,
+            [this] { openUrl(QUrl::fromLocalFile(m_env.workFolder())); });
+    connect(c.action(u"ActionRelease"_s), &QAction::triggered, this, [this] { m_versionInfo->exec(); });
+    connect(c.action(u"ActionOmbaro"_s), &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
+    connect(c.action(u"ActionZipconv"_s), &QAction::triggered, this, [this] {
+        m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0;
+    });
+    for (QRadioButton *option : f.zipOptions)
+        connect(option, &QRadioButton::clicked, c.action(u"ActionZipconv"_s), &QAction::trigger);
+    connect(c.action(u"ActionDateOpt1"_s), &QAction::triggered, this, &Tftegiru::redrawPreview);
+    for (QRadioButton *option : f.dateOptions)
+        connect(option, &QRadioButton::clicked, c.action(u"ActionDateOpt1"_s), &QAction::trigger);
+
+    connect(f.adjustPanel, &LayoutAdjustPanel::redrawRequested, this, &Tftegiru::redrawPreview);
+    auto offsetChanged = [this] {
+        // The whole-form offset goes into the layout's header once the layout file is loaded.
+        redrawPreview();
+    };
+    connect(f.ofxbox, &QSpinBox::valueChanged, this, offsetChanged);
+    connect(f.ofybox, &QSpinBox::valueChanged, this, offsetChanged);
+    connect(f.NumberEdit1, &QSpinBox::valueChanged, this, offsetChanged);
+    connect(f.previewOpt1, &QCheckBox::clicked, this, &Tftegiru::redrawPreview);
+    connect(f.Button29, &QPushButton::clicked, this,
+            [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers()); });
+    connect(f.Button30, &QPushButton::clicked, this,
+            [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers()); });
+    connect(f.CheckBox3, &QCheckBox::clicked, this, &Tftegiru::fixedItemsApply);
+    connect(f.PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_shown)
+            m_commands->action(u"ActionPageChange"_s)->trigger();
+    });
+}
+
+void Tftegiru::connectLists()
+{
+    MainWindowForm &f = m_form;
+    connect(m_recipients, &RecordListModel::checkToggled, this, [this](int row) {
+        // Keeps the print selection in line with the row the user just (un)checked.
+        const QString id = m_recipients->id(row);
+        if (m_recipients->isChecked(row))
+            m_selection.append(id);
+        else
+            m_selection.remove(id);
+    });
+    connect(f.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_refreshing)
+            return;
+        customerSelect();
+        redrawPreview();
+    });
+    connect(f.ListView1, &QTableView::doubleClicked, this,
+            [this] { m_commands->action(u"ActionAtesakiEdit"_s)->trigger(); });
+    connect(f.ListView1, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_commands->popupMenu()->popup(m_form.ListView1->viewport()->mapToGlobal(pos));
+    });
+    auto sortable = [](QTableView *view, RecordListModel *model) {
+        QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view, [view, model](int section) {
+            model->headerClicked(section);
+            view->horizontalHeader()->setSortIndicatorShown(true);
+            view->horizontalHeader()->setSortIndicator(
+                section, model->sortState() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            const QModelIndexList selected = view->selectionModel()->selectedRows();
+            if (!selected.isEmpty())
+                view->scrollTo(selected.first());
+        });
+    };
+    sortable(f.ListView1, m_recipients);
+    sortable(f.ListView2, m_senders);
+
+    connect(f.ListView2, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        companySelect(m_senders->id(index.row()).toInt());
+        redrawPreview();
+    });
+    f.ListView2->viewport()->installEventFilter(this);
+    connect(f.CheckBox6, &QCheckBox::clicked, this, [this] {
+        const int row = selectedSenderRow();
+        companySelect(m_senders->id(row < 0 ? 0 : row).toInt());
+        redrawPreview();
+    });
+    connect(f.CheckBox1, &QCheckBox::clicked, this, &Tftegiru::customerRead);
+    connect(f.Button3, &QPushButton::clicked, this, &Tftegiru::customerRead);
+    connect(f.Button5, &QPushButton::clicked, this, &Tftegiru::senderFilter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation, first showing, closing.
 
 bool Tftegiru::FormCreate(QString *error)
 {
     if (!m_env.prepareFolders(error))
         return false;
-    const EditionInfo &edition = Edition::info(m_env.editionCode());
-    QGuiApplication::setApplicationDisplayName(edition.title);
+    QGuiApplication::setApplicationDisplayName(Edition::info(m_env.editionCode()).title);
+    styleset(m_env.editionCode());
+    loadBanner(m_form.GradPan3, Edition::info(m_env.editionCode()).bannerFile);
     return true;
+}
+
+void Tftegiru::styleset(int code)
+{
+    m_profile = EditionProfile::forEdition(code);
+    const EditionInfo &edition = Edition::info(code);
+    const QDir images(QDir(m_env.programFolder()).filePath(u"images"_s));
+    if (m_profile.hasProfile) {
+        QGuiApplication::setApplicationDisplayName(edition.title);
+        const QIcon icon(images.filePath(edition.iconFile));
+        QApplication::setWindowIcon(icon);
+        setWindowIcon(icon);
+        if (auto *logo = findChild<QLabel *>(m_profile.logoImage)) {
+            logo->setPixmap(QPixmap(images.filePath(edition.logoFile)));
+            logo->setVisible(true);
+        }
+    }
+    for (const EditionProfile::Caption &caption : m_profile.captions)
+        setCaption(caption.control, caption.text);
+    for (const EditionProfile::Visibility &shown : m_profile.visibility)
+        setShown(shown.control, shown.visible);
+    if (m_profile.clearYenMark)
+        m_form.CheckBox4->setChecked(false);
+    for (const EditionProfile::Placement &placement : m_profile.placements) {
+        if (placement.property == u"height"_s) {
+            if (auto *w = findChild<QWidget *>(placement.control))
+                w->setMinimumHeight(placement.value);
+        }
+    }
+    m_form.adjustPanel->applyProfile(m_profile);
+    // Groups of the top band whose every control the edition hides are not shown at all.
+    m_form.dateGroup->setVisible(!m_form.DateTimePicker1->isHidden());
+    m_form.paperGroup->setVisible(!m_form.RadioGroup2->isHidden());
+    m_form.addressSearch->setPlaceholderText(m_form.GroupBox9->parentWidget() ? 
+        findChild<QGroupBox *>(u"CategoryPanel2"_s)->title() + u"検索"_s : QString());
+    const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+    m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::rirekiToCustomerCaption(recipientWord));
+}
+
+void Tftegiru::setCaption(const QString &control, const QString &text)
+{
+    if (QAction *a = m_commands->action(control)) {
+        a->setText(text);
+        return;
+    }
+    if (QMenu *m = m_commands->menu(control)) {
+        m->setTitle(text);
+        return;
+    }
+    QWidget *w = findChild<QWidget *>(control);
+    if (!w)
+        return;
+    for (QTabWidget *pages : {m_form.PageControl1, m_form.PageControl2}) {
+        const int index = pages->indexOf(w);
+        if (index >= 0) {
+            pages->setTabText(index, text);
+            return;
+        }
+    }
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        group->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        label->setText(text);
+}
+
+void Tftegiru::setShown(const QString &control, bool visible)
+{
+    if (QWidget *w = findChild<QWidget *>(control))
+        w->setVisible(visible);
 }
 
 bool Tftegiru::FormShow(QString *error)
 {
+    MainWindowForm &f = m_form;
     setWindowTitle(QGuiApplication::applicationDisplayName());
+    f.DateTimePicker1->setDate(QDate::currentDate());
+    f.CheckBox4->setChecked(false);
+    f.CheckBox5->setChecked(false);
+    f.PageControl2->tabBar()->hide();
+    f.PageControl2->setCurrentIndex(kPreviewPage);
+    f.PageControl1->setCurrentIndex(1);
+
     AppEnvironment::DatabaseState state;
     if (!m_env.prepareDatabases(&state, error))
         return false;
     if (state.zipDirectoryMissing)
         InfoMessage(this, kConfirm, kZipDirectoryMissing);
+    companyRead();
+    for (int number = 0; number <= 120; ++number)
+        m_sheet.chrchange(number, QString());
+    f.adjustPanel->clearSelection();
+    f.DateTimePicker1->setDate(QDate::currentDate());
+    f.DateTimePicker1Checked->setChecked(false);
+    m_zipConversion = f.zipOptions.at(1)->isChecked() ? 1 : 0;
+    m_previewReady = true;
+    const QList<QAction *> zoomEntries = m_commands->zoomEntries();
+    for (int i = 0; i < zoomEntries.size(); ++i)
+        zoomEntries.at(i)->setChecked(i == 1);
+    customerRead();
+    f.TrackBar1->setValue(110);
     resize(1366, 768);
+    f.PageControl2->setCurrentIndex(kPreviewPage);
+    m_shown = true;
+    pageChange();
     return true;
+}
+
+void Tftegiru::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool Tftegiru::FormCloseQuery()
+{
+    if (m_toolRunning) {
+        InfoMessage(this, kConfirm, kCloseToolFirst);
+        return false;
+    }
+    return true;
+}
+
+void Tftegiru::FormClose()
+{
+}
+
+void Tftegiru::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    redrawPreview();
+}
+
+void Tftegiru::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        redrawPreview();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lists.
+
+int Tftegiru::ListView1Sort() const
+{
+    return m_recipients->sortState();
+}
+
+int Tftegiru::ListView2Sort() const
+{
+    return m_senders->sortState();
+}
+
+void Tftegiru::customerRead()
+{
+    RecipientFilter filter;
+    filter.search = m_form.addressSearch->text();
+    filter.printOnly = m_form.CheckBox1->isChecked();
+    filter.senderId = m_form.key1->property("Tag").toInt();
+    QList<RecordListModel::Row> rows =
+        RecipientQuery::customerRows(m_env.addressDbPath(), m_env.membersDbPath(), filter, m_selection);
+    // An unfiltered read lists every recipient: IDs deleted meanwhile leave the selection.
+    if (!m_selection.isEmpty() && filter.search.isEmpty() && !filter.printOnly && filter.senderId < 0) {
+        QSet<QString> existing;
+        existing.reserve(rows.size());
+        for (const RecordListModel::Row &row : rows)
+            existing.insert(row.id);
+        m_selection.keepOnly(existing);
+    }
+    const bool refreshing = m_refreshing;
+    m_refreshing = true;
+    m_recipients->setRows(std::move(rows));
+    m_refreshing = refreshing;
+}
+
+void Tftegiru::companyRead()
+{
+    const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_env.addressDbPath());
+    m_senders->setRows(rows);
+    m_senderSearch->setRows(rows);
+}
+
+void Tftegiru::checkSync()
+{
+    for (const RecordListModel::Row &row : m_recipients->rows()) {
+        if (row.checked)
+            m_selection.append(row.id);
+        else
+            m_selection.remove(row.id);
+    }
+}
+
+int Tftegiru::selectedRecipientRow() const
+{
+    const QModelIndexList rows = m_form.ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int Tftegiru::selectedSenderRow() const
+{
+    const QModelIndexList rows = m_form.ListView2->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void Tftegiru::selectRecipientRow(int row)
+{
+    const bool refreshing = m_refreshing;
+    m_refreshing = true;
+    QTableView *view = m_form.ListView1;
+    if (row < 0 || row >= m_recipients->rowCount()) {
+        view->clearSelection();
+    } else {
+        const QModelIndex index = m_recipients->index(row, 0);
+        view->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(index);
+    }
+    m_refreshing = refreshing;
+}
+
+void Tftegiru::customerSelect()
+{
+    const int row = selectedRecipientRow();
+    if (row < 0) {
+        m_sequenceNumber = m_form.LabeledEdit2->text().trimmed().toInt() + 1;
+        return;
+    }
+    m_sequenceNumber = row + 1;
+}
+
+void Tftegiru::companySelect(int senderId)
+{
+    Q_UNUSED(senderId);
+    if (selectedSenderRow() < 0 && m_senders->rowCount() > 0) {
+        m_form.ListView2->selectionModel()->select(m_senders->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void Tftegiru::pageChange()
+{
+    m_previewReady = false;
+    const QString banner = Edition::info(m_env.editionCode()).bannerFile;
+    if (m_form.PageControl1->currentIndex() == kRecipientPage) {
+        int position = -1;
+        if (m_recipients->rowCount() == 0)
+            position = 0;
+        else
+            position = selectedRecipientRow();
+        customerRead();
+        if (m_recipients->rowCount() > 0) {
+            selectRecipientRow(position);
+            if (selectedRecipientRow() < 0)
+                selectRecipientRow(0);
+        }
+        loadBanner(m_form.GradPan1, banner);
+        loadBanner(m_form.GradPan3, banner);
+        m_previewReady = true;
+        customerSelect();
+    } else {
+        loadBanner(m_form.GradPan1, u"bar1.bmp"_s);
+        m_previewReady = true;
+    }
+    redrawPreview();
+}
+
+void Tftegiru::selectAll()
+{
+    for (const RecordListModel::Row &row : m_recipients->rows())
+        m_selection.append(row.id);
+    m_recipients->setAllChecked(true);
+    showLeftPage(kRecipientPage);
+}
+
+void Tftegiru::selectCancel()
+{
+    QSet<QString> listed;
+    listed.reserve(m_recipients->rowCount());
+    for (const RecordListModel::Row &row : m_recipients->rows())
+        listed.insert(row.id);
+    m_selection.removeAll(listed);
+    m_recipients->setAllChecked(false);
+    showLeftPage(kRecipientPage);
+}
+
+void Tftegiru::deleteChecked()
+{
+    showLeftPage(kRecipientPage);
+    const QString word = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+    const int answer = TaskMessage(this, QGuiApplication::applicationDisplayName(), kConfirm, QuestionIcon,
+                                   OkButton | CancelButton, kDeleteQuestion.arg(word));
+    if (answer == ResultOk) {
+        QStringList ids;
+        QSet<QString> deleted;
+        for (const RecordListModel::Row &row : m_recipients->rows()) {
+            if (row.checked) {
+                ids.append(row.id);
+                deleted.insert(row.id);
+            }
+        }
+        RecipientQuery::deleteRecipients(m_env.addressDbPath(), ids);
+        m_selection.removeAll(deleted);
+    }
+    customerRead();
+}
+
+void Tftegiru::senderFilter()
+{
+    const QString heading = m_form.Button5->text();
+    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading, m_form.companylist->title())
+        != QDialog::Accepted)
+        return;
+    const QString id = m_senderSearch->selectedId();
+    if (id.isEmpty()) {
+        m_form.key1->clear();
+        m_form.key1->setProperty("Tag", -1);
+    } else {
+        m_form.key1->setText(m_senderSearch->selectedName());
+        m_form.key1->setProperty("Tag", id.toInt());
+    }
+    customerRead();
+}
+
+void Tftegiru::fixedItemsApply()
+{
+    redrawPreview();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages, preview, small commands.
+
+void Tftegiru::showLeftPage(int index)
+{
+    if (m_form.PageControl1->currentIndex() == index)
+        pageChange();
+    else
+        m_form.PageControl1->setCurrentIndex(index); // the page change runs the refresh
+}
+
+void Tftegiru::showRightPage(int index)
+{
+    m_form.PageControl2->setCurrentIndex(index);
+}
+
+void Tftegiru::loadBanner(QWidget *band, const QString &fileName)
+{
+    const QString path = QDir(m_env.programFolder()).filePath(u"images/"_s + fileName);
+    if (fileName.isEmpty() || !QFileInfo::exists(path)) {
+        band->setStyleSheet(u"#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d5a80,"
+                            " stop:1 #98c1d9); }"_s.arg(band->objectName()));
+        return;
+    }
+    band->setStyleSheet(u"#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }"_s.arg(band->objectName(), path));
+}
+
+void Tftegiru::setZoom(int percent)
+{
+    m_form.TrackBar1->setValue(percent);
+    const QList<int> steps = {100, 120, 150, 200};
+    const QList<QAction *> entries = m_commands->zoomEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        entries.at(i)->setChecked(steps.at(i) == percent);
+    redrawPreview();
+}
+
+int Tftegiru::zoom() const
+{
+    return m_form.TrackBar1->value();
+}
+
+void Tftegiru::redrawPreview()
+{
+    ++m_redraws;
+    m_form.PaintBox1->update();
+}
+
+QString Tftegiru::editionWord() const
+{
+    switch (m_env.editionCode()) {
+    case 10:
+        return u"senbaru"_s;
+    case 20:
+        return u"miroha"_s;
+    case 30:
+        return u"dokari"_s;
+    case 40:
+        return u"tegiru"_s;
+    case 50:
+        return u"wanoke"_s;
+    default:
+        return QString();
+    }
+}
+
+void Tftegiru::openUrl(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        InfoMessage(this, kConfirm, u"開けませんでした。\n"_s + url.toDisplayString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys: the commands' shortcuts work anywhere in the window before the focused control sees
+// the key (Ctrl+A checks every recipient even while typing in the search box), and Enter does
+// what the page shown asks for.
+
+bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched == m_form.ListView2->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_form.ListView2->indexAt(mouse->position().toPoint()).isValid()) {
+            m_form.ListView2->clearSelection();
+            return true;
+        }
+        return false;
+    }
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || target->window() != this)
+        return false;
+    return handleKey(target, static_cast<QKeyEvent *>(event), type == QEvent::ShortcutOverride);
+}
+
+bool Tftegiru::handleKey(QWidget *target, QKeyEvent *key, bool override)
+{
+    const QKeyCombination combination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
+    if (QAction *command = m_commands->shortcutAction(QKeySequence(combination))) {
+        if (override) {
+            key->accept(); // the key comes to us as a key press, not to a shortcut or the control
+            return true;
+        }
+        if (command->isEnabled())
+            command->trigger();
+        return true;
+    }
+    if (override || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return false;
+    const int page = m_form.PageControl1->currentIndex();
+    if (page == kRecipientPage && m_form.PageControl1->isAncestorOf(target) ? true : page == kRecipientPage) {
+        if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
+            return false;
+        if (auto *button = qobject_cast<QPushButton *>(target)) {
+            button->click();
+            return true;
+        }
+        if (m_form.adjustPanel->isAncestorOf(target))
+            return false;
+        m_form.Button3->click();
+        return true;
+    }
+    if (page == 0) {
+        auto *box = qobject_cast<QLineEdit *>(target);
+        if (box && (m_form.fixItems.contains(box) || box == m_form.fixkingaku)) {
+            fixedItemsApply();
+            return true;
+        }
+    }
+    return false;
 }

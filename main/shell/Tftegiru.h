@@ -1,25 +1,118 @@
 #pragma once
 
+#include "layout/StyleSheet.h"
 #include "shell/AppEnvironment.h"
+#include "shell/EditionProfile.h"
+#include "window/MainWindowForm.h"
+#include "window/PrintSelection.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
-// The main window: every command of the program runs inside its lifetime.
+#include <memory>
+
+class MainCommands;
+class QAction;
+class QTableView;
+class RecordListModel;
+class TFversionInfo;
+class TfsenderKensaku;
+
+// The main window: every command of the program runs inside its lifetime. It holds the layout
+// in use, the print selection and the two lists; the controls are the form's.
 class Tftegiru : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit Tftegiru(const AppEnvironment &environment, QWidget *parent = nullptr);
+    ~Tftegiru() override;
 
-    // Creation: folders and seeding. False with a message in Japanese when the program cannot
-    // run (a data folder that cannot be created or written).
+    // Creation: folders and seeding, then the edition profile. False with a message in Japanese
+    // when the program cannot run (a data folder that cannot be created or written).
     bool FormCreate(QString *error);
-    // First showing: database files and the first page. False when the databases are unusable.
+    // First showing, in its fixed order. False when the databases are unusable.
     bool FormShow(QString *error);
+    // Applies the edition profile to the controls (once, from FormCreate).
+    void styleset(int code);
 
     const AppEnvironment &environment() const { return m_env; }
+    const EditionProfile &profile() const { return m_profile; }
+    MainCommands *commands() const { return m_commands.get(); }
+    MainWindowForm &form() { return m_form; }
+    StyleSheet &layoutSheet() { return m_sheet; }
+    const PrintSelection &printSelection() const { return m_selection; }
+    RecordListModel *recipientModel() const { return m_recipients; }
+    RecordListModel *senderModel() const { return m_senders; }
+    int ListView1Sort() const;
+    int ListView2Sort() const;
+    // The sequence number the next composition prints.
+    int sequenceNumber() const { return m_sequenceNumber; }
+    // 0: put the prefecture into an address converted from a postal code; 1: do not.
+    int zipConversion() const { return m_zipConversion; }
+    bool previewReady() const { return m_previewReady; }
+    // Set while the CSV import tool runs: closing is refused meanwhile.
+    void setToolRunning(bool running) { m_toolRunning = running; }
+
+    // The lists.
+    void customerRead();
+    void companyRead();
+    void checkSync();
+    void customerSelect();
+    void companySelect(int senderId);
+    void pageChange();
+    void selectAll();
+    void selectCancel();
+    void deleteChecked();
+    void senderFilter();
+    // Selects a recipient row (-1: none) without composing twice.
+    void selectRecipientRow(int row);
+    int selectedRecipientRow() const;
+    int selectedSenderRow() const;
+
+    // Preview zoom in percent; checks the matching menu entry.
+    void setZoom(int percent);
+    int zoom() const;
+    void redrawPreview();
+    // Number of redraw requests so far (for checks of what triggers a redraw).
+    int redrawCount() const { return m_redraws; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void connectCommands();
+    void connectLists();
+    void showLeftPage(int index);
+    void showRightPage(int index);
+    void loadBanner(QWidget *band, const QString &fileName);
+    void fixedItemsApply();
+    bool FormCloseQuery();
+    void FormClose();
+    void openUrl(const QUrl &url);
+    QString editionWord() const;
+    bool handleKey(QWidget *target, QKeyEvent *key, bool override);
+    void setCaption(const QString &control, const QString &text);
+    void setShown(const QString &control, bool visible);
+
     AppEnvironment m_env;
+    EditionProfile m_profile;
+    MainWindowForm m_form;
+    std::unique_ptr<MainCommands> m_commands;
+    StyleSheet m_sheet;
+    PrintSelection m_selection;
+    RecordListModel *m_recipients = nullptr;
+    RecordListModel *m_senders = nullptr;
+    TfsenderKensaku *m_senderSearch = nullptr;
+    TFversionInfo *m_versionInfo = nullptr;
+    int m_sequenceNumber = 1;
+    int m_zipConversion = 0;
+    int m_redraws = 0;
+    bool m_previewReady = false;
+    bool m_toolRunning = false;
+    bool m_refreshing = false;
+    bool m_shown = false;
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What an edition changes on the main window: captions, which controls exist for the user,
+// designed positions, and the captions and data numbers of the adjustment panel's item
+// buttons. Plain data, so it is checked without a window; the window applies it by control
+// name (styleset). Edition 60 has no profile: only the settings common to every edition.
+struct EditionProfile
+{
+    struct Caption
+    {
+        QString control;
+        QString text;
+    };
+    struct Visibility
+    {
+        QString control;
+        bool visible;
+    };
+    // A designed position or size: property is "left", "top" or "height", in pixels.
+    struct Placement
+    {
+        QString control;
+        QString property;
+        int value;
+    };
+    struct ItemButton
+    {
+        QString control;
+        QString caption;
+        int dataNumber;
+        bool visible;
+    };
+
+    int code = 60;
+    bool hasProfile = false;
+    QString logoImage; // the logo control shown (imageSenbaru, ImageMiroha ...)
+    QList<Caption> captions;     // in the order they are applied
+    QList<Visibility> visibility;
+    QList<Placement> placements;
+    QList<ItemButton> buttons;
+    bool clearYenMark = false;   // the yen-mark box is hidden and cleared
+
+    static EditionProfile forEdition(int code);
+    // The caption of the history-to-recipient command, from the recipient word as it stands.
+    static QString rirekiToCustomerCaption(const QString &recipientWord);
+    // The caption a control gets, or an empty text when the profile leaves it as designed.
+    QString captionOf(const QString &control) const;
+    const ItemButton *button(const QString &control) const;
+};
