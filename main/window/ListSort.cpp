@@ -12,7 +12,10 @@ namespace {
 QCollator &collator()
 {
     static QCollator c = [] {
-        QCollator made;
+        // Without a user locale (the "C" locale of services and tests) the collator would
+        // compare plain code units and ignore the numeric mode: Japanese is the users' language.
+        const QLocale system = QLocale::system();
+        QCollator made(system.language() == QLocale::C ? QLocale(QLocale::Japanese, QLocale::Japan) : system);
         made.setCaseSensitivity(Qt::CaseSensitive);
         made.setNumericMode(true);
         return made;

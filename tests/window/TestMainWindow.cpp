@@ -1,0 +1,362 @@
+#include "shell/AppEnvironment.h"
+#include "shell/Edition.h"
+#include "shell/Tftegiru.h"
+#include "shell/TextSplit.h"
+#include "store/SqliteDatabase.h"
+#include "window/LayoutAdjustPanel.h"
+#include "window/MainCommands.h"
+#include "window/RecordListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void ctrlAInSearchBoxChecksEveryListedRecipient();
+    void functionKeysSwitchPages();
+    void enterOnRecipientPageRereadsTheList();
+    void selectNoneKeepsRowsHiddenBySearch();
+    void printOnlyWithNothingCheckedEmptiesTheList();
+    void senderHeaderSortsNumbersAscDescAsc();
+    void deleteCheckedLeavesTheSelection();
+    void arrowSteps_data();
+    void arrowSteps();
+    void missingItemIsAppendedAtPreviousPosition();
+    void zoomButtonChecksItsMenuEntry();
+    void stylesetAppliesTheEdition_data();
+    void stylesetAppliesTheEdition();
+    void leftPageNeverNarrowerThan310();
+
+private:
+    Tftegiru *open(const QString &programName);
+    void addRecipients(const QStringList &names);
+    QStringList checkedIds() const;
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *w = m_window->findChild<T *>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Tftegiru> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("OMBARO_APPDATA", m_dir->filePath(u"appdata"_s).toUtf8());
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+}
+
+Tftegiru *TestMainWindow::open(const QString &programName)
+{
+    m_window = std::make_unique<Tftegiru>(AppEnvironment(programName, QStringLiteral(OMBARO_PROGRAM_DIR)));
+    QString error;
+    if (!m_window->FormCreate(&error) || !m_window->FormShow(&error))
+        qFatal("start-up failed: %s", qPrintable(error));
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("window not active");
+    return m_window.get();
+}
+
+void TestMainWindow::addRecipients(const QStringList &names)
+{
+    SqliteDatabase db(m_window->environment().addressDbPath());
+    for (const QString &name : names)
+        db.exec(u"INSERT INTO address(namae1, zipcode, area) VALUES(?, '1000001', '東京都')"_s, {name});
+}
+
+QStringList TestMainWindow::checkedIds() const
+{
+    QStringList ids;
+    for (const auto &row : m_window->recipientModel()->rows()) {
+        if (row.checked)
+            ids.append(row.id);
+    }
+    return ids;
+}
+
+void TestMainWindow::ctrlAInSearchBoxChecksEveryListedRecipient()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *search = child<QLineEdit>(u"addressSearch"_s);
+    search->setFocus();
+    QTest::keyClicks(search, u"1000"_s); // every postal code starts so
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(checkedIds(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    // The box kept its text and did not select it: the key never reached it.
+    QCOMPARE(search->text(), u"1000"_s);
+    QVERIFY(!search->hasSelectedText());
+}
+
+void TestMainWindow::functionKeysSwitchPages()
+{
+    open(u"miroha_xe2"_s);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    QCOMPARE(left->currentIndex(), 1);
+    child<QLineEdit>(u"fixitem1"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(left->currentIndex(), 2);
+    // F1 in edition 60 does nothing (and opens no browser).
+    open(u"izumaro_xe2"_s);
+    QVERIFY(m_window->commands()->shortcutAction(QKeySequence(Qt::Key_F1)));
+}
+
+void TestMainWindow::enterOnRecipientPageRereadsTheList()
+{
+    open(u"dokari_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    addRecipients({u"田中二"_s});
+    auto *printOnly = child<QCheckBox>(u"CheckBox1"_s);
+    printOnly->setFocus();
+    QTest::keyClick(printOnly, Qt::Key_Return);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+    QVERIFY(!printOnly->isChecked());
+    auto *search = child<QLineEdit>(u"addressSearch"_s);
+    search->setFocus();
+    search->setText(u"田中"_s);
+    QTest::keyClick(search, Qt::Key_Enter);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+}
+
+void TestMainWindow::selectNoneKeepsRowsHiddenBySearch()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"田中二"_s, u"佐藤"_s});
+    m_window->customerRead();
+    m_window->commands()->action(u"ActionSelectAll"_s)->trigger();
+    QCOMPARE(m_window->printSelection().size(), 4);
+    child<QLineEdit>(u"addressSearch"_s)->setText(u"田中"_s);
+    child<QPushButton>(u"Button3"_s)->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    m_window->commands()->action(u"ActionSelectCancel"_s)->trigger();
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"2"_s, u"4"_s}));
+    QVERIFY(checkedIds().isEmpty());
+    // The hidden ones come back checked.
+    child<QLineEdit>(u"addressSearch"_s)->clear();
+    child<QPushButton>(u"Button3"_s)->click();
+    QCOMPARE(checkedIds(), (QStringList{u"2"_s, u"4"_s}));
+}
+
+void TestMainWindow::printOnlyWithNothingCheckedEmptiesTheList()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *printOnly = child<QCheckBox>(u"CheckBox1"_s);
+    printOnly->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 0);
+    printOnly->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+    // Checking a row by its box feeds the print selection; print-only then lists just it.
+    auto *model = m_window->recipientModel();
+    model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    printOnly->click();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->id(0), u"2"_s);
+    QVERIFY(model->isChecked(0));
+}
+
+void TestMainWindow::senderHeaderSortsNumbersAscDescAsc()
+{
+    open(u"miroha_xe2"_s);
+    {
+        SqliteDatabase db(m_window->environment().addressDbPath());
+        for (int i = 5; i <= 12; ++i)
+            db.exec(u"INSERT INTO company(NAMAE1) VALUES(?)"_s, {u"会社%1"_s.arg(i)});
+    }
+    m_window->companyRead();
+    auto *list = child<QTableView>(u"ListView2"_s);
+    QHeaderView *header = list->horizontalHeader();
+    const QPoint idHeader(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    auto firstIds = [&] {
+        QStringList ids;
+        for (int row = 0; row < 3; ++row)
+            ids.append(m_window->senderModel()->id(row));
+        return ids;
+    };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
+    QCOMPARE(m_window->ListView2Sort(), 1);
+    QCOMPARE(firstIds(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(m_window->senderModel()->id(11), u"12"_s);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
+    QCOMPARE(m_window->ListView2Sort(), -1);
+    QCOMPARE(firstIds(), (QStringList{u"12"_s, u"11"_s, u"10"_s}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
+    QCOMPARE(m_window->ListView2Sort(), 1);
+    QCOMPARE(firstIds(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(m_window->senderModel()->id(9), u"10"_s);
+}
+
+void TestMainWindow::deleteCheckedLeavesTheSelection()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *model = m_window->recipientModel();
+    model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"3"_s, u"1"_s}));
+    QString question;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        question = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    m_window->commands()->action(u"Actionrenzokudelete"_s)->trigger();
+    QCOMPARE(question, u"チェックを入れたお届け先を削除していいですか？"_s);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->id(0), u"2"_s);
+    QVERIFY(m_window->printSelection().isEmpty());
+}
+
+void TestMainWindow::arrowSteps_data()
+{
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("right 1mm") << u"RightBtn"_s << int(Qt::NoModifier) << u"13.3"_s << u"20.5"_s;
+    QTest::newRow("right shift") << u"RightBtn"_s << int(Qt::ShiftModifier) << u"12.4"_s << u"20.5"_s;
+    QTest::newRow("right ctrl") << u"RightBtn"_s << int(Qt::ControlModifier) << u"22.3"_s << u"20.5"_s;
+    QTest::newRow("right both") << u"RightBtn"_s << int(Qt::ShiftModifier | Qt::ControlModifier) << u"12.4"_s
+                                << u"20.5"_s;
+    QTest::newRow("left shift") << u"LeftBtn"_s << int(Qt::ShiftModifier) << u"12.2"_s << u"20.5"_s;
+    QTest::newRow("down keeps x truncated") << u"DownBtn"_s << int(Qt::NoModifier) << u"12.3"_s << u"21.5"_s;
+    QTest::newRow("up ctrl") << u"Upbtn"_s << int(Qt::ControlModifier) << u"12.3"_s << u"10.5"_s;
+}
+
+void TestMainWindow::arrowSteps()
+{
+    QFETCH(QString, arrow);
+    QFETCH(int, modifiers);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    open(u"miroha_xe2"_s);
+    // A vertical, rotated name item (data number 6) at x 12.34, y 20.55.
+    m_window->layoutSheet().setLines({u"header;"_s,
+                                      u"0;6;0;0;char;12.34;20.55;30;25;0;0;90;0;ＭＳ 明朝;12;;1;0;255;山田;1;0;x;"_s});
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
+    child<QPushButton>(u"btn6"_s)->click();
+    QCOMPARE(m_window->form().adjustPanel->selectedLine(), 1);
+    const int redraws = m_window->redrawCount();
+    QTest::mouseClick(child<QPushButton>(arrow), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
+    const QString line = m_window->layoutSheet().line(1);
+    QCOMPARE(SplitField(line, 6), x);
+    QCOMPARE(SplitField(line, 7), y);
+    QCOMPARE(SplitField(line, 17), u"1"_s); // still vertical
+    QCOMPARE(SplitField(line, 12), u"0"_s); // rotation reset by any apply
+    QCOMPARE(SplitField(line, 20), u"山田"_s);
+    QCOMPARE(SplitField(line, 2), u"6"_s);
+    QCOMPARE(line.count(u';'), 22);
+    QVERIFY(m_window->redrawCount() > redraws);
+}
+
+void TestMainWindow::missingItemIsAppendedAtPreviousPosition()
+{
+    open(u"miroha_xe2"_s);
+    m_window->layoutSheet().setLines({u"header;"_s, u"0;6;0;0;char;12.34;20.5;30;25;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;"_s});
+    child<QPushButton>(u"btn6"_s)->click();
+    child<QPushButton>(u"gbtn13"_s)->click(); // "希望なし" 67: not in the layout
+    QCOMPARE(m_window->layoutSheet().size(), 3);
+    const QString added = m_window->layoutSheet().line(2);
+    QCOMPARE(SplitField(added, 2), u"67"_s);
+    QCOMPARE(SplitField(added, 6), u"12.3"_s);
+    QCOMPARE(SplitField(added, 20), u"山田"_s);
+    QCOMPARE(m_window->form().adjustPanel->selectedLine(), 2);
+    QCOMPARE(m_window->form().adjustPanel->selectedCaption(), u"希望なし"_s);
+}
+
+void TestMainWindow::zoomButtonChecksItsMenuEntry()
+{
+    open(u"miroha_xe2"_s);
+    QCOMPARE(child<QSlider>(u"TrackBar1"_s)->value(), 110);
+    QVERIFY(m_window->commands()->action(u"N1001"_s)->isChecked());
+    child<QPushButton>(u"GradBtn3"_s)->click();
+    QCOMPARE(m_window->zoom(), 150);
+    QVERIFY(m_window->commands()->action(u"N1501"_s)->isChecked());
+    QVERIFY(!m_window->commands()->action(u"N1001"_s)->isChecked());
+    m_window->commands()->action(u"N2001"_s)->trigger();
+    QCOMPARE(m_window->zoom(), 200);
+    QVERIFY(m_window->commands()->action(u"N2001"_s)->isChecked());
+    QVERIFY(!m_window->commands()->action(u"N1501"_s)->isChecked());
+}
+
+void TestMainWindow::stylesetAppliesTheEdition_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("recipientTab");
+    QTest::addColumn<QString>("historyToRecipient");
+    QTest::addColumn<QString>("tel");
+    QTest::addColumn<bool>("fifthItem");
+    QTest::addColumn<bool>("printDate");
+    QTest::newRow("10") << u"senbaru_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << u"TEL1"_s << true << false;
+    QTest::newRow("30") << u"dokari_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL"_s << false << false;
+    QTest::newRow("50") << u"wanoke_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL1"_s << false << true;
+    QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString() << false << true;
+}
+
+void TestMainWindow::stylesetAppliesTheEdition()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, recipientTab);
+    QFETCH(QString, historyToRecipient);
+    QFETCH(QString, tel);
+    QFETCH(bool, fifthItem);
+    QFETCH(bool, printDate);
+    open(program);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    QCOMPARE(left->tabText(2), recipientTab);
+    QCOMPARE(m_window->commands()->action(u"ActionRirekiToCustomer"_s)->text(), historyToRecipient);
+    QCOMPARE(child<QPushButton>(u"btn7"_s)->text(), tel);
+    QCOMPARE(child<QLineEdit>(u"fixitem5"_s)->isVisible(), fifthItem && left->currentIndex() == 0);
+    QCOMPARE(!child<QLineEdit>(u"fixitem5"_s)->isHidden(), fifthItem);
+    QCOMPARE(!child<QWidget>(u"DateTimePicker1"_s)->isHidden(), printDate);
+    QCOMPARE(m_window->commands()->action(u"N25"_s)->text(),
+             program == u"senbaru_xe2"_s ? u"払込取扱票編集"_s : u"送り状編集"_s);
+    QCOMPARE(m_window->windowTitle(), Edition::info(Edition::codeFromProgramFileName(program)).title);
+}
+
+void TestMainWindow::leftPageNeverNarrowerThan310()
+{
+    open(u"miroha_xe2"_s);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    QCOMPARE(left->minimumWidth(), 310);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
