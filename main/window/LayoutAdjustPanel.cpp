@@ -69,6 +69,7 @@ QPushButton *itemButton(QWidget *parent, const QString &name)
     button->setObjectName(name);
     button->setProperty(kTag, 0);
     button->setMinimumHeight(24);
+    button->hide(); // until an edition profile names it
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
@@ -221,6 +222,14 @@ void LayoutAdjustPanel::applyProfile(const EditionProfile &profile)
         button->setText(b.caption);
         button->setProperty(kTag, b.dataNumber);
         button->setVisible(b.visible);
+    }
+    // A group left without a button (edition 60 has no item buttons) is not shown at all.
+    for (const char *name : {"CategoryPanel2", "CategoryPanel3", "CategoryPanel4"}) {
+        auto *group = findChild<QGroupBox *>(QString::fromLatin1(name));
+        bool any = false;
+        for (QPushButton *button : group->findChildren<QPushButton *>())
+            any = any || !button->isHidden();
+        group->setVisible(any);
     }
 }
 
