@@ -85,7 +85,8 @@ int main(int argc, char **argv)
         return 1;
     }
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        out << "window not exposed" << Qt::endl;
     QElapsedTimer setup;
     setup.start();
     fill(window.environment().addressDbPath(), rows);

@@ -1,8 +1,18 @@
 #include "shell/Tftegiru.h"
 
 #include "editors/TfsenderKensaku.h"
+#include "layout/RenderOptions.h"
+#include "layout/StyleFiles.h"
 #include "shell/Edition.h"
 #include "shell/Messages.h"
+#include "shell/OptionsFile.h"
+#include "shell/PrinterSettingsFile.h"
+#include "shell/WindowPlacementFile.h"
+#include "slip/SlipComposer.h"
+#include "store/HistoryWriter.h"
+#include "window/HistoryRecording.h"
+#include "window/HistoryView.h"
+#include "window/PrintCommands.h"
 #include "window/LayoutAdjustPanel.h"
 #include "window/MainCommands.h"
 #include "window/RecipientQuery.h"
@@ -22,6 +32,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,13 +68,11 @@ constexpr int kHistoryPage = 2;
 // Commands whose dialogs, files or print runs are built by other parts of the program; they
 // stay in their menus, disabled, until those parts are wired in.
 const QStringList kNotYetWired = {
-    u"ActionPrint1"_s,      u"ActionPrint2"_s,         u"N37"_s,
-    u"ActionRirekiExcelout"_s, u"ActionSofu"_s,        u"ActionPreviewEdit"_s,
-    u"N21"_s,               u"ActionRakuten1"_s,       u"N17"_s,
-    u"ActionNewAtesaki"_s,  u"ActionAtesakiEdit"_s,    u"Actionitemchange"_s,
-    u"ActionRenzokuCsv"_s,  u"ActionCsvOut"_s,         u"ActionBackup"_s,
-    u"ActionRestore"_s,     u"N18"_s,                  u"ActionCompanyCsvOut"_s,
-    u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
+    u"ActionRirekiExcelout"_s, u"ActionPreviewEdit"_s, u"N21"_s,
+    u"ActionRakuten1"_s,       u"N17"_s,               u"ActionNewAtesaki"_s,
+    u"ActionAtesakiEdit"_s,    u"Actionitemchange"_s,  u"ActionRenzokuCsv"_s,
+    u"ActionCsvOut"_s,         u"ActionBackup"_s,      u"ActionRestore"_s,
+    u"ActionCompanyCsvOut"_s,  u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
 };
 
 // A button that runs a command: enabled with it, and showing its caption when asked to.
@@ -97,11 +106,33 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     m_form.adjustPanel->setLayoutSheet(&m_sheet);
     m_senderSearch = new TfsenderKensaku(this);
     m_versionInfo = new TFversionInfo(m_env.editionCode(), this);
+    m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
+    m_composer = std::make_unique<SlipComposer>(m_env, m_sheet);
+    m_history = new HistoryView(m_env, m_form.TabSheet6);
+    m_form.TabSheet6->layout()->addWidget(m_history);
     for (const QString &name : kNotYetWired)
         m_commands->action(name)->setEnabled(false);
+    m_history->setReuseActions(m_commands->action(u"ActionRirekiPrint"_s),
+                               m_commands->action(u"ActionRirekiToCustomer"_s));
     m_form.Button4->setEnabled(false);
     m_form.Button43->setEnabled(false);
-    m_form.Button45->setEnabled(false);
+
+    PrintCommands::Context print;
+    print.owner = this;
+    print.printer = &m_printer;
+    print.composer = m_composer.get();
+    print.draw = [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+        RenderOptions options = RenderOptions::forPrinter(m_metrics, previewSize(m_metrics, zoom()),
+                                                          m_layoutControls, m_env.styleFolder());
+        options.dpiX = dpiX;
+        options.dpiY = dpiY;
+        const auto failure = m_renderer.styleDraw(painter, sheet, options);
+        return failure ? failure->message() : QString();
+    };
+    print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
+    print.membersDbPath = m_env.membersDbPath();
+    print.printerChanged = [this] { printerChanged(); };
+    m_print = std::make_unique<PrintCommands>(print);
     connectCommands();
     connectLists();
     qApp->installEventFilter(this);
@@ -130,6 +161,23 @@ void Tftegiru::connectCommands()
     f.SpeedButton8->setToolTip(u"アプリケーションを終了します"_s);
 
     connect(c.action(u"FileExit1"_s), &QAction::triggered, this, &QWidget::close);
+    connect(c.action(u"ActionPrint1"_s), &QAction::triggered, this, [this] {
+        m_composer->setControls(slipControls());
+        m_print->printexecute();
+    });
+    connect(c.action(u"ActionPrint2"_s), &QAction::triggered, this, [this] {
+        m_composer->setControls(slipControls());
+        QString nextSequence;
+        const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+        if (m_print->printSelected(m_selection.ids(), recipientWord, &nextSequence))
+            m_form.LabeledEdit2->setText(nextSequence);
+        // The run composed every slip of the selection: show the current one again.
+        composeCurrent();
+        redrawPreview();
+    });
+    connect(c.action(u"N37"_s), &QAction::triggered, this, [this] { m_print->pageSetup(); });
+    connect(c.action(u"N18"_s), &QAction::triggered, this, &Tftegiru::styleRestore);
+    connect(f.Button45, &QPushButton::clicked, this, &Tftegiru::recordShownSlip);
     connect(c.action(u"ActionPreview"_s), &QAction::triggered, this, [this] {
         showRightPage(kPreviewPage);
         pageChange();
@@ -138,6 +186,7 @@ void Tftegiru::connectCommands()
     connect(c.action(u"ActionSofu"_s), &QAction::triggered, this, [this] {
         showRightPage(kHistoryPage);
         showLeftPage(kRecipientPage);
+        m_history->rirekiRead();
     });
     const QList<QPair<QString, int>> zooms = {{u"Actionpreview50"_s, 100},
                                               {u"Actionpreview100"_s, 120},
@@ -182,18 +231,22 @@ void Tftegiru::connectCommands()
     });
     for (QRadioButton *option : f.zipOptions)
         connect(option, &QRadioButton::clicked, c.action(u"ActionZipconv"_s), &QAction::trigger);
-    connect(c.action(u"ActionDateOpt1"_s), &QAction::triggered, this, &Tftegiru::redrawPreview);
+    connect(c.action(u"ActionDateOpt1"_s), &QAction::triggered, this, [this] {
+        composeCurrent();
+        redrawPreview();
+    });
     for (QRadioButton *option : f.dateOptions)
         connect(option, &QRadioButton::clicked, c.action(u"ActionDateOpt1"_s), &QAction::trigger);
 
     connect(f.adjustPanel, &LayoutAdjustPanel::redrawRequested, this, &Tftegiru::redrawPreview);
-    auto offsetChanged = [this] {
-        // The whole-form offset goes into the layout's header once the layout file is loaded.
-        redrawPreview();
-    };
-    connect(f.ofxbox, &QSpinBox::valueChanged, this, offsetChanged);
-    connect(f.ofybox, &QSpinBox::valueChanged, this, offsetChanged);
-    connect(f.NumberEdit1, &QSpinBox::valueChanged, this, offsetChanged);
+    connect(f.ofxbox, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
+    connect(f.ofybox, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
+    connect(f.NumberEdit1, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
+    connect(f.DateTimePicker1, &QDateEdit::dateChanged, this, &Tftegiru::dateChanged);
+    connect(f.DateTimePicker1Checked, &QCheckBox::clicked, this, &Tftegiru::dateChanged);
+    connect(f.CheckBox2, &QCheckBox::clicked, this, &Tftegiru::dateChanged);
+    for (int kind = 0; kind < f.paperKinds.size(); ++kind)
+        connect(f.paperKinds.at(kind), &QRadioButton::clicked, this, [this, kind] { paperKindClicked(kind); });
     connect(f.previewOpt1, &QCheckBox::clicked, this, &Tftegiru::redrawPreview);
     connect(f.Button29, &QPushButton::clicked, this,
             [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers()); });
@@ -352,24 +405,49 @@ bool Tftegiru::FormShow(QString *error)
     f.PageControl2->setCurrentIndex(kPreviewPage);
     f.PageControl1->setCurrentIndex(1);
 
+    const QDir conf(m_env.confFolder());
+    QString problem;
+    if (!PrinterSettingsFile::read(conf.filePath(m_env.settingsFileName(u"prt"_s)), &m_printer, &problem))
+        InfoMessage(this, kConfirm, problem);
+    printerChanged();
+    if (!OptionsFile::read(conf.filePath(m_env.settingsFileName(u"conf"_s)), &m_options, &problem))
+        InfoMessage(this, kConfirm, problem);
+    applyOptions(m_options);
+
     AppEnvironment::DatabaseState state;
     if (!m_env.prepareDatabases(&state, error))
         return false;
     if (state.zipDirectoryMissing)
         InfoMessage(this, kConfirm, kZipDirectoryMissing);
     companyRead();
-    for (int number = 0; number <= 120; ++number)
-        m_sheet.chrchange(number, QString());
+
+    StyleFiles::styleNew(m_sheet);
+    if (!m_layoutFileName.isEmpty()) {
+        StyleFiles::Hooks hooks;
+        hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+        m_composer->setControls(slipControls());
+        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(m_layoutFileName), m_env,
+                                   m_layoutControls, hooks, &problem))
+            InfoMessage(this, kConfirm, problem);
+        showLayoutControls();
+    }
+    m_composer->clearValueItems();
     f.adjustPanel->clearSelection();
     f.DateTimePicker1->setDate(QDate::currentDate());
     f.DateTimePicker1Checked->setChecked(false);
     m_zipConversion = f.zipOptions.at(1)->isChecked() ? 1 : 0;
     m_previewReady = true;
+    m_composer->setControls(slipControls());
+    m_composer->currentData(QString());
     const QList<QAction *> zoomEntries = m_commands->zoomEntries();
     for (int i = 0; i < zoomEntries.size(); ++i)
         zoomEntries.at(i)->setChecked(i == 1);
+    WindowPlacement placement;
+    WindowPlacementFile::read(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)), &placement);
+    move(placement.left, placement.top);
     customerRead();
     f.TrackBar1->setValue(110);
+    printerChanged();
     resize(1366, 768);
     f.PageControl2->setCurrentIndex(kPreviewPage);
     m_shown = true;
@@ -389,15 +467,178 @@ void Tftegiru::closeEvent(QCloseEvent *event)
 
 bool Tftegiru::FormCloseQuery()
 {
-    if (m_toolRunning) {
+    const bool refused = m_toolRunning;
+    if (refused)
         InfoMessage(this, kConfirm, kCloseToolFirst);
-        return false;
-    }
-    return true;
+    // The placement is kept whether the close goes ahead or not.
+    WindowPlacement placement;
+    const QRect frame = frameGeometry();
+    placement.left = frame.left();
+    placement.top = frame.top();
+    placement.width = width();
+    placement.height = height();
+    WindowPlacementFile::write(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)),
+                               WindowPlacementFile::rootNameFor(m_env.programFileName()), placement);
+    return !refused;
 }
 
 void Tftegiru::FormClose()
 {
+    QString problem;
+    if (!OptionsFile::write(QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"conf"_s)), mainOptions(),
+                            &problem))
+        InfoMessage(this, kConfirm, problem);
+    // The layout keeps the offsets and the values of the last slip.
+    if (!StyleFiles::styleSave(m_sheet, &problem))
+        InfoMessage(this, kConfirm, problem);
+}
+
+SlipControls Tftegiru::slipControls() const
+{
+    const MainWindowForm &f = m_form;
+    SlipControls c;
+    c.fixing = f.CheckBox3->isChecked();
+    for (int i = 0; i < 5; ++i)
+        c.fixItems[size_t(i)] = f.fixItems.at(i)->text();
+    c.fixAmount = f.fixkingaku->text();
+    c.yenMark = f.CheckBox4->isChecked();
+    c.sequenceOn = f.CheckBox7->isChecked();
+    c.sequencePrefix = f.LabeledEdit1->text();
+    c.sequenceStart = f.LabeledEdit2->text();
+    c.printDate = f.DateTimePicker1->date();
+    c.printDateChecked = f.DateTimePicker1Checked->isChecked();
+    c.datePrintingOff = f.CheckBox2->isChecked();
+    c.dateFormat = f.dateOptions.at(1)->isChecked() ? 1 : 0;
+    c.senderHidden = f.CheckBox6->isChecked();
+    const int sender = selectedSenderRow();
+    c.selectedSenderId = m_senders->id(sender < 0 ? 0 : sender);
+    c.recipientPage = f.PageControl1->currentIndex() == kRecipientPage;
+    c.historyOff = f.CheckBox5->isChecked();
+    c.copies = f.NumberEdit1->value();
+    return c;
+}
+
+MainOptions Tftegiru::mainOptions() const
+{
+    const MainWindowForm &f = m_form;
+    MainOptions o;
+    o.zipChange = m_zipConversion;
+    for (int i = 0; i < 4; ++i)
+        o.fixItem[i] = f.fixItems.at(i)->text();
+    o.fixKingaku = f.fixkingaku->text();
+    o.copies = f.NumberEdit1->value();
+    o.previewLocate = f.previewOpt1->isChecked();
+    o.datePrintOff = f.CheckBox2->isChecked();
+    o.itemFix = f.CheckBox3->isChecked();
+    o.yenMark = f.CheckBox4->isChecked();
+    o.historyOff = f.CheckBox5->isChecked();
+    o.seqWrite = f.CheckBox7->isChecked();
+    o.seqHeader = f.LabeledEdit1->text();
+    o.seqNumber = f.LabeledEdit2->text();
+    return o;
+}
+
+void Tftegiru::applyOptions(const MainOptions &o)
+{
+    MainWindowForm &f = m_form;
+    const QSignalBlocker copies(f.NumberEdit1);
+    f.zipOptions.at(o.zipChange == 1 ? 1 : 0)->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        f.fixItems.at(i)->setText(o.fixItem[i]);
+    f.fixkingaku->setText(o.fixKingaku);
+    f.NumberEdit1->setValue(o.copies);
+    f.previewOpt1->setChecked(o.previewLocate);
+    f.CheckBox2->setChecked(o.datePrintOff);
+    f.CheckBox3->setChecked(o.itemFix);
+    // An edition without the yen-mark box never prints one.
+    f.CheckBox4->setChecked(o.yenMark && !m_profile.clearYenMark);
+    f.CheckBox5->setChecked(o.historyOff);
+    f.CheckBox7->setChecked(o.seqWrite);
+    f.LabeledEdit1->setText(o.seqHeader);
+    f.LabeledEdit2->setText(o.seqNumber);
+}
+
+void Tftegiru::showLayoutControls()
+{
+    const QSignalBlocker x(m_form.ofxbox);
+    const QSignalBlocker y(m_form.ofybox);
+    m_form.ofxbox->setValue(m_layoutControls.offsetXMm);
+    m_form.ofybox->setValue(m_layoutControls.offsetYMm);
+    m_form.statusLayoutPath->setText(QDir::toNativeSeparators(m_sheet.layoutPath()));
+}
+
+void Tftegiru::offsetChanged()
+{
+    m_layoutControls.offsetXMm = m_form.ofxbox->value();
+    m_layoutControls.offsetYMm = m_form.ofybox->value();
+    if (!m_sheet.isEmpty())
+        StyleFiles::headerWrite(m_sheet, m_layoutControls);
+    redrawPreview();
+}
+
+void Tftegiru::printerChanged()
+{
+    m_metrics = printerRead(m_printer, logicalDpiX(), logicalDpiY());
+    redrawPreview();
+}
+
+void Tftegiru::composeCurrent()
+{
+    if (m_form.PageControl1->currentIndex() == kRecipientPage) {
+        customerSelect();
+        return;
+    }
+    m_composer->setControls(slipControls());
+    m_composer->currentData(QString());
+}
+
+void Tftegiru::dateChanged()
+{
+    m_composer->setControls(slipControls());
+    m_composer->applyDatePrinting();
+    m_composer->dateItemsApply();
+    redrawPreview();
+}
+
+void Tftegiru::paperKindClicked(int kind)
+{
+    m_composer->setControls(slipControls());
+    StyleFiles::Hooks hooks;
+    hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+    QString problem;
+    m_previewReady = false;
+    if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
+        InfoMessage(this, kConfirm, problem);
+    showLayoutControls();
+    printerChanged();
+    m_previewReady = true;
+    composeCurrent();
+    redrawPreview();
+}
+
+void Tftegiru::styleRestore()
+{
+    StyleFiles::Hooks hooks;
+    hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+    QString problem;
+    if (!StyleFiles::restoreStyleData(m_sheet, m_layoutFileName, m_env, m_layoutControls, hooks, &problem)) {
+        InfoMessage(this, kConfirm, problem);
+        return;
+    }
+    showLayoutControls();
+    printerChanged();
+    composeCurrent();
+    redrawPreview();
+    InfoMessage(this, kConfirm, StyleFiles::restoredMessage());
+}
+
+void Tftegiru::recordShownSlip()
+{
+    const SlipControls controls = slipControls();
+    HistoryRecording::recordShownSlip(this, m_composer->values().texts(), m_form.PageControl1->currentIndex() == 0,
+                                      m_env.editionCode(),
+                                      HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
+                                      m_env.membersDbPath());
 }
 
 void Tftegiru::resizeEvent(QResizeEvent *event)
@@ -496,20 +737,20 @@ void Tftegiru::selectRecipientRow(int row)
 void Tftegiru::customerSelect()
 {
     const int row = selectedRecipientRow();
-    if (row < 0) {
-        m_sequenceNumber = m_form.LabeledEdit2->text().trimmed().toInt() + 1;
-        return;
-    }
-    m_sequenceNumber = row + 1;
+    m_sequenceNumber = row < 0 ? m_form.LabeledEdit2->text().trimmed().toInt() + 1 : row + 1;
+    m_composer->setControls(slipControls());
+    m_composer->setSequenceNumber(m_sequenceNumber);
+    m_composer->currentData(m_recipients->id(row));
 }
 
 void Tftegiru::companySelect(int senderId)
 {
-    Q_UNUSED(senderId);
     if (selectedSenderRow() < 0 && m_senders->rowCount() > 0) {
         m_form.ListView2->selectionModel()->select(m_senders->index(0, 0),
                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+    m_composer->setControls(slipControls());
+    m_composer->companySelect(QString::number(senderId));
 }
 
 void Tftegiru::pageChange()
@@ -535,6 +776,8 @@ void Tftegiru::pageChange()
     } else {
         loadBanner(m_form.GradPan1, u"bar1.bmp"_s);
         m_previewReady = true;
+        m_composer->setControls(slipControls());
+        m_composer->currentData(QString());
     }
     redrawPreview();
 }
@@ -598,6 +841,8 @@ void Tftegiru::senderFilter()
 
 void Tftegiru::fixedItemsApply()
 {
+    m_composer->setControls(slipControls());
+    m_composer->fixedItemsApply();
     redrawPreview();
 }
 

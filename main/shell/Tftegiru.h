@@ -1,17 +1,26 @@
 #pragma once
 
+#include "layout/DeviceMetrics.h"
+#include "layout/LayoutControls.h"
+#include "layout/StyleRenderer.h"
 #include "layout/StyleSheet.h"
 #include "shell/AppEnvironment.h"
 #include "shell/EditionProfile.h"
+#include "shell/MainOptions.h"
+#include "slip/SlipControls.h"
 #include "window/MainWindowForm.h"
 #include "window/PrintSelection.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrinter>
 
 #include <memory>
 
+class HistoryView;
 class MainCommands;
+class PrintCommands;
+class SlipComposer;
 class QAction;
 class QTableView;
 class RecordListModel;
@@ -48,6 +57,12 @@ public:
     int ListView2Sort() const;
     // The sequence number the next composition prints.
     int sequenceNumber() const { return m_sequenceNumber; }
+    SlipComposer &composer() { return *m_composer; }
+    HistoryView *historyView() const { return m_history; }
+    // The controls composition and printing read, as they stand.
+    SlipControls slipControls() const;
+    // The options file's values, as the controls stand.
+    MainOptions mainOptions() const;
     // 0: put the prefecture into an address converted from a postal code; 1: do not.
     int zipConversion() const { return m_zipConversion; }
     bool previewReady() const { return m_previewReady; }
@@ -90,6 +105,15 @@ private:
     void showRightPage(int index);
     void loadBanner(QWidget *band, const QString &fileName);
     void fixedItemsApply();
+    void applyOptions(const MainOptions &options);
+    void showLayoutControls();
+    void offsetChanged();
+    void printerChanged();
+    void composeCurrent();
+    void dateChanged();
+    void paperKindClicked(int kind);
+    void styleRestore();
+    void recordShownSlip();
     bool FormCloseQuery();
     void FormClose();
     void openUrl(const QUrl &url);
@@ -103,6 +127,15 @@ private:
     MainWindowForm m_form;
     std::unique_ptr<MainCommands> m_commands;
     StyleSheet m_sheet;
+    QString m_layoutFileName;
+    LayoutControls m_layoutControls;
+    MainOptions m_options;
+    QPrinter m_printer;
+    DeviceMetrics m_metrics;
+    StyleRenderer m_renderer;
+    std::unique_ptr<SlipComposer> m_composer;
+    std::unique_ptr<PrintCommands> m_print;
+    HistoryView *m_history = nullptr;
     PrintSelection m_selection;
     RecordListModel *m_recipients = nullptr;
     RecordListModel *m_senders = nullptr;

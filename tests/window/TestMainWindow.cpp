@@ -78,8 +78,16 @@ Tftegiru *TestMainWindow::open(const QString &programName)
 {
     m_window = std::make_unique<Tftegiru>(AppEnvironment(programName, QStringLiteral(OMBARO_PROGRAM_DIR)));
     QString error;
+    // Start-up notices (a layout the fixture folder lacks) are closed as they appear.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    closer.start(20);
     if (!m_window->FormCreate(&error) || !m_window->FormShow(&error))
         qFatal("start-up failed: %s", qPrintable(error));
+    closer.stop();
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     if (!QTest::qWaitForWindowActive(m_window.get()))
