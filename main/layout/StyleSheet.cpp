@@ -36,6 +36,10 @@ void StyleSheet::chrchangeAt(qsizetype index, const QString &text)
         rebuilt += field == 20 ? value : old.value(field - 1);
         rebuilt += u';';
     }
+    // Field 23 is the main text's limit of a shadowed item: without it the item could no longer
+    // be drawn, so a value written into it keeps it.
+    if (!old.value(22).isEmpty())
+        rebuilt += old.at(22) + u';';
     m_lines[index] = rebuilt;
 }
 

@@ -19,7 +19,8 @@ public:
     // The index of the first record (header included) whose field 2 is the data number, or -1.
     qsizetype findItem(int dataNumber) const;
     // Sets the text (field 20) of the first record with the data number; the record is rebuilt
-    // from its fields 1 to 22, each ended by ';'. Nothing happens when no record carries it.
+    // from its fields 1 to 22 (and 23 when it has one), each ended by ';'. Nothing happens when
+    // no record carries it.
     // Line breaks in the text are removed and ';' is stored as the full-width '；'.
     void chrchange(int dataNumber, const QString &text);
     // chrchange on a record already found: for callers that set many values in one walk.

@@ -367,6 +367,13 @@ void TestRenderer::shadowOrder()
     QCOMPARE(error->field, 23);
     QCOMPARE(partial, render({textItem(u"10.5"_s, u"10.5"_s, u"影"_s, u"19=8421504"_s)}, previewAt(300),
                              QSize(800, 300)));
+    // A value written into a shadowed item keeps its field 23, so it still draws.
+    StyleSheet sheet;
+    sheet.setLines({Header, textItem(u"10"_s, u"10"_s, QString(), u"2=41|10=0.5|11=0.5|13=8421504"_s) + u"0;"_s});
+    sheet.chrchange(41, u"\\1000"_s);
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QVERIFY(!StyleRenderer().styleDraw(painter, sheet, previewAt(96)));
 }
 
 void TestRenderer::hiddenAtXZero()
