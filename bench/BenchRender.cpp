@@ -37,16 +37,40 @@ const QList<Form> Forms{{u"払込取扱票.sle"_s, 10, 180, 114}, {u"miroha.sle"
 
 void fillSample(StyleSheet &sheet, int edition)
 {
-    QHash<int, QString> v{
-        {1, u"100"_s}, {2, u"0005"_s}, {3, u"東京都千代田区丸の内"_s}, {4, u"一丁目２番３号"_s},
-        {5, u"丸の内ビルディング１２階"_s}, {6, u"山田　太郎"_s}, {8, u"03"_s}, {9, u"1234"_s},
-        {10, u"5678"_s}, {11, u"530"_s}, {12, u"0001"_s}, {13, u"大阪府大阪市北区梅田三丁目"_s},
-        {14, u"梅田センタービル５階"_s}, {16, u"株式会社オンバロ商店"_s}, {18, u"06"_s},
-        {19, u"6345"_s}, {20, u"6789"_s}, {22, u"12"_s}, {23, u"24"_s},
-        {31, u"新潟県産コシヒカリ　５ｋｇ"_s}, {32, u"りんごジュース　１２本入り"_s},
-        {33, u"こわれもの・天地無用"_s}, {34, u"SEQ.12"_s}, {35, u"冷蔵でお願いします"_s},
-        {41, u"12800"_s}, {51, u"00120"_s}, {52, u"3"_s}, {53, u"123456"_s}, {63, u"〇"_s},
-        {70, u"2"_s}, {71, u"30000"_s}, {121, u"2026"_s}, {122, u"12"_s}, {123, u"15"_s}};
+    QHash<int, QString> v{{1, u"100"_s},
+                          {2, u"0005"_s},
+                          {3, u"東京都千代田区丸の内"_s},
+                          {4, u"一丁目２番３号"_s},
+                          {5, u"丸の内ビルディング１２階"_s},
+                          {6, u"山田　太郎"_s},
+                          {8, u"03"_s},
+                          {9, u"1234"_s},
+                          {10, u"5678"_s},
+                          {11, u"530"_s},
+                          {12, u"0001"_s},
+                          {13, u"大阪府大阪市北区梅田三丁目"_s},
+                          {14, u"梅田センタービル５階"_s},
+                          {16, u"株式会社オンバロ商店"_s},
+                          {18, u"06"_s},
+                          {19, u"6345"_s},
+                          {20, u"6789"_s},
+                          {22, u"12"_s},
+                          {23, u"24"_s},
+                          {31, u"新潟県産コシヒカリ　５ｋｇ"_s},
+                          {32, u"りんごジュース　１２本入り"_s},
+                          {33, u"こわれもの・天地無用"_s},
+                          {34, u"SEQ.12"_s},
+                          {35, u"冷蔵でお願いします"_s},
+                          {41, u"12800"_s},
+                          {51, u"00120"_s},
+                          {52, u"3"_s},
+                          {53, u"123456"_s},
+                          {63, u"〇"_s},
+                          {70, u"2"_s},
+                          {71, u"30000"_s},
+                          {121, u"2026"_s},
+                          {122, u"12"_s},
+                          {123, u"15"_s}};
     if (edition == 10) {
         v[16] = u"オンバロ商店"_s;
         v[31] = u"１２月分のご購読料金です。"_s;
@@ -150,8 +174,9 @@ int main(int argc, char **argv)
                     request.printerCanvas = printer;
                     request.styleFolder = styleDir;
                     std::optional<LayoutError> error;
-                    const QImage image = renderPage(sheet, DeviceMetrics::forPaper(form.widthMm, form.heightMm),
-                                                    LayoutControls{}, request, &error);
+                    const QImage image =
+                        renderPage(sheet, DeviceMetrics::forPaper(form.widthMm, form.heightMm),
+                                   LayoutControls{}, request, &error);
                     if (error)
                         out << error->message() << Qt::endl;
                     const QString name = u"%1_%2%3.png"_s.arg(QFileInfo(form.file).completeBaseName())
@@ -182,15 +207,20 @@ int main(int argc, char **argv)
         RenderOptions options;
         QSize size;
     };
-    const QList<Case> cases{
-        {u"preview 110 % (105 dpi)"_s, RenderOptions::forPreview(metrics, geometry, LayoutControls{}, false, styleDir),
-         geometry.pageRect.size()},
-        {u"printer 600 dpi"_s, RenderOptions::forPrinter(metrics, geometry, LayoutControls{}, styleDir),
-         QSize(int(Trunc(FixedMm::fromInt(metrics.pageWidthMm) * pixelsPerMm(600))),
-               int(Trunc(FixedMm::fromInt(metrics.pageHeightMm) * pixelsPerMm(600))))},
-        {u"preview items at 600 dpi"_s, [&] { RenderOptions o = RenderOptions::forImage(600, {}, false, styleDir); return o; }(),
-         QSize(int(Trunc(FixedMm::fromInt(metrics.pageWidthMm) * pixelsPerMm(600))),
-               int(Trunc(FixedMm::fromInt(metrics.pageHeightMm) * pixelsPerMm(600))))}};
+    const QList<Case> cases{{u"preview 110 % (105 dpi)"_s,
+                             RenderOptions::forPreview(metrics, geometry, LayoutControls{}, false, styleDir),
+                             geometry.pageRect.size()},
+                            {u"printer 600 dpi"_s,
+                             RenderOptions::forPrinter(metrics, geometry, LayoutControls{}, styleDir),
+                             QSize(int(Trunc(FixedMm::fromInt(metrics.pageWidthMm) * pixelsPerMm(600))),
+                                   int(Trunc(FixedMm::fromInt(metrics.pageHeightMm) * pixelsPerMm(600))))},
+                            {u"preview items at 600 dpi"_s,
+                             [&] {
+                                 RenderOptions o = RenderOptions::forImage(600, {}, false, styleDir);
+                                 return o;
+                             }(),
+                             QSize(int(Trunc(FixedMm::fromInt(metrics.pageWidthMm) * pixelsPerMm(600))),
+                                   int(Trunc(FixedMm::fromInt(metrics.pageHeightMm) * pixelsPerMm(600))))}};
     for (const Case &c : cases) {
         QImage image(c.size, QImage::Format_RGB32);
         QList<double> pass;

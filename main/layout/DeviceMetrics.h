@@ -34,12 +34,12 @@ DeviceMetrics printerRead(const QPrinter &printer, int screenDpiX, int screenDpi
 struct PreviewGeometry
 {
     int zoomPercent = 100;
-    FixedMm zoom;            // zoomPercent / 100
-    int previewDpiX = 96;    // Trunc(screen dpi x zoom): the resolution the preview is drawn at
+    FixedMm zoom;         // zoomPercent / 100
+    int previewDpiX = 96; // Trunc(screen dpi x zoom): the resolution the preview is drawn at
     int previewDpiY = 96;
-    QSize paperSize;         // the sheet of paper
-    QRect pageRect;          // the printable area inside the paper; its (0, 0) is the printer's
-    QSize emptyPageSize;     // the white page drawn before the layout
+    QSize paperSize;     // the sheet of paper
+    QRect pageRect;      // the printable area inside the paper; its (0, 0) is the printer's
+    QSize emptyPageSize; // the white page drawn before the layout
 };
 
 PreviewGeometry previewSize(const DeviceMetrics &metrics, int zoomPercent);

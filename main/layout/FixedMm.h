@@ -30,8 +30,16 @@ public:
     constexpr FixedMm operator+(FixedMm other) const { return FixedMm(m_raw + other.m_raw); }
     constexpr FixedMm operator-(FixedMm other) const { return FixedMm(m_raw - other.m_raw); }
     constexpr FixedMm operator-() const { return FixedMm(-m_raw); }
-    FixedMm &operator+=(FixedMm other) { m_raw += other.m_raw; return *this; }
-    FixedMm &operator-=(FixedMm other) { m_raw -= other.m_raw; return *this; }
+    FixedMm &operator+=(FixedMm other)
+    {
+        m_raw += other.m_raw;
+        return *this;
+    }
+    FixedMm &operator-=(FixedMm other)
+    {
+        m_raw -= other.m_raw;
+        return *this;
+    }
     // Products and quotients are rounded back to four decimals, halves to even.
     FixedMm operator*(FixedMm other) const;
     FixedMm operator/(FixedMm other) const;

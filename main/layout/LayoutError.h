@@ -13,15 +13,15 @@ struct LayoutError
     QString fileName; // file part of the layout path; empty for a sheet that has no file
     int lineNumber = 0;
     int field = 0;
-    QString value;    // the field's text, or the image path
+    QString value; // the field's text, or the image path
 
     // The message shown to the user, in Japanese.
     QString message() const;
 
     bool operator==(const LayoutError &other) const
     {
-        return kind == other.kind && fileName == other.fileName && lineNumber == other.lineNumber
-            && field == other.field && value == other.value;
+        return kind == other.kind && fileName == other.fileName && lineNumber == other.lineNumber &&
+               field == other.field && value == other.value;
     }
     bool operator!=(const LayoutError &other) const { return !(*this == other); }
 };

@@ -5,13 +5,12 @@
 
 #include <QPainter>
 
-QImage renderPage(const StyleSheet &sheet, const DeviceMetrics &metrics,
-                  const LayoutControls &controls, const PageImageRequest &request,
-                  std::optional<LayoutError> *error, StyleRenderer *renderer)
+QImage renderPage(const StyleSheet &sheet, const DeviceMetrics &metrics, const LayoutControls &controls,
+                  const PageImageRequest &request, std::optional<LayoutError> *error, StyleRenderer *renderer)
 {
     const int dpi = request.dpi > 0 ? request.dpi : 96;
-    RenderOptions options = RenderOptions::forImage(dpi, controls, request.offsetInPreview,
-                                                    request.styleFolder);
+    RenderOptions options =
+        RenderOptions::forImage(dpi, controls, request.offsetInPreview, request.styleFolder);
     options.printer = request.printerCanvas;
     options.screenDpiX = metrics.screenDpiX;
     options.screenDpiY = metrics.screenDpiY;

@@ -23,6 +23,6 @@ struct PageImageRequest
     QString styleFolder;          // where image items fall back to
 };
 
-QImage renderPage(const StyleSheet &sheet, const DeviceMetrics &metrics,
-                  const LayoutControls &controls, const PageImageRequest &request,
-                  std::optional<LayoutError> *error = nullptr, StyleRenderer *renderer = nullptr);
+QImage renderPage(const StyleSheet &sheet, const DeviceMetrics &metrics, const LayoutControls &controls,
+                  const PageImageRequest &request, std::optional<LayoutError> *error = nullptr,
+                  StyleRenderer *renderer = nullptr);

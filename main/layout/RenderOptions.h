@@ -20,7 +20,7 @@ struct RenderOptions
     int zoomPercent = 100;
     int screenDpiX = 96;
     int screenDpiY = 96;
-    int offsetXMm = 0;            // the offset boxes, always applied on the printer
+    int offsetXMm = 0; // the offset boxes, always applied on the printer
     int offsetYMm = 0;
     bool offsetInPreview = false; // "全体位置も反映させる"
     QString styleFolder;

@@ -43,11 +43,16 @@ QString resetHeader()
 QString paperKindFile(int kind)
 {
     switch (kind) {
-    case 0: return u"tegiru.sle"_s;
-    case 1: return u"d_tegiru.sle"_s;
-    case 2: return u"tegiru2.sle"_s;
-    case 3: return u"d_tegiru2.sle"_s;
-    default: return QString();
+    case 0:
+        return u"tegiru.sle"_s;
+    case 1:
+        return u"d_tegiru.sle"_s;
+    case 2:
+        return u"tegiru2.sle"_s;
+    case 3:
+        return u"d_tegiru2.sle"_s;
+    default:
+        return QString();
     }
 }
 
@@ -58,8 +63,8 @@ QString restoredMessage()
 
 QStringList convertVer10(const QStringList &lines)
 {
-    if (lines.isEmpty() || SplitField(lines.first(), 1) != u"header"
-        || SplitField(lines.first(), 2) != u"Ver1.0")
+    if (lines.isEmpty() || SplitField(lines.first(), 1) != u"header" ||
+        SplitField(lines.first(), 2) != u"Ver1.0")
         return lines;
     QStringList converted;
     converted.reserve(lines.size());
@@ -106,8 +111,8 @@ bool styleLoad(StyleSheet &sheet, const QString &path, const AppEnvironment &env
     return true;
 }
 
-bool styleOpen(StyleSheet &sheet, const QString &path, const AppEnvironment &env,
-               LayoutControls &controls, const Hooks &hooks, QString *error)
+bool styleOpen(StyleSheet &sheet, const QString &path, const AppEnvironment &env, LayoutControls &controls,
+               const Hooks &hooks, QString *error)
 {
     if (QFileInfo(path).isDir()) {
         // An edition without a layout file names the style folder itself: an empty page that is
@@ -152,7 +157,8 @@ bool styleSave(const StyleSheet &sheet, QString *error)
         return true;
     QString writeError;
     if (!CodePage932File::writeLines(sheet.layoutPath(), sheet.lines(), &writeError)) {
-        setError(error, u"レイアウトファイル「%1」を保存できません。\n%2"_s.arg(sheet.layoutFileName(), writeError));
+        setError(error,
+                 u"レイアウトファイル「%1」を保存できません。\n%2"_s.arg(sheet.layoutFileName(), writeError));
         return false;
     }
     return true;
@@ -162,8 +168,7 @@ void headerWrite(StyleSheet &sheet, const LayoutControls &controls)
 {
     if (sheet.isEmpty())
         return;
-    sheet.setLine(0, u"header;Ver1.2;%1;%2;%3;%4;%5;%6;%7;0;;"_s
-                         .arg(controls.offsetXMm)
+    sheet.setLine(0, u"header;Ver1.2;%1;%2;%3;%4;%5;%6;%7;0;;"_s.arg(controls.offsetXMm)
                          .arg(controls.offsetYMm)
                          .arg(controls.paperSize)
                          .arg(controls.landscape)
@@ -189,9 +194,11 @@ bool headerRead(StyleSheet &sheet, LayoutControls &controls, QString *error)
     bool ok = false;
     const int paperSize = SplitField(header, 5).trimmed().toInt(&ok);
     if (!ok) {
-        setError(error, u"レイアウトファイル「%1」の1行目: 5番目の項目「%2」(用紙サイズ)が数値ではありません。"_s
-                            .arg(sheet.layoutFileName().isEmpty() ? u"(名前なし)"_s : sheet.layoutFileName(),
-                                 SplitField(header, 5)));
+        setError(
+            error,
+            u"レイアウトファイル「%1」の1行目: 5番目の項目「%2」(用紙サイズ)が数値ではありません。"_s.arg(
+                sheet.layoutFileName().isEmpty() ? u"(名前なし)"_s : sheet.layoutFileName(),
+                SplitField(header, 5)));
         return false;
     }
     controls.paperSize = paperSize;
@@ -209,8 +216,8 @@ bool paperSelect(StyleSheet &sheet, int kind, QString &layoutFileName, const App
     const QString file = paperKindFile(kind);
     if (!file.isEmpty())
         layoutFileName = file;
-    const bool ok = styleOpen(sheet, QDir(env.styleFolder()).filePath(layoutFileName), env, controls,
-                              hooks, error);
+    const bool ok =
+        styleOpen(sheet, QDir(env.styleFolder()).filePath(layoutFileName), env, controls, hooks, error);
     if (hooks.rewriteSlipTexts)
         hooks.rewriteSlipTexts(sheet);
     return ok;
@@ -222,8 +229,7 @@ bool restoreStyleData(StyleSheet &sheet, const QString &layoutFileName, const Ap
     DeleteByMask(env.confFolder(), env.settingsFileName(u"prt"_s));
     if (QFileInfo(env.styleFolder()).isDir())
         restoreFactoryFiles(env);
-    return styleOpen(sheet, QDir(env.styleFolder()).filePath(layoutFileName), env, controls, hooks,
-                     error);
+    return styleOpen(sheet, QDir(env.styleFolder()).filePath(layoutFileName), env, controls, hooks, error);
 }
 
 } // namespace StyleFiles

@@ -34,16 +34,15 @@ struct Hooks
 // file of the style folder. Reading stops at the first empty line. Files with a "Ver1.0" header
 // are converted in memory (extent fields inserted). False, with a message, when the file
 // exists but cannot be read; the sheet is then empty.
-bool styleLoad(StyleSheet &sheet, const QString &path, const AppEnvironment &env,
-               QString *error = nullptr);
+bool styleLoad(StyleSheet &sheet, const QString &path, const AppEnvironment &env, QString *error = nullptr);
 // Makes the file the current layout: load, hooks.afterLoad, headerRead, current path. A file
 // that cannot be found even after the factory copy leaves a lone reset header (nothing is
 // saved over it) and returns false with a message; so does a header whose paper size is not a
 // number (the rest of the layout is usable then). A folder instead of a file (an edition
 // without a layout) gives a lone header without a path. The caller re-reads the printer metrics
 // and redraws the preview.
-bool styleOpen(StyleSheet &sheet, const QString &path, const AppEnvironment &env,
-               LayoutControls &controls, const Hooks &hooks = {}, QString *error = nullptr);
+bool styleOpen(StyleSheet &sheet, const QString &path, const AppEnvironment &env, LayoutControls &controls,
+               const Hooks &hooks = {}, QString *error = nullptr);
 // Resets the sheet to a lone "Ver1.1" header with no current path.
 void styleNew(StyleSheet &sheet);
 // Writes the sheet to its current path (code page 932, CR LF, temporary file and rename). A

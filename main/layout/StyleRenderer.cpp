@@ -63,11 +63,20 @@ QPen makePen(const RenderPass &pass, LineStyle style, const QColor &colour, int 
     pen.setJoinStyle(Qt::RoundJoin);
     QList<qreal> pattern;
     switch (style) {
-    case LineStyle::Dash: pattern = {18, 6}; break;
-    case LineStyle::Dot: pattern = {3, 3}; break;
-    case LineStyle::DashDot: pattern = {9, 6, 3, 6}; break;
-    case LineStyle::DashDotDot: pattern = {9, 3, 3, 3, 3, 3}; break;
-    default: break;
+    case LineStyle::Dash:
+        pattern = {18, 6};
+        break;
+    case LineStyle::Dot:
+        pattern = {3, 3};
+        break;
+    case LineStyle::DashDot:
+        pattern = {9, 6, 3, 6};
+        break;
+    case LineStyle::DashDotDot:
+        pattern = {9, 3, 3, 3, 3, 3};
+        break;
+    default:
+        break;
     }
     if (!pattern.isEmpty()) {
         const qreal scale = qMax<qreal>(1.0, pass.options.dpiX / 96.0);
@@ -179,8 +188,8 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
         } catch (const FieldError &fault) {
             // The field numbers of a stored "rect" are its own, not those of the drawer.
             const int field = kind == u"rect" ? fault.field + 5 : fault.field;
-            error = LayoutError{LayoutError::Kind::NotANumber, sheet.layoutFileName(), int(i + 1),
-                                field, fault.value};
+            error = LayoutError{LayoutError::Kind::NotANumber, sheet.layoutFileName(), int(i + 1), field,
+                                fault.value};
             break;
         }
     }
@@ -347,10 +356,10 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
         QSize size;
         if (fit == 0 || (w.isZero() && h.isZero())) {
             // Natural size: image pixels count as screen pixels.
-            const FixedMm scaleX = pass.options.printer
-                ? Round4(pass.options.dpiX, pass.options.screenDpiX) : pass.options.zoom;
-            const FixedMm scaleY = pass.options.printer
-                ? Round4(pass.options.dpiY, pass.options.screenDpiY) : pass.options.zoom;
+            const FixedMm scaleX =
+                pass.options.printer ? Round4(pass.options.dpiX, pass.options.screenDpiX) : pass.options.zoom;
+            const FixedMm scaleY =
+                pass.options.printer ? Round4(pass.options.dpiY, pass.options.screenDpiY) : pass.options.zoom;
             size = QSize(int(Trunc(FixedMm::fromInt(image.width()) * scaleX)),
                          int(Trunc(FixedMm::fromInt(image.height()) * scaleY)));
         } else {
@@ -358,11 +367,13 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
             FixedMm drawH = h;
             // One side given: the other from the picture's proportions, rounded half up to whole mm.
             if (drawH.isZero() && image.width() > 0)
-                drawH = FixedMm::fromInt(Floor(Round4(w.raw() * image.height(), qint64(image.width()) * FixedMm::Scale)
-                                               + FixedMm::fromRaw(FixedMm::Scale / 2)));
+                drawH = FixedMm::fromInt(
+                    Floor(Round4(w.raw() * image.height(), qint64(image.width()) * FixedMm::Scale) +
+                          FixedMm::fromRaw(FixedMm::Scale / 2)));
             else if (drawW.isZero() && image.height() > 0)
-                drawW = FixedMm::fromInt(Floor(Round4(h.raw() * image.width(), qint64(image.height()) * FixedMm::Scale)
-                                               + FixedMm::fromRaw(FixedMm::Scale / 2)));
+                drawW = FixedMm::fromInt(
+                    Floor(Round4(h.raw() * image.width(), qint64(image.height()) * FixedMm::Scale) +
+                          FixedMm::fromRaw(FixedMm::Scale / 2)));
             size = QSize(int(Trunc(drawW * pass.ppmX)), int(Trunc(drawH * pass.ppmY)));
         }
         if (size.width() > 0 && size.height() > 0)
@@ -370,8 +381,8 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
     }
     if (item.text(1) == u"1") {
         // The frame uses the record's width and height, also for an image of natural size.
-        const QString frame = u"%1;%2;%3;%4;0;実線;枠;0;0;"_s.arg(x.toText(), y.toText(),
-                                                                (x + w).toText(), (y + h).toText());
+        const QString frame =
+            u"%1;%2;%3;%4;0;実線;枠;0;0;"_s.arg(x.toText(), y.toText(), (x + w).toText(), (y + h).toText());
         rectDraw(pass, ItemFields(frame));
     }
     return true;

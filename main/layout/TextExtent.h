@@ -9,8 +9,8 @@
 struct TextExtentInput
 {
     QString face;
-    QString sizeText;      // the size box; 12 when it does not hold a number
-    int previewDpiX = 96;  // the font resolution last used for the preview
+    QString sizeText;     // the size box; 12 when it does not hold a number
+    int previewDpiX = 96; // the font resolution last used for the preview
     int screenDpiX = 96;
     int screenDpiY = 96;
     FixedMm zoom = FixedMm::fromInt(1);

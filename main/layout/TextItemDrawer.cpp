@@ -12,9 +12,24 @@ namespace {
 
 // Fields of a text item.
 enum Field {
-    X = 6, Y = 7, Right = 8, Bottom = 9, ShadowX = 10, ShadowY = 11, Angle = 12, ShadowColour = 13,
-    Face = 14, Size = 15, StyleName = 16, Mode = 17, Pitch = 18, TextColour = 19, Text = 20,
-    PreviewOnly = 21, MaxLength = 22, MainMaxLength = 23
+    X = 6,
+    Y = 7,
+    Right = 8,
+    Bottom = 9,
+    ShadowX = 10,
+    ShadowY = 11,
+    Angle = 12,
+    ShadowColour = 13,
+    Face = 14,
+    Size = 15,
+    StyleName = 16,
+    Mode = 17,
+    Pitch = 18,
+    TextColour = 19,
+    Text = 20,
+    PreviewOnly = 21,
+    MaxLength = 22,
+    MainMaxLength = 23
 };
 
 constexpr int SteppedCodeUnits = 256;
@@ -157,9 +172,8 @@ void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, 
     const QColor end = item.colour(ShadowColour);
     m_pass.canvas->save();
     m_pass.canvas->setClipPath(outlines);
-    const int channels[3][2] = {{colour.red(), end.red()},
-                                {colour.green(), end.green()},
-                                {colour.blue(), end.blue()}};
+    const int channels[3][2] = {
+        {colour.red(), end.red()}, {colour.green(), end.green()}, {colour.blue(), end.blue()}};
     for (int i = 0; i <= h; ++i) {
         int value[3];
         for (int c = 0; c < 3; ++c) {
@@ -178,8 +192,8 @@ void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, c
     // The cell height: on the preview (size + 4) points at the zoom; on the printer the same
     // physical height at the printer's resolution.
     qint64 cell = m_pass.options.printer
-        ? Trunc(Round4((qint64(size) + 4) * m_pass.options.dpiY, m_pass.options.screenDpiY))
-        : Trunc(Round4((qint64(size) + 4) * m_pass.options.zoomPercent, 100));
+                      ? Trunc(Round4((qint64(size) + 4) * m_pass.options.dpiY, m_pass.options.screenDpiY))
+                      : Trunc(Round4((qint64(size) + 4) * m_pass.options.zoomPercent, 100));
     if (cell < 1)
         cell = 1;
     // A cell height covers ascent and descent; Qt sizes a font by its em.

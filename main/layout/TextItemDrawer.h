@@ -29,10 +29,10 @@ public:
 private:
     void textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour, int maxLength);
     void drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text);
-    void drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
-                      const QColor &colour, bool gradient);
-    void drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
-                     const QColor &colour, int angle);
+    void drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
+                      bool gradient);
+    void drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
+                     int angle);
 
     RenderPass &m_pass;
 };

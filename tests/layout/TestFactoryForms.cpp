@@ -26,8 +26,8 @@ QSet<int> range(int from, int to)
 // The data numbers that composition fills and the item buttons address, per form.
 QSet<int> waybillNumbers()
 {
-    return range(1, 6) + range(8, 14) + QSet<int>{16} + range(18, 20) + QSet<int>{22, 23} + range(31, 35)
-        + range(101, 106) + range(108, 110) + QSet<int>{116};
+    return range(1, 6) + range(8, 14) + QSet<int>{16} + range(18, 20) + QSet<int>{22, 23} + range(31, 35) +
+           range(101, 106) + range(108, 110) + QSet<int>{116};
 }
 
 } // namespace
@@ -56,18 +56,20 @@ void TestFactoryForms::forms_data()
     const QSize landscape(242, 115);
     const QSize portrait(115, 198);
     QTest::newRow("10") << u"払込取扱票.sle"_s
-                        << (range(1, 6) + range(8, 10) + QSet<int>{16} + range(31, 35) + QSet<int>{41} + range(51, 53)
-                            + range(101, 106) + QSet<int>{116, 141} + range(151, 153))
+                        << (range(1, 6) + range(8, 10) + QSet<int>{16} + range(31, 35) + QSet<int>{41} +
+                            range(51, 53) + range(101, 106) + QSet<int>{116, 141} + range(151, 153))
                         << QSize(180, 114);
     QTest::newRow("20") << u"miroha.sle"_s << (waybillNumbers() + range(61, 67)) << landscape;
-    QTest::newRow("30") << u"dokari.sle"_s << ((waybillNumbers() - QSet<int>{9, 10}) + QSet<int>{41} + range(61, 66))
+    QTest::newRow("30") << u"dokari.sle"_s
+                        << ((waybillNumbers() - QSet<int>{9, 10}) + QSet<int>{41} + range(61, 66))
                         << landscape;
     QTest::newRow("40") << u"tegiru.sle"_s << (waybillNumbers() + QSet<int>{70, 71}) << landscape;
     QTest::newRow("40 cash") << u"d_tegiru.sle"_s << (waybillNumbers() + QSet<int>{41, 70, 71}) << landscape;
     QTest::newRow("40 second") << u"tegiru2.sle"_s << (waybillNumbers() + QSet<int>{70, 71}) << portrait;
-    QTest::newRow("40 second cash") << u"d_tegiru2.sle"_s << (waybillNumbers() + QSet<int>{41, 70, 71}) << portrait;
-    QTest::newRow("50") << u"wanoke.sle"_s << (waybillNumbers() + range(61, 65) + QSet<int>{70} + range(121, 123))
-                        << landscape;
+    QTest::newRow("40 second cash") << u"d_tegiru2.sle"_s << (waybillNumbers() + QSet<int>{41, 70, 71})
+                                    << portrait;
+    QTest::newRow("50") << u"wanoke.sle"_s
+                        << (waybillNumbers() + range(61, 65) + QSet<int>{70} + range(121, 123)) << landscape;
 }
 
 void TestFactoryForms::forms()

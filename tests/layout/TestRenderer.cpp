@@ -321,15 +321,16 @@ void TestRenderer::negativePitch()
     const QList<int> columns = inkColumns(image);
     QVERIFY(!columns.isEmpty());
     QCOMPARE(runStarts(columns).size(), 3);
-    QVERIFY(columns.first() >= 132 && columns.first() <= 134);  // 35 mm = 132 px
+    QVERIFY(columns.first() >= 132 && columns.first() <= 134);                   // 35 mm = 132 px
     QVERIFY(runStarts(columns).at(1) >= 151 && runStarts(columns).at(1) <= 153); // 40 mm
-    QVERIFY(columns.last() < 189); // nothing past 50 mm
+    QVERIFY(columns.last() < 189);                                               // nothing past 50 mm
 }
 
 void TestRenderer::verticalPitchZero()
 {
     // Vertical, pitch 0, size 10: 5 mm per character, all at the same x.
-    const QImage image = render({textItem(u"20"_s, u"10"_s, u"■■■"_s, u"17=1"_s)}, previewAt(96), QSize(300, 200));
+    const QImage image =
+        render({textItem(u"20"_s, u"10"_s, u"■■■"_s, u"17=1"_s)}, previewAt(96), QSize(300, 200));
     const QList<int> starts = runStarts(inkRows(image));
     QCOMPARE(starts.size(), 3);
     QVERIFY(starts.at(0) >= 37 && starts.at(0) <= 40);
@@ -351,9 +352,9 @@ void TestRenderer::shadowOrder()
 {
     // A grey copy 0.5 mm right and below, then the black text over it; the main text has its
     // own limit (field 23).
-    const QImage shadowed = render({textItem(u"10"_s, u"10"_s, u"影付き文字"_s,
-                                             u"10=0.5|11=0.5|13=8421504|19=0|23=2"_s)},
-                                   previewAt(300), QSize(800, 300));
+    const QImage shadowed =
+        render({textItem(u"10"_s, u"10"_s, u"影付き文字"_s, u"10=0.5|11=0.5|13=8421504|19=0|23=2"_s)},
+               previewAt(300), QSize(800, 300));
     const QImage byHand = render({textItem(u"10.5"_s, u"10.5"_s, u"影付き文字"_s, u"19=8421504"_s),
                                   textItem(u"10"_s, u"10"_s, u"影付"_s)},
                                  previewAt(300), QSize(800, 300));
@@ -369,7 +370,8 @@ void TestRenderer::shadowOrder()
                              QSize(800, 300)));
     // A value written into a shadowed item keeps its field 23, so it still draws.
     StyleSheet sheet;
-    sheet.setLines({Header, textItem(u"10"_s, u"10"_s, QString(), u"2=41|10=0.5|11=0.5|13=8421504"_s) + u"0;"_s});
+    sheet.setLines(
+        {Header, textItem(u"10"_s, u"10"_s, QString(), u"2=41|10=0.5|11=0.5|13=8421504"_s) + u"0;"_s});
     sheet.chrchange(41, u"\\1000"_s);
     QImage image(200, 100, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -378,7 +380,8 @@ void TestRenderer::shadowOrder()
 
 void TestRenderer::hiddenAtXZero()
 {
-    const QImage image = render({textItem(u"0"_s, u"20"_s, u"見えない"_s), textItem(u"0"_s, u"20"_s, u"影も"_s, u"10=1|11=1|23=0"_s),
+    const QImage image = render({textItem(u"0"_s, u"20"_s, u"見えない"_s),
+                                 textItem(u"0"_s, u"20"_s, u"影も"_s, u"10=1|11=1|23=0"_s),
                                  textItem(u"20"_s, u"20"_s, QString())},
                                 previewAt(96));
     QVERIFY(inkColumns(image).isEmpty());
@@ -391,8 +394,8 @@ void TestRenderer::steppingStopsAt256CodeUnits()
     QCOMPARE(TextItemDrawer::characters(text).size(), 256);
     QCOMPARE(TextItemDrawer::characters(text).last(), u"𠮷"_s);
     const QImage all = render({textItem(u"1"_s, u"1"_s, text, u"18=0.5"_s)}, previewAt(96), QSize(600, 60));
-    const QImage first = render({textItem(u"1"_s, u"1"_s, text.left(257), u"18=0.5"_s)}, previewAt(96),
-                                QSize(600, 60));
+    const QImage first =
+        render({textItem(u"1"_s, u"1"_s, text.left(257), u"18=0.5"_s)}, previewAt(96), QSize(600, 60));
     QCOMPARE(all, first);
 }
 
@@ -420,7 +423,8 @@ void TestRenderer::rotatedTextKeepsPhysicalSize()
     const QList<int> paperRows = inkRows(paper);
     const qreal previewMm = (previewRows.last() - previewRows.first() + 1) * 25.4 / 96;
     const qreal paperMm = (paperRows.last() - paperRows.first() + 1) * 25.4 / 600;
-    QVERIFY2(qAbs(previewMm - paperMm) < previewMm * 0.03, qPrintable(u"%1 %2"_s.arg(previewMm).arg(paperMm)));
+    QVERIFY2(qAbs(previewMm - paperMm) < previewMm * 0.03,
+             qPrintable(u"%1 %2"_s.arg(previewMm).arg(paperMm)));
 }
 
 void TestRenderer::imageSizing_data()
@@ -449,17 +453,22 @@ void TestRenderer::imageSizing()
     RenderOptions options = previewAt(96);
     options.styleFolder = dir.path();
     // A name from another machine falls back to the style folder.
-    const QImage image = render({u"0;0;0;0;image;10;10;%1;%2;%3;0;0;C:\\forms\\pic.png;0;"_s.arg(w, h, fit)}, options,
-                                QSize(500, 200));
+    const QImage image = render({u"0;0;0;0;image;10;10;%1;%2;%3;0;0;C:\\forms\\pic.png;0;"_s.arg(w, h, fit)},
+                                options, QSize(500, 200));
     const QList<int> columns = inkColumns(image);
     const QList<int> rows = inkRows(image);
     QCOMPARE(columns.first(), 37);
     QCOMPARE(rows.first(), 37);
     QCOMPARE(QSize(int(columns.size()), int(rows.size())), pixels);
     // Printed only when the flag says so; an empty flag means preview only.
-    QVERIFY(inkColumns(render({u"0;0;0;0;image;10;10;%1;%2;%3;0;0;pic.png;;"_s.arg(w, h, fit)},
-                              [&] { RenderOptions p = printerAt(96, 96); p.styleFolder = dir.path(); return p; }(),
-                              QSize(500, 200)))
+    QVERIFY(inkColumns(render(
+                           {u"0;0;0;0;image;10;10;%1;%2;%3;0;0;pic.png;;"_s.arg(w, h, fit)},
+                           [&] {
+                               RenderOptions p = printerAt(96, 96);
+                               p.styleFolder = dir.path();
+                               return p;
+                           }(),
+                           QSize(500, 200)))
                 .isEmpty());
 }
 
@@ -491,9 +500,10 @@ void TestRenderer::imageCacheRereadsOnlyChangedFiles()
 void TestRenderer::fieldErrorEndsThePass()
 {
     std::optional<LayoutError> error;
-    const QImage image = render({u"0;0;0;0;line;10;1;10;5;0;実線;0;0;"_s, textItem(u"20"_s, u"20"_s, u"x"_s, u"15=大"_s),
-                                 u"0;0;0;0;line;30;1;30;5;0;実線;0;0;"_s},
-                                previewAt(96), QSize(400, 300), &error);
+    const QImage image =
+        render({u"0;0;0;0;line;10;1;10;5;0;実線;0;0;"_s, textItem(u"20"_s, u"20"_s, u"x"_s, u"15=大"_s),
+                u"0;0;0;0;line;30;1;30;5;0;実線;0;0;"_s},
+               previewAt(96), QSize(400, 300), &error);
     QVERIFY(error);
     QCOMPARE(error->lineNumber, 3);
     QCOMPARE(error->field, 15);
@@ -551,7 +561,8 @@ void TestRenderer::outlinedAndGradientModes()
     // Mode 2: solid glyphs in the text colour; mode 3: red at the top fading to blue.
     const QImage outlined = render({textItem(u"5"_s, u"5"_s, u"■"_s, u"15=40|17=2|19=255"_s)}, previewAt(96));
     QCOMPARE(QColor(outlined.pixel(45, 45)), QColor(Qt::red));
-    const QImage gradient = render({textItem(u"5"_s, u"5"_s, u"■"_s, u"15=40|17=3|19=255|13=16711680"_s)}, previewAt(96));
+    const QImage gradient =
+        render({textItem(u"5"_s, u"5"_s, u"■"_s, u"15=40|17=3|19=255|13=16711680"_s)}, previewAt(96));
     const QList<int> rows = inkRows(gradient);
     QVERIFY(rows.size() > 20);
     const QColor top(gradient.pixel(45, rows.first() + 2));
@@ -560,7 +571,8 @@ void TestRenderer::outlinedAndGradientModes()
     QVERIFY2(bottom.blue() > top.blue() + 60 && bottom.red() < top.red() - 60, qPrintable(bottom.name()));
     // After a mode-2 text the brush keeps the text colour: a fillrect uses it.
     const QImage filled = render({textItem(u"5"_s, u"5"_s, u"■"_s, u"17=2|19=255"_s),
-                                  u"0;0;0;0;fillrect;30;30;40;40;SolidBrush;0;0;0;"_s}, previewAt(96));
+                                  u"0;0;0;0;fillrect;30;30;40;40;SolidBrush;0;0;0;"_s},
+                                 previewAt(96));
     QCOMPARE(QColor(filled.pixel(130, 130)), QColor(Qt::red));
 }
 

@@ -67,7 +67,9 @@ void TestStyleFiles::init()
     QDir().mkpath(m_env->styleFolder());
     QDir().mkpath(m_env->confFolder());
     for (const QString &name : {u"tegiru.sle"_s, u"d_tegiru.sle"_s, u"tegiru2.sle"_s, u"d_tegiru2.sle"_s})
-        writeLines(factory(name), {u"header;Ver1.1;0;0;9;1;401;100;"_s, u"0;6;0;0;char;10;10;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;"_s + name + u";0;0;"_s});
+        writeLines(factory(name),
+                   {u"header;Ver1.1;0;0;9;1;401;100;"_s,
+                    u"0;6;0;0;char;10;10;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;"_s + name + u";0;0;"_s});
 }
 
 void TestStyleFiles::cleanup()
@@ -126,11 +128,10 @@ void TestStyleFiles::headerRead_data()
     QTest::newRow("Ver1.1 with offsets: rewritten with the previous printer numbers")
         << u"header;Ver1.1;2;3;0;1;401;100;"_s << 2 << 3 << 1 << 0
         << u"header;Ver1.2;2;3;7;0;500;110;4;0;;"_s;
-    QTest::newRow("offsets unchanged: header kept")
-        << u"header;Ver1.2;0;0;9;1;401;100;2;0;;"_s << 0 << 0 << 1 << 2
-        << u"header;Ver1.2;0;0;9;1;401;100;2;0;;"_s;
-    QTest::newRow("not numbers read as 0") << u"header;Ver1.2;x;;9;y;1;1;z;0;;"_s << 0 << 0 << 0 << 0
-                                            << u"header;Ver1.2;x;;9;y;1;1;z;0;;"_s;
+    QTest::newRow("offsets unchanged: header kept") << u"header;Ver1.2;0;0;9;1;401;100;2;0;;"_s << 0 << 0 << 1
+                                                    << 2 << u"header;Ver1.2;0;0;9;1;401;100;2;0;;"_s;
+    QTest::newRow("not numbers read as 0")
+        << u"header;Ver1.2;x;;9;y;1;1;z;0;;"_s << 0 << 0 << 0 << 0 << u"header;Ver1.2;x;;9;y;1;1;z;0;;"_s;
 }
 
 void TestStyleFiles::headerRead()
@@ -218,7 +219,8 @@ void TestStyleFiles::saveWritesCodePage932WithCrLf()
 {
     const QString path = user(u"tegiru.sle"_s);
     StyleSheet sheet;
-    sheet.setLines({StyleFiles::resetHeader(), u"0;201;0;0;char;10;10;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;お届け先～①;0;0;"_s});
+    sheet.setLines({StyleFiles::resetHeader(),
+                    u"0;201;0;0;char;10;10;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;お届け先～①;0;0;"_s});
     sheet.setLayoutPath(path);
     QVERIFY(StyleFiles::styleSave(sheet));
     const QByteArray bytes = readBytes(path);

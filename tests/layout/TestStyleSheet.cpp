@@ -48,7 +48,8 @@ void TestStyleSheet::chrchange()
                     u"0;6;0;0;data;50;20;0;0;0;0;0;0;ＭＳ 明朝;12;標準;0;0;0;second;0;0;"_s,
                     u"1;41;0;0;char;5;5;"_s});
     if (number == 7)
-        sheet.setLine(2, u"0;7;0;0;data;50;20;0;0;0.5;0.5;0;0;ＭＳ 明朝;12;標準;0;0;0;old;0;0;4;extra;more;"_s);
+        sheet.setLine(2,
+                      u"0;7;0;0;data;50;20;0;0;0.5;0.5;0;0;ＭＳ 明朝;12;標準;0;0;0;old;0;0;4;extra;more;"_s);
     sheet.chrchange(number, text);
     QCOMPARE(sheet.lines(), expected);
 }

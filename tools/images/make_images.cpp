@@ -15,10 +15,10 @@ namespace {
 
 struct Edition
 {
-    QString name;   // file base name
-    QString mark;   // the letter on the icon
-    QString title;  // the logo's words
-    QString kind;   // the logo's small line
+    QString name;  // file base name
+    QString mark;  // the letter on the icon
+    QString title; // the logo's words
+    QString kind;  // the logo's small line
     QColor colour;
 };
 
