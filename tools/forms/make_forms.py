@@ -61,7 +61,7 @@ class Form:
     def boxes(self, x, y, count, w=5.08, h=8, dividers="点線", width=0):
         """A row of digit boxes: the frame and the rules between the boxes."""
         self.rect(x, y, x + count * w, y + h, width=width)
-        for i in range(1, count):
+        for i in range(1, count if dividers else 1):
             self.line(x + i * w, y, x + i * w, y + h, style=dividers)
 
     # text items
@@ -269,9 +269,9 @@ def payment_slip():
     f.caption(4.8, 62, "ご依頼人", size=7, mode=1, pitch=4.2)
     f.line(9.1, 57.5, 9.1, 98)
     f.caption(10.5, 58.6, "〒", size=8)
-    f.boxes(14.5, 58, 3, w=2.5, h=4.2, dividers="点線")
+    f.boxes(14.5, 58, 3, w=2.5, h=4.2, dividers=None)
     f.caption(22.8, 58.4, "-", size=8)
-    f.boxes(25.5, 58, 4, w=2.5, h=4.2, dividers="点線")
+    f.boxes(25.5, 58, 4, w=2.5, h=4.2, dividers=None)
     f.digits(1, 14.5, 58, 3, size=8, w=2.5, h=4.2)
     f.digits(2, 25.5, 58, 4, size=8, w=2.5, h=4.2)
     f.caption(10.5, 63, "おところ", size=5, mode=1, pitch=2)
