@@ -328,14 +328,16 @@ void TestRenderer::negativePitch()
 
 void TestRenderer::verticalPitchZero()
 {
-    // Vertical, pitch 0, size 10: 5 mm per character, all at the same x.
+    // Vertical, pitch 0, size 10: 5 mm per character (y = 10, 15, 20 mm: pixels 37, 56, 75), all
+    // at the same x; each glyph sits the same way in its cell.
     const QImage image =
         render({textItem(u"20"_s, u"10"_s, u"■■■"_s, u"17=1"_s)}, previewAt(96), QSize(300, 200));
     const QList<int> starts = runStarts(inkRows(image));
     QCOMPARE(starts.size(), 3);
-    QVERIFY(starts.at(0) >= 37 && starts.at(0) <= 40);
-    QCOMPARE(starts.at(1) - starts.at(0), 19 - (starts.at(0) - 37 > starts.at(1) - 56 ? 1 : 0));
-    QVERIFY(starts.at(2) >= 75 && starts.at(2) <= 78);
+    const int inset = starts.at(0) - 37;
+    QVERIFY(inset >= 0 && inset <= 3);
+    QCOMPARE(starts.at(1) - 56, inset);
+    QCOMPARE(starts.at(2) - 75, inset);
     const QList<int> columns = inkColumns(image);
     QVERIFY(columns.first() >= 75 && columns.last() < 75 + 20);
 }
@@ -578,21 +580,16 @@ void TestRenderer::outlinedAndGradientModes()
 
 void TestRenderer::arcAndChord()
 {
-    // A chord from 3 o'clock to 9 o'clock counter-clockwise fills the upper half only.
-    const QString chord = u"0;0;0;0;Chord;10;10;50;50;0;0;0;0;0;実線;0;SolidBrush;255;0;"_s;
-    StyleSheet probe;
+    // A chord in the box 10..50 mm from the radial through 3 o'clock to the one through 9
+    // o'clock, counter-clockwise: the upper half is filled, the lower half is not. The start
+    // point is in millimetres (60, 30: right of the centre), the end point in device pixels.
     const FixedMm ppm = pixelsPerMm(96);
     const int left = int(Trunc(FixedMm::fromInt(10) * ppm));
     const int right = int(Trunc(FixedMm::fromInt(50) * ppm));
     const int middle = (left + right) / 2;
-    // Start at the right edge, end at the left edge (device pixels).
-    QString line = chord;
-    QStringList fields = line.split(u';');
-    fields[9] = u"60"_s; // 60 mm x ppm to the right of the origin: beyond the right edge
-    fields[10] = FixedMm::fromRaw((FixedMm::fromInt(30) * ppm).raw() / ppm.raw() * FixedMm::Scale).toText();
-    fields[11] = QString::number(left - 20);
-    fields[12] = QString::number(middle);
-    const QImage image = render({fields.join(u';')}, previewAt(96));
+    const QString chord =
+        u"0;0;0;0;Chord;10;10;50;50;60;30;%1;%2;0;実線;0;SolidBrush;255;0;"_s.arg(left - 20).arg(middle);
+    const QImage image = render({chord}, previewAt(96));
     QCOMPARE(QColor(image.pixel(middle, middle - 20)), QColor(Qt::red));
     QCOMPARE(QColor(image.pixel(middle, middle + 20)), QColor(Qt::white));
     const QImage arc = render({u"0;0;0;0;Arc;10;10;50;50;0;0;0;0;0;実線;0;枠;0;0;"_s}, previewAt(96));
