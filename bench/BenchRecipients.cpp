@@ -7,6 +7,8 @@
 #include "shell/FontSubstitutions.h"
 #include "shell/Tftegiru.h"
 #include "store/SqliteDatabase.h"
+#include "window/PreviewWidget.h"
+#include "window/RecipientQuery.h"
 #include "window/RecordListModel.h"
 
 #include <QElapsedTimer>
@@ -97,6 +99,11 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     });
     out << "list read (query and fill): median " << median(read) << " ms" << Qt::endl;
+    const QList<double> queryOnly = timeRuns(runs, [&](int) {
+        RecipientQuery::customerRows(window.environment().addressDbPath(), window.environment().membersDbPath(), {},
+                                     window.printSelection());
+    });
+    out << "  of which the query: median " << median(queryOnly) << " ms" << Qt::endl;
 
     auto *search = window.findChild<QLineEdit *>(u"addressSearch"_s);
     search->setText(u"みどり荘"_s);
@@ -112,13 +119,16 @@ int main(int argc, char **argv)
     auto *list = window.findChild<QTableView *>(u"ListView1"_s);
     window.findChild<QTabWidget *>(u"PageControl1"_s)->setCurrentIndex(2);
     QCoreApplication::processEvents();
+    int renders = 0;
     const QList<double> clicks = timeRuns(runs * 3, [&](int i) {
         const int row = 1 + i % 10;
         const QRect cell = list->visualRect(window.recipientModel()->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         window.form().PaintBox1->repaint();
+        renders = window.form().PaintBox1->renderCount();
     });
-    out << "click to preview: median " << median(clicks) << " ms" << Qt::endl;
+    out << "click to preview: median " << median(clicks) << " ms (" << renders << " renders, layout "
+        << window.layoutSheet().size() << " lines)" << Qt::endl;
 
     QList<double> sorts = timeRuns(3, [&](int) { window.recipientModel()->headerClicked(0); });
     out << "header click sort (name): median " << median(sorts) << " ms" << Qt::endl;

@@ -3,8 +3,10 @@
 #include "editors/TfsenderKensaku.h"
 #include "layout/RenderOptions.h"
 #include "layout/StyleFiles.h"
+#include "layout/TextExtent.h"
 #include "shell/Edition.h"
 #include "shell/Messages.h"
+#include "shell/TextSplit.h"
 #include "shell/OptionsFile.h"
 #include "shell/PrinterSettingsFile.h"
 #include "shell/WindowPlacementFile.h"
@@ -12,6 +14,7 @@
 #include "store/HistoryWriter.h"
 #include "window/HistoryRecording.h"
 #include "window/HistoryView.h"
+#include "window/PreviewWidget.h"
 #include "window/PrintCommands.h"
 #include "window/LayoutAdjustPanel.h"
 #include "window/MainCommands.h"
@@ -39,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -99,11 +103,33 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     m_senders = new RecordListModel({u"ID"_s, u"お名前"_s}, false, this);
     m_form.ListView1->setModel(m_recipients);
     m_form.ListView2->setModel(m_senders);
-    m_form.ListView1->setColumnWidth(0, 120);
-    m_form.ListView1->setColumnWidth(1, 72);
-    m_form.ListView1->setColumnWidth(2, 260);
+    m_form.ListView1->setColumnWidth(0, 110);
+    m_form.ListView1->setColumnWidth(1, 70);
+    m_form.ListView1->setColumnWidth(2, 230);
     m_form.ListView2->setColumnWidth(0, 48);
     m_form.adjustPanel->setLayoutSheet(&m_sheet);
+    m_form.adjustPanel->setExtentCalc([this](const QString &line) {
+        const PreviewGeometry &geometry = m_form.PaintBox1->geometry();
+        TextExtentInput in;
+        in.face = SplitField(line, 14);
+        in.sizeText = SplitField(line, 15);
+        in.previewDpiX = geometry.previewDpiX;
+        in.screenDpiX = m_metrics.screenDpiX;
+        in.screenDpiY = m_metrics.screenDpiY;
+        in.zoom = geometry.zoom;
+        in.x = FixedMm::parse(SplitField(line, 6)).value_or(FixedMm());
+        in.y = FixedMm::parse(SplitField(line, 7)).value_or(FixedMm());
+        in.pitch = FixedMm::parse(SplitField(line, 18)).value_or(FixedMm());
+        in.vertical = SplitField(line, 17).trimmed() == u"1"_s;
+        in.text = SplitField(line, 20);
+        const TextExtent extent = extentCalc(in);
+        return qMakePair(extent.right.toText(), extent.bottom.toText());
+    });
+    m_form.PaintBox1->setStyleSheetSource(&m_sheet);
+    m_form.PaintBox1->setStyleFolder(m_env.styleFolder());
+    m_form.PaintBox1->installEventFilter(this);
+    connect(m_form.PaintBox1, &PreviewWidget::renderFailed, this,
+            [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
     m_senderSearch = new TfsenderKensaku(this);
     m_versionInfo = new TFversionInfo(m_env.editionCode(), this);
     m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
@@ -334,7 +360,8 @@ void Tftegiru::styleset(int code)
         QApplication::setWindowIcon(icon);
         setWindowIcon(icon);
         if (auto *logo = findChild<QLabel *>(m_profile.logoImage)) {
-            logo->setPixmap(QPixmap(images.filePath(edition.logoFile)));
+            const QPixmap pixmap(images.filePath(edition.logoFile));
+            logo->setPixmap(pixmap.height() > 40 ? pixmap.scaledToHeight(40, Qt::SmoothTransformation) : pixmap);
             logo->setVisible(true);
         }
     }
@@ -351,12 +378,17 @@ void Tftegiru::styleset(int code)
         }
     }
     m_form.adjustPanel->applyProfile(m_profile);
+    if (!m_profile.hasProfile) {
+        // Edition 60 has no forms of its own: no paper kinds and no print-date items.
+        for (const QString &control : {u"RadioGroup2"_s, u"Label11"_s, u"Label19"_s, u"DateTimePicker1"_s,
+                                       u"Label40"_s, u"CheckBox2"_s})
+            setShown(control, false);
+    }
     // Groups of the top band whose every control the edition hides are not shown at all.
     m_form.dateGroup->setVisible(!m_form.DateTimePicker1->isHidden());
     m_form.paperGroup->setVisible(!m_form.RadioGroup2->isHidden());
-    m_form.addressSearch->setPlaceholderText(m_form.GroupBox9->parentWidget() ? 
-        findChild<QGroupBox *>(u"CategoryPanel2"_s)->title() + u"検索"_s : QString());
     const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+    m_form.addressSearch->setPlaceholderText(recipientWord + u"検索"_s);
     m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::rirekiToCustomerCaption(recipientWord));
 }
 
@@ -430,6 +462,11 @@ bool Tftegiru::FormShow(QString *error)
                                    m_layoutControls, hooks, &problem))
             InfoMessage(this, kConfirm, problem);
         showLayoutControls();
+        // Without stored printer settings the form's own orientation decides, as on the command
+        // line, so a landscape waybill is not cut off by a portrait default page.
+        if (!QFileInfo::exists(conf.filePath(m_env.settingsFileName(u"prt"_s))))
+            m_printer.setPageOrientation(m_layoutControls.landscape == 1 ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
     }
     m_composer->clearValueItems();
     f.adjustPanel->clearSelection();
@@ -449,6 +486,15 @@ bool Tftegiru::FormShow(QString *error)
     f.TrackBar1->setValue(110);
     printerChanged();
     resize(1366, 768);
+    // A screen with less room than that beside its panels shows the window maximised instead
+    // of cutting its right and bottom edge off; the stored position is kept for larger screens.
+    if (const QScreen *screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (room.width() < 1366 + 16 || room.height() < 768 + 40)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        if (!room.contains(QRect(pos(), size())))
+            move(room.topLeft());
+    }
     f.PageControl2->setCurrentIndex(kPreviewPage);
     m_shown = true;
     pageChange();
@@ -579,6 +625,7 @@ void Tftegiru::offsetChanged()
 void Tftegiru::printerChanged()
 {
     m_metrics = printerRead(m_printer, logicalDpiX(), logicalDpiY());
+    m_form.PaintBox1->setGeometryFor(m_metrics, zoom());
     redrawPreview();
 }
 
@@ -876,6 +923,7 @@ void Tftegiru::loadBanner(QWidget *band, const QString &fileName)
 void Tftegiru::setZoom(int percent)
 {
     m_form.TrackBar1->setValue(percent);
+    m_form.PaintBox1->setGeometryFor(m_metrics, percent);
     const QList<int> steps = {100, 120, 150, 200};
     const QList<QAction *> entries = m_commands->zoomEntries();
     for (int i = 0; i < entries.size(); ++i)
@@ -891,7 +939,10 @@ int Tftegiru::zoom() const
 void Tftegiru::redrawPreview()
 {
     ++m_redraws;
-    m_form.PaintBox1->update();
+    PreviewWidget *preview = m_form.PaintBox1;
+    preview->setOffsets(m_form.ofxbox->value(), m_form.ofybox->value(), m_form.previewOpt1->isChecked());
+    preview->setPreviewReady(m_previewReady);
+    preview->redraw();
 }
 
 QString Tftegiru::editionWord() const
@@ -926,6 +977,10 @@ void Tftegiru::openUrl(const QUrl &url)
 bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick && watched == m_form.PaintBox1) {
+        m_commands->action(u"ActionPreviewEdit"_s)->trigger();
+        return true;
+    }
     if (type == QEvent::MouseButtonPress && watched == m_form.ListView2->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (!m_form.ListView2->indexAt(mouse->position().toPoint()).isValid()) {

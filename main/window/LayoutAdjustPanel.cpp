@@ -69,6 +69,7 @@ QPushButton *itemButton(QWidget *parent, const QString &name)
     button->setObjectName(name);
     button->setProperty(kTag, 0);
     button->setMinimumHeight(24);
+    button->setMinimumWidth(40);
     button->hide(); // until an edition profile names it
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
@@ -194,7 +195,7 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
         buttons->setContentsMargins(6, 4, 6, 6);
         for (int i = 1; i <= g.count; ++i) {
             QPushButton *button = itemButton(panel, g.prefix + QString::number(i));
-            buttons->addWidget(button, (i - 1) / 3, (i - 1) % 3);
+            buttons->addWidget(button, (i - 1) / 4, (i - 1) % 4);
             connect(button, &QPushButton::clicked, this, [this, button] { btn1Click(button); });
         }
         outer->addWidget(panel);

@@ -1,6 +1,7 @@
 #include "window/MainWindowForm.h"
 
 #include "window/LayoutAdjustPanel.h"
+#include "window/PreviewWidget.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -40,7 +41,7 @@ QToolButton *bandButton(QWidget *parent, const QString &name, const QString &tex
     auto *button = named(new QToolButton(parent), name);
     button->setText(text);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumSize(78, 30);
+    button->setMinimumSize(60, 30);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     return button;
 }
@@ -94,8 +95,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
         " border-bottom: 1px solid #9fb6cf; }"
         " #GradBox1 QGroupBox { font-weight: bold; }"_s);
     auto *band = new QHBoxLayout(GradBox1);
-    band->setContentsMargins(6, 2, 6, 4);
-    band->setSpacing(6);
+    band->setContentsMargins(4, 2, 4, 4);
+    band->setSpacing(4);
     for (const QString &name : {u"imageSenbaru"_s, u"ImageMiroha"_s, u"ImageDokari"_s, u"ImageTegiru"_s, u"ImageWanoke"_s}) {
         auto *logo = named(new QLabel(GradBox1), name);
         logo->hide();
@@ -126,14 +127,14 @@ void MainWindowForm::setupUi(QMainWindow *window)
     ofybox = named(new QSpinBox(offsetGroup), u"ofybox"_s);
     for (QSpinBox *offset : {ofxbox, ofybox}) {
         offset->setRange(-300, 300);
-        offset->setMinimumWidth(58);
+        offset->setMinimumWidth(54);
     }
-    previewOpt1 = named(new QCheckBox(u"全体位置も反映させる"_s, offsetGroup), u"previewOpt1"_s);
+    previewOpt1 = named(new QCheckBox(u"全体位置も\n反映させる"_s, offsetGroup), u"previewOpt1"_s);
     offsetGrid->addWidget(new QLabel(u"左右位置(mm)"_s, offsetGroup), 0, 0);
     offsetGrid->addWidget(ofxbox, 0, 1);
-    offsetGrid->addWidget(new QLabel(u"上下位置(mm)"_s, offsetGroup), 0, 2);
-    offsetGrid->addWidget(ofybox, 0, 3);
-    offsetGrid->addWidget(previewOpt1, 1, 0, 1, 4);
+    offsetGrid->addWidget(new QLabel(u"上下位置(mm)"_s, offsetGroup), 1, 0);
+    offsetGrid->addWidget(ofybox, 1, 1);
+    offsetGrid->addWidget(previewOpt1, 0, 2, 2, 1);
     Button29 = named(new QPushButton(u"↑"_s, offsetGroup), u"Button29"_s);
     Button30 = named(new QPushButton(u"→"_s, offsetGroup), u"Button30"_s);
     Button29->hide();
@@ -163,11 +164,11 @@ void MainWindowForm::setupUi(QMainWindow *window)
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(u"yyyy/MM/dd"_s);
     CheckBox2 = named(new QCheckBox(u"印刷しない"_s, dateGroup), u"CheckBox2"_s);
-    dateGrid->addWidget(Label19, 0, 0, 1, 2);
-    dateGrid->addWidget(Label40, 0, 2);
-    dateGrid->addWidget(DateTimePicker1Checked, 1, 0);
-    dateGrid->addWidget(DateTimePicker1, 1, 1);
+    dateGrid->addWidget(DateTimePicker1Checked, 0, 0);
+    dateGrid->addWidget(Label19, 0, 1, 1, 2);
+    dateGrid->addWidget(DateTimePicker1, 1, 0, 1, 2);
     dateGrid->addWidget(CheckBox2, 1, 2);
+    Label40->hide();
     band->addWidget(dateGroup);
 
     paperGroup = bandGroup(GradBox1, u"GroupBox5"_s, u"用紙の種類"_s);
@@ -201,11 +202,12 @@ void MainWindowForm::setupUi(QMainWindow *window)
     LabeledEdit2 = named(new QLineEdit(u"1"_s, sequenceGroup), u"LabeledEdit2"_s);
     LabeledEdit1->setFixedWidth(56);
     LabeledEdit2->setFixedWidth(48);
-    sequenceGrid->addWidget(CheckBox7, 0, 0, 1, 4);
+    sequenceGrid->addWidget(CheckBox7, 0, 0, 1, 2);
     sequenceGrid->addWidget(new QLabel(u"HEADER"_s, sequenceGroup), 1, 0);
     sequenceGrid->addWidget(LabeledEdit1, 1, 1);
     sequenceGrid->addWidget(new QLabel(u"初期番号"_s, sequenceGroup), 1, 2);
     sequenceGrid->addWidget(LabeledEdit2, 1, 3);
+    sequenceGrid->setHorizontalSpacing(3);
     band->addWidget(sequenceGroup);
 
     band->addStretch(1);
@@ -214,7 +216,7 @@ void MainWindowForm::setupUi(QMainWindow *window)
     SpeedButton8 = named(new QToolButton(GradBox1), u"SpeedButton8"_s);
     SpeedButton8->setText(u"終了"_s);
     SpeedButton8->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SpeedButton8->setMinimumSize(56, 40);
+    SpeedButton8->setMinimumSize(48, 40);
     Label10 = named(new QLabel(GradBox1), u"Label10"_s);
     Label10->hide();
     exitBox->addWidget(SpeedButton8);
@@ -396,9 +398,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     ScrollBox1 = named(new QScrollArea(TabSheet4), u"ScrollBox1"_s);
     ScrollBox1->setBackgroundRole(QPalette::Dark);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PaintBox1 = named(new QWidget, u"PaintBox1"_s);
-    PaintBox1->setAutoFillBackground(true);
-    PaintBox1->setMinimumSize(400, 300);
+    PaintBox1 = named(new PreviewWidget, u"PaintBox1"_s);
+    PaintBox1->setToolTip(u"ダブルクリックで編集"_s);
     ScrollBox1->setWidget(PaintBox1);
     preview->addWidget(ScrollBox1, 1);
     TrackBar1 = named(new QSlider(Qt::Horizontal, TabSheet4), u"TrackBar1"_s);

@@ -3,6 +3,7 @@
 #include <QList>
 
 class LayoutAdjustPanel;
+class PreviewWidget;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
@@ -79,7 +80,7 @@ public:
     QPushButton *Button1, *Button45;
     QCheckBox *CheckBox4, *CheckBox5;
     QScrollArea *ScrollBox1;
-    QWidget *PaintBox1;
+    PreviewWidget *PaintBox1;
     QSlider *TrackBar1;
     QWidget *historyHost;
 

@@ -6,8 +6,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The list's columns are joined by SQLite: a large address book then costs five texts per row
+// instead of nine.
 const QString kRecipientColumns =
-    u"SELECT ID, namae1, namae2, zipcode, area, city, location, building, tel FROM address"_s;
+    u"SELECT ID, ifnull(namae1, '') || ifnull(namae2, ''), zipcode,"
+    " ifnull(area, '') || ifnull(city, '') || ifnull(location, '') || ifnull(building, ''), tel FROM address"_s;
 const QString kSearchCondition =
     u" WHERE namae1 LIKE ?1 OR namae2 LIKE ?1 OR zipcode LIKE ?1 OR area LIKE ?1 OR city LIKE ?1"
     " OR location LIKE ?1 OR building LIKE ?1 OR tel LIKE ?1"_s;
@@ -48,8 +51,7 @@ QList<RecordListModel::Row> RecipientQuery::customerRows(const QString &addressD
             continue;
         if (filter.printOnly && !selection.contains(row.id))
             continue;
-        row.cells = {query.text(1) + query.text(2), query.text(3),
-                     query.text(4) + query.text(5) + query.text(6) + query.text(7), query.text(8)};
+        row.cells = {query.text(1), query.text(2), query.text(3), query.text(4)};
         row.checked = selection.contains(row.id);
         rows.append(std::move(row));
     }

@@ -335,7 +335,7 @@ void TestMainWindow::stylesetAppliesTheEdition_data()
     QTest::newRow("10") << u"senbaru_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << u"TEL1"_s << true << false;
     QTest::newRow("30") << u"dokari_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL"_s << false << false;
     QTest::newRow("50") << u"wanoke_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL1"_s << false << true;
-    QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString() << false << true;
+    QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString() << false << false;
 }
 
 void TestMainWindow::stylesetAppliesTheEdition()
