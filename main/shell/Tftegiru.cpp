@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -279,6 +280,9 @@ void Tftegiru::connectCommands()
     connect(f.Button30, &QPushButton::clicked, this,
             [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers()); });
     connect(f.CheckBox3, &QCheckBox::clicked, this, &Tftegiru::fixedItemsApply);
+    // The layout header carries the left pane's width and the zoom into the next header rewrite.
+    connect(f.Splitter1, &QSplitter::splitterMoved, this,
+            [this] { m_layoutControls.leftPaneWidth = m_form.PageControl1->width(); });
     connect(f.PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (m_shown)
             m_commands->action(u"ActionPageChange"_s)->trigger();
@@ -390,6 +394,8 @@ void Tftegiru::styleset(int code)
     const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
     m_form.addressSearch->setPlaceholderText(recipientWord + u"検索"_s);
     m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::rirekiToCustomerCaption(recipientWord));
+    // The history page's button names the command.
+    setCaption(u"Button7"_s, EditionProfile::rirekiToCustomerCaption(recipientWord));
 }
 
 void Tftegiru::setCaption(const QString &control, const QString &text)
@@ -402,7 +408,8 @@ void Tftegiru::setCaption(const QString &control, const QString &text)
         m->setTitle(text);
         return;
     }
-    QWidget *w = findChild<QWidget *>(control);
+    // The window's own controls first: its dialogs reuse some designer names.
+    QWidget *w = centralWidget()->findChild<QWidget *>(control);
     if (!w)
         return;
     for (QTabWidget *pages : {m_form.PageControl1, m_form.PageControl2}) {
@@ -422,7 +429,7 @@ void Tftegiru::setCaption(const QString &control, const QString &text)
 
 void Tftegiru::setShown(const QString &control, bool visible)
 {
-    if (QWidget *w = findChild<QWidget *>(control))
+    if (QWidget *w = centralWidget()->findChild<QWidget *>(control))
         w->setVisible(visible);
 }
 
@@ -923,6 +930,7 @@ void Tftegiru::loadBanner(QWidget *band, const QString &fileName)
 void Tftegiru::setZoom(int percent)
 {
     m_form.TrackBar1->setValue(percent);
+    m_layoutControls.zoomPercent = percent;
     m_form.PaintBox1->setGeometryFor(m_metrics, percent);
     const QList<int> steps = {100, 120, 150, 200};
     const QList<QAction *> entries = m_commands->zoomEntries();

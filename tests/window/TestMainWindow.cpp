@@ -2,6 +2,7 @@
 #include "shell/Edition.h"
 #include "shell/Tftegiru.h"
 #include "shell/TextSplit.h"
+#include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
 #include "window/LayoutAdjustPanel.h"
 #include "window/MainCommands.h"
@@ -45,6 +46,7 @@ private slots:
     void stylesetAppliesTheEdition_data();
     void stylesetAppliesTheEdition();
     void leftPageNeverNarrowerThan310();
+    void enterInFixedItemBoxAppliesFixedItems();
 
 private:
     Tftegiru *open(const QString &programName);
@@ -364,6 +366,23 @@ void TestMainWindow::leftPageNeverNarrowerThan310()
     open(u"miroha_xe2"_s);
     auto *left = child<QTabWidget>(u"PageControl1"_s);
     QCOMPARE(left->minimumWidth(), 310);
+}
+
+void TestMainWindow::enterInFixedItemBoxAppliesFixedItems()
+{
+    open(u"miroha_xe2"_s);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    left->setCurrentIndex(0);
+    child<QCheckBox>(u"CheckBox3"_s)->setChecked(true);
+    auto *item = child<QLineEdit>(u"fixitem1"_s);
+    item->setText(u"りんご 10kg"_s);
+    item->setFocus();
+    const int redraws = m_window->redrawCount();
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(m_window->composer().values().texts().value(17), u"りんご 10kg"_s);
+    QCOMPARE(m_window->layoutSheet().dataText(31), u"りんご 10kg"_s);
+    QVERIFY(m_window->redrawCount() > redraws);
+    QCOMPARE(left->currentIndex(), 0); // Enter on this page never runs the address search
 }
 
 QTEST_MAIN(TestMainWindow)
