@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +49,8 @@ private slots:
     void stylesetAppliesTheEdition();
     void leftPageNeverNarrowerThan310();
     void enterInFixedItemBoxAppliesFixedItems();
+    void senderClickPutsTheSenderOnTheSlip();
+    void closeRefusedWhileImportToolRuns();
 
 private:
     Tftegiru *open(const QString &programName);
@@ -383,6 +387,51 @@ void TestMainWindow::enterInFixedItemBoxAppliesFixedItems()
     QCOMPARE(m_window->layoutSheet().dataText(31), u"りんご 10kg"_s);
     QVERIFY(m_window->redrawCount() > redraws);
     QCOMPARE(left->currentIndex(), 0); // Enter on this page never runs the address search
+}
+
+void TestMainWindow::senderClickPutsTheSenderOnTheSlip()
+{
+    open(u"miroha_xe2"_s);
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto *senders = child<QTableView>(u"ListView2"_s);
+    QTest::mouseClick(senders->viewport(), Qt::LeftButton, {},
+                      senders->visualRect(m_window->senderModel()->index(2, 1)).center());
+    QCOMPARE(m_window->selectedSenderRow(), 2);
+    QCOMPARE(m_window->composer().values().texts().value(32), u"会社名3"_s);
+    // "依頼人を印刷しない" empties the sender values of the selected sender.
+    child<QCheckBox>(u"CheckBox6"_s)->click();
+    QCOMPARE(m_window->composer().values().texts().value(32), QString());
+    // A click on the blank part of the list deselects.
+    QTest::mouseClick(senders->viewport(), Qt::LeftButton, {}, QPoint(20, senders->viewport()->height() - 5));
+    QCOMPARE(m_window->selectedSenderRow(), -1);
+}
+
+void TestMainWindow::closeRefusedWhileImportToolRuns()
+{
+    open(u"miroha_xe2"_s);
+    const QString placement =
+        QDir(m_window->environment().iniFolder()).filePath(m_window->environment().settingsFileName(u"xml"_s));
+    QFile::remove(placement);
+    m_window->setToolRunning(true);
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->informativeText();
+            box->accept();
+        }
+    });
+    QVERIFY(!m_window->close());
+    QCOMPARE(shown, u"CSV取込画面を先に閉じてください。"_s);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(QFile::exists(placement));
+    m_window->setToolRunning(false);
+    const QString options =
+        QDir(m_window->environment().confFolder()).filePath(m_window->environment().settingsFileName(u"conf"_s));
+    child<QLineEdit>(u"fixitem2"_s)->setText(u"みかん"_s);
+    QVERIFY(m_window->close());
+    QFile file(options);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().size() > 0);
 }
 
 QTEST_MAIN(TestMainWindow)
