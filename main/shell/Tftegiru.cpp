@@ -21,6 +21,7 @@
 #include "window/RecipientQuery.h"
 #include "window/RecordListModel.h"
 #include "window/TFversionInfo.h"
+#include "window/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -50,7 +50,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 
@@ -162,12 +161,13 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     m_print = std::make_unique<PrintCommands>(print);
     connectCommands();
     connectLists();
-    qApp->installEventFilter(this);
+    m_keys = new WindowKeys(this, m_form, *m_commands, [this] { fixedItemsApply(); });
+    qApp->installEventFilter(m_keys);
 }
 
 Tftegiru::~Tftegiru()
 {
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(m_keys);
 }
 
 void Tftegiru::connectCommands()
@@ -546,69 +546,23 @@ void Tftegiru::FormClose()
         InfoMessage(this, kConfirm, problem);
 }
 
+
+
+
 SlipControls Tftegiru::slipControls() const
 {
-    const MainWindowForm &f = m_form;
-    SlipControls c;
-    c.fixing = f.CheckBox3->isChecked();
-    for (int i = 0; i < 5; ++i)
-        c.fixItems[size_t(i)] = f.fixItems.at(i)->text();
-    c.fixAmount = f.fixkingaku->text();
-    c.yenMark = f.CheckBox4->isChecked();
-    c.sequenceOn = f.CheckBox7->isChecked();
-    c.sequencePrefix = f.LabeledEdit1->text();
-    c.sequenceStart = f.LabeledEdit2->text();
-    c.printDate = f.DateTimePicker1->date();
-    c.printDateChecked = f.DateTimePicker1Checked->isChecked();
-    c.datePrintingOff = f.CheckBox2->isChecked();
-    c.dateFormat = f.dateOptions.at(1)->isChecked() ? 1 : 0;
-    c.senderHidden = f.CheckBox6->isChecked();
     const int sender = selectedSenderRow();
-    c.selectedSenderId = m_senders->id(sender < 0 ? 0 : sender);
-    c.recipientPage = f.PageControl1->currentIndex() == kRecipientPage;
-    c.historyOff = f.CheckBox5->isChecked();
-    c.copies = f.NumberEdit1->value();
-    return c;
+    return m_form.slipControls(m_senders->id(sender < 0 ? 0 : sender));
 }
 
 MainOptions Tftegiru::mainOptions() const
 {
-    const MainWindowForm &f = m_form;
-    MainOptions o;
-    o.zipChange = m_zipConversion;
-    for (int i = 0; i < 4; ++i)
-        o.fixItem[i] = f.fixItems.at(i)->text();
-    o.fixKingaku = f.fixkingaku->text();
-    o.copies = f.NumberEdit1->value();
-    o.previewLocate = f.previewOpt1->isChecked();
-    o.datePrintOff = f.CheckBox2->isChecked();
-    o.itemFix = f.CheckBox3->isChecked();
-    o.yenMark = f.CheckBox4->isChecked();
-    o.historyOff = f.CheckBox5->isChecked();
-    o.seqWrite = f.CheckBox7->isChecked();
-    o.seqHeader = f.LabeledEdit1->text();
-    o.seqNumber = f.LabeledEdit2->text();
-    return o;
+    return m_form.mainOptions(m_zipConversion);
 }
 
-void Tftegiru::applyOptions(const MainOptions &o)
+void Tftegiru::applyOptions(const MainOptions &options)
 {
-    MainWindowForm &f = m_form;
-    const QSignalBlocker copies(f.NumberEdit1);
-    f.zipOptions.at(o.zipChange == 1 ? 1 : 0)->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        f.fixItems.at(i)->setText(o.fixItem[i]);
-    f.fixkingaku->setText(o.fixKingaku);
-    f.NumberEdit1->setValue(o.copies);
-    f.previewOpt1->setChecked(o.previewLocate);
-    f.CheckBox2->setChecked(o.datePrintOff);
-    f.CheckBox3->setChecked(o.itemFix);
-    // An edition without the yen-mark box never prints one.
-    f.CheckBox4->setChecked(o.yenMark && !m_profile.clearYenMark);
-    f.CheckBox5->setChecked(o.historyOff);
-    f.CheckBox7->setChecked(o.seqWrite);
-    f.LabeledEdit1->setText(o.seqHeader);
-    f.LabeledEdit2->setText(o.seqNumber);
+    m_form.applyOptions(options, !m_profile.clearYenMark);
 }
 
 void Tftegiru::showLayoutControls()
@@ -978,9 +932,7 @@ void Tftegiru::openUrl(const QUrl &url)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Keys: the commands' shortcuts work anywhere in the window before the focused control sees
-// the key (Ctrl+A checks every recipient even while typing in the search box), and Enter does
-// what the page shown asks for.
+// Mouse details of the preview and the sender list.
 
 bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
 {
@@ -996,48 +948,6 @@ bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    }
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
-        return false;
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || target->window() != this)
-        return false;
-    return handleKey(target, static_cast<QKeyEvent *>(event), type == QEvent::ShortcutOverride);
-}
-
-bool Tftegiru::handleKey(QWidget *target, QKeyEvent *key, bool override)
-{
-    const QKeyCombination combination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
-    if (QAction *command = m_commands->shortcutAction(QKeySequence(combination))) {
-        if (override) {
-            key->accept(); // the key comes to us as a key press, not to a shortcut or the control
-            return true;
-        }
-        if (command->isEnabled())
-            command->trigger();
-        return true;
-    }
-    if (override || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-        return false;
-    const int page = m_form.PageControl1->currentIndex();
-    if (page == kRecipientPage && m_form.PageControl1->isAncestorOf(target) ? true : page == kRecipientPage) {
-        if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
-            return false;
-        if (auto *button = qobject_cast<QPushButton *>(target)) {
-            button->click();
-            return true;
-        }
-        if (m_form.adjustPanel->isAncestorOf(target))
-            return false;
-        m_form.Button3->click();
-        return true;
-    }
-    if (page == 0) {
-        auto *box = qobject_cast<QLineEdit *>(target);
-        if (box && (m_form.fixItems.contains(box) || box == m_form.fixkingaku)) {
-            fixedItemsApply();
-            return true;
-        }
     }
     return false;
 }

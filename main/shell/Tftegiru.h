@@ -26,6 +26,7 @@ class QTableView;
 class RecordListModel;
 class TFversionInfo;
 class TfsenderKensaku;
+class WindowKeys;
 
 // The main window: every command of the program runs inside its lifetime. It holds the layout
 // in use, the print selection and the two lists; the controls are the form's.
@@ -118,7 +119,6 @@ private:
     void FormClose();
     void openUrl(const QUrl &url);
     QString editionWord() const;
-    bool handleKey(QWidget *target, QKeyEvent *key, bool override);
     void setCaption(const QString &control, const QString &text);
     void setShown(const QString &control, bool visible);
 
@@ -141,6 +141,7 @@ private:
     RecordListModel *m_senders = nullptr;
     TfsenderKensaku *m_senderSearch = nullptr;
     TFversionInfo *m_versionInfo = nullptr;
+    WindowKeys *m_keys = nullptr;
     int m_sequenceNumber = 1;
     int m_zipConversion = 0;
     int m_redraws = 0;

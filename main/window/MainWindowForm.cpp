@@ -1,5 +1,7 @@
 #include "window/MainWindowForm.h"
 
+#include "shell/MainOptions.h"
+#include "slip/SlipControls.h"
 #include "window/LayoutAdjustPanel.h"
 #include "window/PreviewWidget.h"
 
@@ -425,4 +427,68 @@ void MainWindowForm::setupUi(QMainWindow *window)
     StatusBar1->addWidget(statusEdition);
     StatusBar1->addWidget(statusLayoutPath, 1);
     window->setStatusBar(StatusBar1);
+}
+
+SlipControls MainWindowForm::slipControls(const QString &selectedSenderId) const
+{
+    const MainWindowForm &f = *this;
+    SlipControls c;
+    c.fixing = f.CheckBox3->isChecked();
+    for (int i = 0; i < 5; ++i)
+        c.fixItems[size_t(i)] = f.fixItems.at(i)->text();
+    c.fixAmount = f.fixkingaku->text();
+    c.yenMark = f.CheckBox4->isChecked();
+    c.sequenceOn = f.CheckBox7->isChecked();
+    c.sequencePrefix = f.LabeledEdit1->text();
+    c.sequenceStart = f.LabeledEdit2->text();
+    c.printDate = f.DateTimePicker1->date();
+    c.printDateChecked = f.DateTimePicker1Checked->isChecked();
+    c.datePrintingOff = f.CheckBox2->isChecked();
+    c.dateFormat = f.dateOptions.at(1)->isChecked() ? 1 : 0;
+    c.senderHidden = f.CheckBox6->isChecked();
+    c.selectedSenderId = selectedSenderId;
+    c.recipientPage = f.PageControl1->currentIndex() == 2;
+    c.historyOff = f.CheckBox5->isChecked();
+    c.copies = f.NumberEdit1->value();
+    return c;
+}
+
+MainOptions MainWindowForm::mainOptions(int zipConversion) const
+{
+    const MainWindowForm &f = *this;
+    MainOptions o;
+    o.zipChange = zipConversion;
+    for (int i = 0; i < 4; ++i)
+        o.fixItem[i] = f.fixItems.at(i)->text();
+    o.fixKingaku = f.fixkingaku->text();
+    o.copies = f.NumberEdit1->value();
+    o.previewLocate = f.previewOpt1->isChecked();
+    o.datePrintOff = f.CheckBox2->isChecked();
+    o.itemFix = f.CheckBox3->isChecked();
+    o.yenMark = f.CheckBox4->isChecked();
+    o.historyOff = f.CheckBox5->isChecked();
+    o.seqWrite = f.CheckBox7->isChecked();
+    o.seqHeader = f.LabeledEdit1->text();
+    o.seqNumber = f.LabeledEdit2->text();
+    return o;
+}
+
+void MainWindowForm::applyOptions(const MainOptions &o, bool yenMarkShown)
+{
+    MainWindowForm &f = *this;
+    const QSignalBlocker copies(f.NumberEdit1);
+    f.zipOptions.at(o.zipChange == 1 ? 1 : 0)->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        f.fixItems.at(i)->setText(o.fixItem[i]);
+    f.fixkingaku->setText(o.fixKingaku);
+    f.NumberEdit1->setValue(o.copies);
+    f.previewOpt1->setChecked(o.previewLocate);
+    f.CheckBox2->setChecked(o.datePrintOff);
+    f.CheckBox3->setChecked(o.itemFix);
+    // An edition without the yen-mark box never prints one.
+    f.CheckBox4->setChecked(o.yenMark && yenMarkShown);
+    f.CheckBox5->setChecked(o.historyOff);
+    f.CheckBox7->setChecked(o.seqWrite);
+    f.LabeledEdit1->setText(o.seqHeader);
+    f.LabeledEdit2->setText(o.seqNumber);
 }

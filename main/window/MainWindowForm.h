@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class LayoutAdjustPanel;
+struct MainOptions;
+struct SlipControls;
 class PreviewWidget;
 class QCheckBox;
 class QDateEdit;
@@ -29,6 +32,12 @@ class MainWindowForm
 {
 public:
     void setupUi(QMainWindow *window);
+
+    // The controls that composition and printing read, as plain values.
+    SlipControls slipControls(const QString &selectedSenderId) const;
+    // The options file's values from the controls, and back.
+    MainOptions mainOptions(int zipConversion) const;
+    void applyOptions(const MainOptions &options, bool yenMarkShown);
 
     // Top band.
     QFrame *GradBox1;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class MainCommands;
+class MainWindowForm;
+class QKeyEvent;
+class QWidget;
+
+// The main window's keys, watched for the whole application: the commands' shortcuts (Ctrl+P,
+// Ctrl+A, F1, F5 to F9) reach the window before the focused control sees them, so Ctrl+A checks
+// every recipient even while the cursor is in the search box; Enter does what the page shown
+// asks for: the address search on the recipient page, the fixed items in a fixed-item box.
+class WindowKeys : public QObject
+{
+public:
+    WindowKeys(QWidget *window, MainWindowForm &form, MainCommands &commands, std::function<void()> fixedItemsApply);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(QWidget *target, QKeyEvent *key, bool override);
+
+    QWidget *m_window;
+    MainWindowForm &m_form;
+    MainCommands &m_commands;
+    std::function<void()> m_fixedItemsApply;
+};
