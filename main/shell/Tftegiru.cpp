@@ -51,6 +51,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -168,6 +169,9 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
 Tftegiru::~Tftegiru()
 {
     qApp->removeEventFilter(m_keys);
+    // The composer and the layout go before the child widgets: nothing may compose meanwhile.
+    m_form.ListView1->selectionModel()->disconnect(this);
+    m_recipients->disconnect(this);
 }
 
 void Tftegiru::connectCommands()
@@ -347,6 +351,11 @@ bool Tftegiru::FormCreate(QString *error)
 {
     if (!m_env.prepareFolders(error))
         return false;
+    // Hints show on a lime background, as the program always had them.
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
+    hints.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hints);
     QGuiApplication::setApplicationDisplayName(Edition::info(m_env.editionCode()).title);
     styleset(m_env.editionCode());
     loadBanner(m_form.GradPan3, Edition::info(m_env.editionCode()).bannerFile);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -51,6 +52,7 @@ private slots:
     void enterInFixedItemBoxAppliesFixedItems();
     void senderClickPutsTheSenderOnTheSlip();
     void closeRefusedWhileImportToolRuns();
+    void senderFilterListsThatSendersRecipients();
 
 private:
     Tftegiru *open(const QString &programName);
@@ -432,6 +434,40 @@ void TestMainWindow::closeRefusedWhileImportToolRuns()
     QFile file(options);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().size() > 0);
+}
+
+void TestMainWindow::senderFilterListsThatSendersRecipients()
+{
+    open(u"dokari_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    {
+        // Recipient 3 names sender 2 in another edition's slip details: still listed.
+        SqliteDatabase members(m_window->environment().membersDbPath());
+        members.exec(u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 30, 2), (3, 20, 2), (2, 30, 4)"_s);
+    }
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto chooseSender = [this](int row) {
+        QTimer::singleShot(0, this, [row] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto *list = dialog->findChild<QTableView *>(u"companylist"_s);
+            if (row < 0)
+                dialog->findChild<QPushButton *>(u"Button2"_s)->click();
+            else
+                list->selectRow(row);
+            dialog->findChild<QPushButton *>(u"Button1"_s)->click();
+        });
+        child<QPushButton>(u"Button5"_s)->click();
+    };
+    chooseSender(1);
+    QCOMPARE(child<QLabel>(u"key1"_s)->text(), u"会社名2"_s);
+    QCOMPARE(child<QLabel>(u"key1"_s)->property("Tag").toInt(), 2);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    QCOMPARE(m_window->recipientModel()->id(1), u"3"_s);
+    chooseSender(-1); // "指定解除" then "実　行": no filter
+    QCOMPARE(child<QLabel>(u"key1"_s)->text(), QString());
+    QCOMPARE(child<QLabel>(u"key1"_s)->property("Tag").toInt(), -1);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
 }
 
 QTEST_MAIN(TestMainWindow)
