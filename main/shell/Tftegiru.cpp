@@ -703,6 +703,8 @@ void Tftegiru::customerRead()
     const bool refreshing = m_refreshing;
     m_refreshing = true;
     m_recipients->setRows(std::move(rows));
+    // Rows come in the table's order after a read; the header no longer shows a sorted column.
+    m_form.ListView1->horizontalHeader()->setSortIndicatorShown(false);
     m_refreshing = refreshing;
 }
 
@@ -710,6 +712,7 @@ void Tftegiru::companyRead()
 {
     const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_env.addressDbPath());
     m_senders->setRows(rows);
+    m_form.ListView2->horizontalHeader()->setSortIndicatorShown(false);
     m_senderSearch->setRows(rows);
 }
 
