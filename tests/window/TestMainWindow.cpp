@@ -53,6 +53,8 @@ private slots:
     void senderClickPutsTheSenderOnTheSlip();
     void closeRefusedWhileImportToolRuns();
     void senderFilterListsThatSendersRecipients();
+    void menusHoldTheCommandsInOrder_data();
+    void menusHoldTheCommandsInOrder();
 
 private:
     Tftegiru *open(const QString &programName);
@@ -468,6 +470,52 @@ void TestMainWindow::senderFilterListsThatSendersRecipients()
     QCOMPARE(child<QLabel>(u"key1"_s)->text(), QString());
     QCOMPARE(child<QLabel>(u"key1"_s)->property("Tag").toInt(), -1);
     QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+}
+
+void TestMainWindow::menusHoldTheCommandsInOrder_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("file") << u"N1"_s
+                          << QStringList{u"ActionPrint1"_s, u"ActionPrint2"_s, u"N37"_s, u"-"_s,
+                                         u"ActionRirekiExcelout"_s, u"-"_s, u"FileExit1"_s};
+    QTest::newRow("view") << u"N2"_s
+                          << QStringList{u"ActionPreview"_s, u"N501"_s, u"N1001"_s, u"N1501"_s, u"N2001"_s,
+                                         u"-"_s, u"N27"_s, u"ActionSofu"_s};
+    QTest::newRow("edit") << u"N3"_s
+                          << QStringList{u"N25"_s, u"N21"_s, u"ActionRakuten1"_s, u"N17"_s};
+    QTest::newRow("run") << u"N13"_s
+                         << QStringList{u"ActionSelectAll"_s, u"ActionSelectCancel"_s, u"-"_s,
+                                        u"ActionNewAtesaki"_s, u"ActionAtesakiEdit"_s, u"N44"_s,
+                                        u"Actionrenzokudelete"_s, u"-"_s, u"ActionRenzokuCsv"_s,
+                                        u"ActionCsvOut"_s};
+    QTest::newRow("help") << u"N4"_s
+                          << QStringList{u"ActionHelp"_s, u"ActionHelpoffline"_s, u"-"_s, u"ActionBackup"_s,
+                                         u"ActionRestore"_s, u"-"_s, u"ActionProgrmDir"_s, u"ActionWorkdir"_s,
+                                         u"N18"_s, u"-"_s, u"ActionRelease"_s, u"ActionOmbaro"_s};
+    QTest::newRow("list") << u"PopupMenu2"_s
+                          << QStringList{u"ActionSelectAll"_s, u"ActionSelectCancel"_s, u"-"_s,
+                                         u"ActionNewAtesaki"_s, u"N43"_s, u"N46"_s, u"Actionrenzokudelete"_s};
+}
+
+void TestMainWindow::menusHoldTheCommandsInOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    open(u"senbaru_xe2"_s);
+    QMenu *m = menu == u"PopupMenu2"_s ? m_window->commands()->popupMenu() : m_window->commands()->menu(menu);
+    QVERIFY(m);
+    QStringList names;
+    for (QAction *a : m->actions())
+        names.append(a->isSeparator() ? u"-"_s : a->objectName());
+    QCOMPARE(names, entries);
+    // Entries of their own trigger their command and follow its enabled state.
+    QCOMPARE(m_window->commands()->action(u"N43"_s)->text(), u"選択中のお届け先を修正"_s);
+    QCOMPARE(m_window->commands()->action(u"N13"_s), nullptr);
+    QCOMPARE(m_window->commands()->menu(u"N13"_s)->title(), u"ご依頼人リスト(&C)"_s);
+    QCOMPARE(m_window->commands()->action(u"N25"_s)->isEnabled(),
+             m_window->commands()->action(u"ActionPreviewEdit"_s)->isEnabled());
+    QCOMPARE(m_window->commands()->action(u"ActionPrint1"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 QTEST_MAIN(TestMainWindow)
