@@ -5,6 +5,7 @@
 #include "window/MainWindowForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +33,11 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
     auto *target = qobject_cast<QWidget *>(watched);
     if (!target || target->window() != m_window)
         return false;
+    // Only the first delivery counts: a key a control ignores travels on to its parents, and
+    // Enter that the history search box took must not also search the address book.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? target != focus : target != m_window)
+        return false;
     return handleKey(target, static_cast<QKeyEvent *>(event), type == QEvent::ShortcutOverride);
 }
 
@@ -51,6 +57,9 @@ bool WindowKeys::handleKey(QWidget *target, QKeyEvent *key, bool override)
         return false;
     const int page = m_form.PageControl1->currentIndex();
     if (page == kRecipientPage) {
+        // The history page beside the list has its own search box that takes Enter.
+        if (m_form.PageControl2->isAncestorOf(target))
+            return false;
         if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
             return false;
         if (auto *button = qobject_cast<QPushButton *>(target)) {

@@ -168,6 +168,13 @@ void TestMainWindow::enterOnRecipientPageRereadsTheList()
     search->setText(u"田中"_s);
     QTest::keyClick(search, Qt::Key_Enter);
     QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    // Enter in the history search box searches the history, not the address book.
+    m_window->commands()->action(u"ActionSofu"_s)->trigger();
+    search->clear();
+    auto *historySearch = child<QLineEdit>(u"sendersearch"_s);
+    historySearch->setFocus();
+    QTest::keyClick(historySearch, Qt::Key_Return);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
 }
 
 void TestMainWindow::selectNoneKeepsRowsHiddenBySearch()
