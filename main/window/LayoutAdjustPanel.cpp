@@ -96,6 +96,10 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     bold.setBold(true);
     Label12->setFont(bold);
     grid->addWidget(Label12, 0, 0, 1, 4);
+    // Until an item is chosen the panel says how to choose one.
+    m_selectHint = new QLabel(u"下のボタンで設定したい項目を選んでください。"_s, CategoryPanel1);
+    m_selectHint->setStyleSheet(u"color: #666;"_s);
+    grid->addWidget(m_selectHint, 0, 0, 1, 4);
 
     cx = box(CategoryPanel1, "cx");
     cy = box(CategoryPanel1, "cy");
@@ -254,12 +258,14 @@ void LayoutAdjustPanel::clearSelection()
     CategoryPanel1->setProperty(kTag, 0);
     nl->setText(u"0"_s);
     Label12->clear();
+    m_selectHint->show();
 }
 
 void LayoutAdjustPanel::btn1Click(QPushButton *button)
 {
     const QString caption = button->text();
     Label12->setText(caption);
+    m_selectHint->hide();
     LeftBtn->setToolTip(caption + u"を左に移動"_s);
     RightBtn->setToolTip(caption + u"を右に移動"_s);
     UpBtn->setToolTip(caption + u"を上に移動"_s);

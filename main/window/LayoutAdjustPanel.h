@@ -68,6 +68,7 @@ private:
 
     QGroupBox *CategoryPanel1;
     QLabel *Label12;
+    QLabel *m_selectHint;
     QLineEdit *nl, *cx, *cy, *cm, *cs, *cf, *cb, *cc, *KX, *KY, *KC, *chrdata;
     QRadioButton *BorRadio1, *BorRadio2;
     QPushButton *UpBtn, *LeftBtn, *RightBtn, *DownBtn, *Button41;
