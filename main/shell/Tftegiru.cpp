@@ -12,6 +12,7 @@
 #include "shell/WindowPlacementFile.h"
 #include "slip/SlipComposer.h"
 #include "store/HistoryWriter.h"
+#include "store/SqliteDatabase.h"
 #include "window/HistoryRecording.h"
 #include "window/HistoryView.h"
 #include "window/PreviewWidget.h"
@@ -443,6 +444,18 @@ void Tftegiru::setShown(const QString &control, bool visible)
 }
 
 bool Tftegiru::FormShow(QString *error)
+{
+    // Start-up runs before the event loop, where the application would catch a database error:
+    // a file without its tables ends the start with the message instead of the process.
+    try {
+        return showSteps(error);
+    } catch (const DatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
+bool Tftegiru::showSteps(QString *error)
 {
     MainWindowForm &f = m_form;
     setWindowTitle(QGuiApplication::applicationDisplayName());

@@ -100,6 +100,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool showSteps(QString *error);
     void connectCommands();
     void connectLists();
     void showLeftPage(int index);

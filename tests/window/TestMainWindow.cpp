@@ -53,6 +53,7 @@ private slots:
     void senderClickPutsTheSenderOnTheSlip();
     void closeRefusedWhileImportToolRuns();
     void senderFilterListsThatSendersRecipients();
+    void addressFileWithoutTablesEndsStartWithMessage();
     void menusHoldTheCommandsInOrder_data();
     void menusHoldTheCommandsInOrder();
 
@@ -477,6 +478,21 @@ void TestMainWindow::senderFilterListsThatSendersRecipients()
     QCOMPARE(child<QLabel>(u"key1"_s)->text(), QString());
     QCOMPARE(child<QLabel>(u"key1"_s)->property("Tag").toInt(), -1);
     QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+}
+
+void TestMainWindow::addressFileWithoutTablesEndsStartWithMessage()
+{
+    const AppEnvironment env(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QVERIFY(QDir().mkpath(env.databaseFolder()));
+    {
+        SqliteDatabase db(env.addressDbPath());
+        db.exec(u"CREATE TABLE other(x)"_s);
+    }
+    Tftegiru window(env);
+    QString error;
+    QVERIFY(window.FormCreate(&error));
+    QVERIFY(!window.FormShow(&error));
+    QVERIFY2(error.contains(u"addressXe2.db3"_s), qPrintable(error));
 }
 
 void TestMainWindow::menusHoldTheCommandsInOrder_data()
