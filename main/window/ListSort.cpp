@@ -13,11 +13,12 @@ QCollator &collator()
 {
     static QCollator c = [] {
         // Without a user locale (the "C" locale of services and tests) the collator would
-        // compare plain code units and ignore the numeric mode: Japanese is the users' language.
+        // compare plain code units: Japanese is the users' language.
         const QLocale system = QLocale::system();
         QCollator made(system.language() == QLocale::C ? QLocale(QLocale::Japanese, QLocale::Japan) : system);
         made.setCaseSensitivity(Qt::CaseSensitive);
-        made.setNumericMode(true);
+        // Numbers compare as text ("10" before "2"), as users of the lists know them.
+        made.setNumericMode(false);
         return made;
     }();
     return c;

@@ -11,8 +11,7 @@ public:
     // The state after a click on the header of column (1-based): the same column reverses the
     // direction, another column starts ascending.
     static int nextState(int state, int column);
-    // Locale-aware and case-sensitive; digit runs compare as numbers, so "2" comes before "10"
-    // (IDs and postal codes would otherwise sort as text: 1, 10, 100, 2 ...).
+    // Locale-aware and case-sensitive; numbers compare as text, so "10" comes before "2".
     static int compareTexts(const QString &a, const QString &b);
     // Compares two rows' cells (column k is cells[k - 1]) under a sort state; 0 for state 0.
     static int compareRows(int state, const QStringList &a, const QStringList &b);
