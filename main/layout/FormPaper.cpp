@@ -38,3 +38,9 @@ bool applyFormPaper(QPrinter &printer, const QString &layoutFileName)
         QPageLayout(paper->pageSize, paper->orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     return true;
 }
+
+void preparePrinterForLayout(QPrinter &printer, const QString &layoutFileName, int landscapeFlag)
+{
+    if (!applyFormPaper(printer, layoutFileName))
+        printer.setPageOrientation(landscapeFlag == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}

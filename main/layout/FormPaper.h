@@ -23,3 +23,8 @@ std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName);
 // Sets the printer to the layout's paper, printable to the edges (the printer's own margins
 // still apply on paper). False, leaving the printer alone, for a layout without a known paper.
 bool applyFormPaper(QPrinter &printer, const QString &layoutFileName);
+
+// A printer without saved settings: the factory form's paper when the layout is one, otherwise
+// the layout header's orientation (landscape flag 1), so a landscape waybill is never cut off by
+// a portrait default page.
+void preparePrinterForLayout(QPrinter &printer, const QString &layoutFileName, int landscapeFlag);

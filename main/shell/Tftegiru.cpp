@@ -1,6 +1,8 @@
 #include "shell/Tftegiru.h"
 
+
 #include "editors/TfsenderKensaku.h"
+#include "layout/FormPaper.h"
 #include "layout/RenderOptions.h"
 #include "layout/StyleFiles.h"
 #include "layout/TextExtent.h"
@@ -491,11 +493,8 @@ bool Tftegiru::showSteps(QString *error)
                                    m_layoutControls, hooks, &problem))
             InfoMessage(this, kConfirm, problem);
         showLayoutControls();
-        // Without stored printer settings the form's own orientation decides, as on the command
-        // line, so a landscape waybill is not cut off by a portrait default page.
         if (!QFileInfo::exists(conf.filePath(m_env.settingsFileName(u"prt"_s))))
-            m_printer.setPageOrientation(m_layoutControls.landscape == 1 ? QPageLayout::Landscape
-                                                                         : QPageLayout::Portrait);
+            preparePrinterForLayout(m_printer, m_layoutFileName, m_layoutControls.landscape);
     }
     m_composer->clearValueItems();
     f.adjustPanel->clearSelection();

@@ -1,6 +1,7 @@
 #include "slip/BatchOutput.h"
 
 #include "layout/DeviceMetrics.h"
+#include "layout/FormPaper.h"
 #include "layout/LayoutControls.h"
 #include "layout/PageImage.h"
 #include "layout/RenderOptions.h"
@@ -89,10 +90,8 @@ public:
                                    error))
             return false;
         m_composer.clearValueItems();
-        // Without stored printer settings the form's own orientation decides, so a landscape
-        // waybill is not cut off by a portrait default page.
         if (!QFileInfo::exists(prt))
-            m_printer.setPageOrientation(m_layout.landscape == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            preparePrinterForLayout(m_printer, layoutName, m_layout.landscape);
         m_metrics = printerRead(m_printer, 96, 96);
         m_geometry = previewSize(m_metrics, kStartZoomPercent);
         return true;

@@ -1,10 +1,12 @@
 #include "shell/CodePage932File.h"
+#include "shell/PrinterSettingsFile.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -98,6 +100,12 @@ void TestBatchOutput::init()
     }
     QFile::remove(m_work + u"/style/miroha.sle"_s);
     QVERIFY(QFile::copy(QStringLiteral(OMBARO_TEST_DATA "/slip.sle"), m_work + u"/style/miroha.sle"_s));
+    // The test layout is a long A4 list, not the waybill the file name stands for: the user's
+    // stored printer settings say A4 portrait.
+    QPrinter a4(QPrinter::HighResolution);
+    a4.setPageSize(QPageSize(QPageSize::A4));
+    a4.setPageOrientation(QPageLayout::Portrait);
+    QVERIFY(PrinterSettingsFile::write(m_work + u"/conf/miroha_xe2.prt"_s, a4));
     QVERIFY(CodePage932File::writeLines(m_work + u"/conf/miroha_xe2.conf"_s,
                                         {u"[SeqWrite]=True"_s, u"[SEQHEADER]=No."_s, u"[SEQNUMBER]=5"_s}));
 }
