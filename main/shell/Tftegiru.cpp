@@ -239,15 +239,14 @@ void Tftegiru::connectCommands()
     connect(c.action(u"ActionPageChange"_s), &QAction::triggered, this, &Tftegiru::pageChange);
 
     connect(c.action(u"ActionHelp"_s), &QAction::triggered, this, [this] {
+        // Edition 60 has no help of its own: the general page.
         const QString word = editionWord();
-        if (!word.isEmpty())
-            openUrl(QUrl(kHelpSite + word + u"/"_s));
+        openUrl(QUrl(word.isEmpty() ? kHelpSite : kHelpSite + word + u"/"_s));
     });
     connect(c.action(u"ActionHelpoffline"_s), &QAction::triggered, this, [this] {
         const QString word = editionWord();
-        if (word.isEmpty())
-            return;
-        const QString page = QDir(m_env.programFolder()).filePath(u"help/"_s + word + u"/index.html"_s);
+        const QString page = QDir(m_env.programFolder())
+                                 .filePath(word.isEmpty() ? u"help/index.html"_s : u"help/"_s + word + u"/index.html"_s);
         if (!QFileInfo::exists(page)) {
             InfoMessage(this, kConfirm, u"ヘルプファイルが見つかりません。\n"_s + QDir::toNativeSeparators(page));
             return;
@@ -933,20 +932,12 @@ void Tftegiru::redrawPreview()
 
 QString Tftegiru::editionWord() const
 {
-    switch (m_env.editionCode()) {
-    case 10:
-        return u"senbaru"_s;
-    case 20:
-        return u"miroha"_s;
-    case 30:
-        return u"dokari"_s;
-    case 40:
-        return u"tegiru"_s;
-    case 50:
-        return u"wanoke"_s;
-    default:
+    // "miroha" for miroha_xe2; edition 60 has no pages of its own.
+    if (m_env.editionCode() == 60)
         return QString();
-    }
+    QString word = Edition::info(m_env.editionCode()).programName;
+    word.chop(4);
+    return word;
 }
 
 void Tftegiru::openUrl(const QUrl &url)
