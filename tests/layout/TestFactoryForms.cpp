@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QSet>
 #include <QTest>
@@ -41,6 +43,8 @@ private slots:
     void initTestCase();
     void forms_data();
     void forms();
+    void namesEndBeforeHonorific_data();
+    void namesEndBeforeHonorific();
 };
 
 void TestFactoryForms::initTestCase()
@@ -133,6 +137,47 @@ void TestFactoryForms::forms()
     sheet.chrchange(6, u"山田太郎"_s);
     sheet.chrchange(106, u"山田太郎"_s);
     QVERIFY(renderPage(sheet, metrics, LayoutControls{}, printer) != white);
+}
+
+void TestFactoryForms::namesEndBeforeHonorific_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : {u"払込取扱票.sle"_s, u"miroha.sle"_s, u"dokari.sle"_s, u"tegiru.sle"_s,
+                                u"d_tegiru.sle"_s, u"tegiru2.sle"_s, u"d_tegiru2.sle"_s, u"wanoke.sle"_s})
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// A recipient name of 16 full-width characters, the capacity such forms have, ends before the
+// printed "様" of its line, on the form and on its tag or receipt.
+void TestFactoryForms::namesEndBeforeHonorific()
+{
+    QFETCH(QString, file);
+    QStringList lines;
+    QVERIFY(CodePage932File::readLines(QDir(QStringLiteral(OMBARO_PROGRAM_DIR)).filePath(u"style/"_s + file),
+                                       &lines));
+    const QString name = u"株式会社山田商事　営業部山田太郎"_s;
+    int checked = 0;
+    for (const QString &item : lines) {
+        const int number = SplitField(item, 2).toInt();
+        if (SplitField(item, 5) != u"data" || (number != 6 && number != 106))
+            continue;
+        const double x = SplitField(item, 6).toDouble();
+        const double y = SplitField(item, 7).toDouble();
+        // Measured at 720 dpi, where ten pixels are 0.254 mm.
+        QFont font(SplitField(item, 14));
+        font.setPixelSize(SplitField(item, 15).toInt() * 10);
+        const double end = x + QFontMetricsF(font).horizontalAdvance(name) * 25.4 / 720;
+        for (const QString &other : lines) {
+            if (SplitField(other, 5) != u"char" || SplitField(other, 20) != u"様")
+                continue;
+            const double honorificX = SplitField(other, 6).toDouble();
+            if (qAbs(SplitField(other, 7).toDouble() - y) < 6 && honorificX > x) {
+                QVERIFY2(end <= honorificX, qPrintable(u"%1: %2 mm > %3 mm"_s.arg(item).arg(end).arg(honorificX)));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(TestFactoryForms)

@@ -102,6 +102,11 @@ class Form:
             f.write(text.encode("cp932"))
 
 
+def fit(width, chars, largest):
+    """The largest point size up to largest at which chars full-width characters fit in width mm."""
+    return min(largest, int(width / (chars * PT)))
+
+
 def sprockets(form, width, height):
     """Sprocket holes of a continuous form, 12.7 mm apart down both edges."""
     y = 6.35
@@ -133,7 +138,8 @@ def party_block(form, x, y, w, h, title, numbers, second_title=None, tel_split=T
     if zip2:
         form.digits(zip2, cx + 18.5, y + 1.2, 4, size=11, w=4, h=5.6)
     # address lines
-    size = 11 if big else 9
+    # 16 full-width characters, the capacity of such forms, fit every address line and the name
+    size = fit(x + w - 2 - (cx + 6), 16, 11 if big else 9)
     step = 5.2 if big else 4.3
     ay = y + 8.5
     form.caption(cx, ay - 0.2, "住所", size=6)
@@ -143,9 +149,10 @@ def party_block(form, x, y, w, h, title, numbers, second_title=None, tel_split=T
         form.line(cx + 6, ay + (i + 1) * step - 0.4, x + w - 2, ay + (i + 1) * step - 0.4, style="点線")
     ny = ay + len(address) * step + 1
     form.caption(cx, ny + 1, "氏名", size=6)
+    honorific = x + w - 5
     if name:
-        form.data(name, cx + 6, ny, size=16 if big else 12)
-    form.caption(x + w - 8, ny + (3 if big else 1.5), "様" if big else "", size=11, font=MINCHO)
+        form.data(name, cx + 6, ny, size=fit((honorific if big else x + w - 2) - (cx + 6), 16, 16 if big else 12))
+    form.caption(honorific, ny + (3 if big else 1.5), "様" if big else "", size=11, font=MINCHO)
     ty = y + h - 5.2
     form.line(x + 7, ty - 0.8, x + w, ty - 0.8)
     form.caption(cx, ty + 0.6, "電話", size=6)
@@ -167,12 +174,12 @@ def goods_block(form, x, y, w, h, caption="品名", numbers=(31, 32, 33, 34), ex
     rows = len(numbers) + (1 if extra else 0)
     step = (h - 2) / rows
     for i, number in enumerate(numbers):
-        form.data(number, x + 9, y + 1.3 + i * step, size=10)
+        form.data(number, x + 9, y + 1.3 + i * step, size=fit(w - 11, 16, 10))
         if i + 1 < rows:
             form.line(x + 7, y + 1 + (i + 1) * step, x + w, y + 1 + (i + 1) * step, style="点線")
     if extra:
         form.caption(x + 9, y + 1.5 + len(numbers) * step, "記事", size=6)
-        form.data(extra, x + 16, y + 1.3 + len(numbers) * step, size=9)
+        form.data(extra, x + 16, y + 1.3 + len(numbers) * step, size=fit(w - 18, 12, 9))
 
 
 def date_block(form, x, y, title="お届け希望日", month=22, day=23):
@@ -251,7 +258,7 @@ def payment_slip():
     # account holder, fee, remarks
     f.rect(4, 23, 75.1, 33)
     f.caption(4.8, 24, "加入者名", size=5, mode=1, pitch=2)
-    f.data(16, 10.5, 25.5, size=14)
+    f.data(16, 10.5, 25.5, size=fit(75.1 - 1 - 10.5, 15, 14))
     f.rect(80.2, 23, 95.4, 33)
     f.caption(81, 23.6, "料金", size=6)
     f.rect(100.5, 23, 120.8, 33)
@@ -278,7 +285,7 @@ def payment_slip():
     for i, number in enumerate((3, 4, 5)):
         f.data(number, 15.5, 62.6 + i * 4.2, size=9)
     f.caption(10.5, 76.5, "おなまえ", size=5, mode=1, pitch=2)
-    f.data(6, 15.5, 77.2, size=14)
+    f.data(6, 15.5, 77.2, size=fit(79.6 - 15.5, 16, 14))
     f.caption(79.6, 80, "様", size=9, font=MINCHO)
     f.caption(15.5, 87, "電話", size=6)
     for i, (number, gx) in enumerate(((8, 31), (9, 41.5), (10, 51.5))):
@@ -316,8 +323,8 @@ def payment_slip():
     f.data(102, 147.5, 55.6, size=7, font=GOTHIC, maxlen=4)
     for i, number in enumerate((103, 104, 105)):
         f.data(number, 129, 59.6 + i * 3.6, size=8)
-    f.data(106, 129, 71.2, size=11)
-    f.caption(172, 73, "様", size=8, font=MINCHO)
+    f.data(106, 129, 71.2, size=fit(174.6 - 129, 16, 11))
+    f.caption(174.6, 73, "様", size=8, font=MINCHO)
     f.rect(131, 79, 146.2, 94)
     f.caption(132, 79.6, "料金", size=6)
     f.rrect(146.2, 79, 176.7, 111, r=4, style="破線")
@@ -347,10 +354,10 @@ def tag(form, x, y, w, h, sender_title="ご依頼主"):
     form.caption(x + 11.8, y + 6.2, "-", size=8)
     form.data(102, x + 14, y + 6, size=10, font=GOTHIC, maxlen=4)
     for i, number in enumerate((103, 104, 105)):
-        form.data(number, x + 2, y + 11.5 + i * 4.4, size=9)
+        form.data(number, x + 2, y + 11.5 + i * 4.4, size=fit(w - 3, 16, 9))
         form.line(x + 1, y + 15.4 + i * 4.4, x + w - 1, y + 15.4 + i * 4.4, style="点線")
-    form.data(106, x + 2, y + 25.5, size=13)
-    form.caption(x + w - 6, y + 27, "様", size=9, font=MINCHO)
+    form.data(106, x + 2, y + 25.5, size=fit(w - 5.6, 16, 13))
+    form.caption(x + w - 3.6, y + 27, "様", size=8, font=MINCHO)
     form.caption(x + 1.5, y + 33, "電話", size=6)
     for i, number in enumerate((108, 109, 110)):
         form.data(number, x + 8 + i * 13, y + 32.5, size=9, font=GOTHIC, maxlen=5)
@@ -358,7 +365,7 @@ def tag(form, x, y, w, h, sender_title="ご依頼主"):
             form.caption(x + 6.2 + i * 13, y + 32.5, "-", size=8)
     form.line(x, y + 37.5, x + w, y + 37.5)
     form.caption(x + 1.5, y + 38.5, sender_title, size=6)
-    form.data(116, x + 2, y + 42, size=10)
+    form.data(116, x + 2, y + 42, size=fit(w - 3, 16, 10))
 
 
 def miroha():
