@@ -166,11 +166,13 @@ void MainWindowForm::setupUi(QMainWindow *window)
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(u"yyyy/MM/dd"_s);
     CheckBox2 = named(new QCheckBox(u"印刷しない"_s, dateGroup), u"CheckBox2"_s);
-    dateGrid->addWidget(DateTimePicker1Checked, 0, 0);
-    dateGrid->addWidget(Label19, 0, 1, 1, 2);
+    dateGrid->addWidget(Label19, 0, 0, 1, 3);
     dateGrid->addWidget(DateTimePicker1, 1, 0, 1, 2);
     dateGrid->addWidget(CheckBox2, 1, 2);
     Label40->hide();
+    // The picker has no check mark of its own for the user: the date prints unless "印刷しない"
+    // is checked, and a box that changes nothing printed would only mislead.
+    DateTimePicker1Checked->hide();
     band->addWidget(dateGroup);
 
     paperGroup = bandGroup(GradBox1, u"GroupBox5"_s, u"用紙の種類"_s);

@@ -373,6 +373,8 @@ void TestMainWindow::stylesetAppliesTheEdition()
     QCOMPARE(child<QLineEdit>(u"fixitem5"_s)->isVisible(), fifthItem && left->currentIndex() == 0);
     QCOMPARE(!child<QLineEdit>(u"fixitem5"_s)->isHidden(), fifthItem);
     QCOMPARE(!child<QWidget>(u"DateTimePicker1"_s)->isHidden(), printDate);
+    // Only "印刷しない" switches the print date off; no second box that prints it anyway.
+    QVERIFY(child<QCheckBox>(u"DateTimePicker1Checked"_s)->isHidden());
     QCOMPARE(m_window->commands()->action(u"N25"_s)->text(),
              program == u"senbaru_xe2"_s ? u"払込取扱票編集"_s : u"送り状編集"_s);
     QCOMPARE(m_window->windowTitle(), Edition::info(Edition::codeFromProgramFileName(program)).title);
