@@ -116,8 +116,9 @@ bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
     if (!QFileInfo::exists(zip))
         QFile::copy(m_programFolder + u"/databaseXe2/zipcode.db3"_s, zip);
     state->zipDirectoryMissing = !QFileInfo::exists(zip);
-    if (!state->zipDirectoryMissing && !checkDatabase(zip, error))
-        return false;
+    state->zipDirectoryProblem.clear();
+    if (!state->zipDirectoryMissing && !checkDatabase(zip, &state->zipDirectoryProblem))
+        state->zipDirectoryMissing = true;
 
     try {
         if (QFileInfo::exists(addressDbPath())) {

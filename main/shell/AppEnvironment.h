@@ -35,12 +35,17 @@ public:
 
     struct DatabaseState
     {
+        // No usable postal-code directory: the program runs on, postal-code lookups fail.
         bool zipDirectoryMissing = false;
+        // Why a postal-code directory that exists cannot be used (names the file); empty
+        // when it is missing or usable.
+        QString zipDirectoryProblem;
     };
     // Copies the postal-code directory from the installation when missing, creates missing
     // address and members files, and checks that existing files are databases at all. False,
-    // with a message naming the file, when a file is damaged or cannot be created; such a file
-    // is left exactly as it was.
+    // with a message naming the file, when an address or members file is damaged or cannot be
+    // created; such a file is left exactly as it was. A damaged postal-code directory only
+    // counts as missing (zipDirectoryProblem says why): nothing else depends on it.
     bool prepareDatabases(DatabaseState *state, QString *error);
 
 private:

@@ -49,7 +49,9 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
     out << "recipients: " << countRows(env.addressDbPath(), u"address"_s) << '\n';
     out << "senders: " << countRows(env.addressDbPath(), u"company"_s) << '\n';
     out << "history records: " << countRows(env.membersDbPath(), u"sender"_s) << '\n';
-    if (state.zipDirectoryMissing)
+    if (!state.zipDirectoryProblem.isEmpty())
+        out << "postal codes: unusable (" << oneLine(state.zipDirectoryProblem) << ")" << '\n';
+    else if (state.zipDirectoryMissing)
         out << "postal codes: missing" << '\n';
     else
         out << "postal codes: present (" << countRows(env.zipDbPath(), u"ZIPCODE"_s) << " rows)" << '\n';

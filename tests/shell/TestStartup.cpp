@@ -227,8 +227,21 @@ void TestStartup::zipDirectoryCopiedOrReportedMissing()
     QVERIFY(QFile::remove(env.addressDbPath()));
     QVERIFY(env.prepareDatabases(&state, &error));
     QVERIFY(state.zipDirectoryMissing);
+    QVERIFY(state.zipDirectoryProblem.isEmpty());
     QVERIFY(QFile::exists(env.addressDbPath()));
     QVERIFY(!QFile::exists(env.zipDbPath()));
+
+    // Damaged: reported with its name and left alone, and start-up still goes on, since only
+    // postal-code lookups need it.
+    const QByteArray garbage = QByteArray("not a postal-code directory\n").repeated(40);
+    writeFile(env.zipDbPath(), garbage);
+    QVERIFY(QFile::remove(env.membersDbPath()));
+    QVERIFY2(env.prepareDatabases(&state, &error), qPrintable(error));
+    QVERIFY(state.zipDirectoryMissing);
+    QVERIFY2(state.zipDirectoryProblem.contains(QDir::toNativeSeparators(env.zipDbPath())),
+             qPrintable(state.zipDirectoryProblem));
+    QVERIFY(QFile::exists(env.membersDbPath()));
+    QCOMPARE(readFile(env.zipDbPath()), garbage);
 }
 
 void TestStartup::damagedDatabaseIsReportedAndLeftAlone()
