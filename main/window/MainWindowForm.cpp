@@ -305,6 +305,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     zipOptions.first()->setChecked(true);
     fixGrid->addWidget(configDateOpt1, 8, 0, 1, 2);
     fixGrid->addWidget(configZipOpt1, 9, 0, 1, 2);
+    // An edition that makes the group taller gets room below its last box, not a stretched box.
+    fixGrid->setRowStretch(10, 1);
     page0->addWidget(GroupBox9);
 
     // Page 1: the layout adjustment panel.

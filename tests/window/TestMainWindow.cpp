@@ -375,6 +375,11 @@ void TestMainWindow::stylesetAppliesTheEdition()
     QCOMPARE(!child<QWidget>(u"DateTimePicker1"_s)->isHidden(), printDate);
     // Only "印刷しない" switches the print date off; no second box that prints it anyway.
     QVERIFY(child<QCheckBox>(u"DateTimePicker1Checked"_s)->isHidden());
+    // Edition 30's taller fixed-item group leaves the postal-code choice at its natural height.
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto *zipChoice = child<QWidget>(u"configZipOpt1"_s);
+    QVERIFY2(zipChoice->height() <= zipChoice->sizeHint().height() + 4, qPrintable(QString::number(zipChoice->height())));
     QCOMPARE(m_window->commands()->action(u"N25"_s)->text(),
              program == u"senbaru_xe2"_s ? u"払込取扱票編集"_s : u"送り状編集"_s);
     QCOMPARE(m_window->windowTitle(), Edition::info(Edition::codeFromProgramFileName(program)).title);
