@@ -45,6 +45,7 @@ private slots:
     void forms();
     void namesEndBeforeHonorific_data();
     void namesEndBeforeHonorific();
+    void textLinesStayInTheirBoxes();
 };
 
 void TestFactoryForms::initTestCase()
@@ -178,6 +179,51 @@ void TestFactoryForms::namesEndBeforeHonorific()
         }
     }
     QVERIFY(checked > 0);
+}
+
+// Every name, address and goods line holds 16 full-width characters (the "記事" line 12) inside
+// the innermost box of the form that holds its start.
+void TestFactoryForms::textLinesStayInTheirBoxes()
+{
+    const QString sample = u"株式会社山田商事営業部山田太郎"_s + u"様"_s;
+    for (const QString &file : {u"払込取扱票.sle"_s, u"miroha.sle"_s, u"dokari.sle"_s, u"tegiru.sle"_s,
+                                u"d_tegiru.sle"_s, u"tegiru2.sle"_s, u"d_tegiru2.sle"_s, u"wanoke.sle"_s}) {
+        QStringList lines;
+        QVERIFY(CodePage932File::readLines(
+            QDir(QStringLiteral(OMBARO_PROGRAM_DIR)).filePath(u"style/"_s + file), &lines));
+        QList<QRectF> boxes;
+        for (const QString &line : lines) {
+            if (SplitField(line, 5) == u"rect") {
+                const QPointF a(SplitField(line, 6).toDouble(), SplitField(line, 7).toDouble());
+                const QPointF b(SplitField(line, 8).toDouble(), SplitField(line, 9).toDouble());
+                boxes << QRectF(a, b).normalized();
+            }
+        }
+        int checked = 0;
+        for (const QString &item : lines) {
+            const int number = SplitField(item, 2).toInt();
+            const bool textLine = (number >= 3 && number <= 6) || number == 13 || number == 14 || number == 16 ||
+                                  (number >= 31 && number <= 35) || (number >= 103 && number <= 106) ||
+                                  number == 116;
+            if (SplitField(item, 5) != u"data" || !textLine || SplitField(item, 14) != u"ＭＳ 明朝")
+                continue;
+            const QPointF start(SplitField(item, 6).toDouble(), SplitField(item, 7).toDouble());
+            QRectF box;
+            for (const QRectF &candidate : std::as_const(boxes)) {
+                if (candidate.contains(start) && (box.isNull() || candidate.width() < box.width()))
+                    box = candidate;
+            }
+            QVERIFY2(!box.isNull(), qPrintable(file + u": "_s + item));
+            QFont font(SplitField(item, 14));
+            font.setPixelSize(SplitField(item, 15).toInt() * 10);
+            const QString text = sample.left(number == 35 ? 12 : 16);
+            const double end = start.x() + QFontMetricsF(font).horizontalAdvance(text) * 25.4 / 720;
+            QVERIFY2(end <= box.right(),
+                     qPrintable(u"%1: %2 ends at %3 mm, its box at %4 mm"_s.arg(file, item).arg(end).arg(box.right())));
+            ++checked;
+        }
+        QVERIFY(checked >= 10);
+    }
 }
 
 QTEST_MAIN(TestFactoryForms)

@@ -258,7 +258,7 @@ def payment_slip():
     # account holder, fee, remarks
     f.rect(4, 23, 75.1, 33)
     f.caption(4.8, 24, "加入者名", size=5, mode=1, pitch=2)
-    f.data(16, 10.5, 25.5, size=fit(75.1 - 1 - 10.5, 15, 14))
+    f.data(16, 10.5, 25.5, size=fit(75.1 - 1 - 10.5, 16, 14))
     f.rect(80.2, 23, 95.4, 33)
     f.caption(81, 23.6, "料金", size=6)
     f.rect(100.5, 23, 120.8, 33)
@@ -309,7 +309,7 @@ def payment_slip():
     f.digits(153, 141.14, 26, 7, right_aligned=True)
     f.rect(127, 34, 178, 44)
     f.caption(128, 34.6, "加入者名", size=6)
-    f.data(116, 129, 38.2, size=10)
+    f.data(116, 129, 38.2, size=fit(178 - 1 - 129, 16, 10))
     f.caption(128, 44.6, "金額", size=6)
     f.boxes(136.1, 47, 8)
     for i, unit in enumerate("千百十万千百十円"):
@@ -464,8 +464,8 @@ def tegiru_portrait(cash):
         f.data(number, 14 + i * 14, 184.5, size=10, font=GOTHIC, maxlen=5)
         if i:
             f.caption(12 + i * 14, 184.5, "-", size=8)
-    f.caption(58, 185, "ご依頼主", size=6)
-    f.data(116, 68, 184.5, size=10)
+    f.caption(6, 190, "ご依頼主", size=6)
+    f.data(116, 16, 189.5, size=fit(110 - 16, 16, 10))
     return f
 
 
