@@ -61,6 +61,9 @@ QString SplitBy(const QString &text, const QString &separator, int n)
 {
     if (separator.isEmpty())
         return QString();
+    // A field number of 0 or less is never reached: the walk ends at the last field.
+    if (n <= 0)
+        return text.section(separator, -1);
     if (separator.size() == 1)
         return fieldWithTrailingSeparator(text, separator.at(0), n);
     const QStringList parts = QString(text + separator).split(separator);

@@ -15,7 +15,7 @@ QString SplitComma(const QString &text, int n);
 QString SplitDash(const QString &text, int n);
 // Dates with '-' (preferred when present) or '/'; a text with neither gives empty fields.
 QString SplitDate(const QString &text, int n);
-// Any one-character separator.
+// Any one-character separator. A field number of 0 or less gives the last field.
 QString SplitBy(const QString &text, const QString &separator, int n);
 // Removes every carriage return and then every line feed.
 QString StripNewlines(const QString &text);

@@ -127,7 +127,9 @@ void TestTextSplit::splitBy_data()
     QTest::newRow("dash past end") << u"100-0001"_s << u"-"_s << 3 << QString();
     QTest::newRow("no separator in text") << u"1000001"_s << u"-"_s << 1 << u"1000001"_s;
     QTest::newRow("empty separator") << u"a-b"_s << QString() << 1 << QString();
-    QTest::newRow("zero") << u"a-b"_s << u"-"_s << 0 << QString();
+    // The count never reaches 0 or less, so the walk ends at the last field, as SplitComma's.
+    QTest::newRow("zero walks to the last") << u"a-b"_s << u"-"_s << 0 << u"b"_s;
+    QTest::newRow("negative walks to the last") << u"a-b-c"_s << u"-"_s << -1 << u"c"_s;
 }
 
 void TestTextSplit::splitBy()
