@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,33 @@ QString SpecialFolderPath(SpecialFolder folder)
     return QString();
 }
 
+namespace {
+
+// Copies one file over another through a temporary file and a rename: a source that cannot be
+// read to its end never costs the file it was to replace.
+bool replaceWithCopy(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 read = source.read(buffer, sizeof buffer);
+        if (read < 0 || (read > 0 && target.write(buffer, read) != read)) {
+            target.cancelWriting();
+            return false;
+        }
+        if (read == 0)
+            break;
+    }
+    return target.commit();
+}
+
+} // namespace
+
 bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolder)
 {
     const QFileInfo pattern(sourcePattern);
@@ -43,11 +71,7 @@ bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolde
     const QStringList names = source.entryList({pattern.fileName()}, QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         const QString to = target.filePath(name);
-        if (QFileInfo::exists(to) && !QFile::remove(to)) {
-            ok = false;
-            continue;
-        }
-        if (!QFile::copy(source.filePath(name), to)) {
+        if (!replaceWithCopy(source.filePath(name), to)) {
             ok = false;
             continue;
         }

@@ -1,5 +1,6 @@
 #include "shell/AppEnvironment.h"
 #include "shell/Edition.h"
+#include "shell/FileSystem.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ private slots:
     void checkReportsEachEdition_data();
     void checkReportsEachEdition();
     void checkFailsOnUnwritableFolder();
+    void copyReplacesFilesButNeverLosesOne();
 
 private:
     // A small installation: the program folder's seed folders.
@@ -300,6 +302,35 @@ void TestStartup::checkFailsOnUnwritableFolder()
     const QStringList lines = err.split(u'\n').filter(u"データフォルダを作成できません"_s);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(QDir::toNativeSeparators(m_dir->filePath(u"appdata/ombaro"_s))), qPrintable(err));
+}
+
+void TestStartup::copyReplacesFilesButNeverLosesOne()
+{
+    const QString source = m_dir->filePath(u"factory"_s);
+    const QString target = m_dir->filePath(u"user"_s);
+    QVERIFY(QDir().mkpath(source + u"/sub"_s));
+    writeFile(source + u"/a.sle"_s, "factory a");
+    writeFile(source + u"/b.sle"_s, "factory b");
+    QVERIFY(QDir().mkpath(target));
+    writeFile(target + u"/a.sle"_s, "user a, longer than the factory file");
+    writeFile(target + u"/c.sle"_s, "user c");
+    QVERIFY(CopyFolderContents(source + u"/*"_s, target));
+    QCOMPARE(readFile(target + u"/a.sle"_s), QByteArray("factory a"));
+    QCOMPARE(readFile(target + u"/b.sle"_s), QByteArray("factory b"));
+    QCOMPARE(readFile(target + u"/c.sle"_s), QByteArray("user c"));
+    QVERIFY(!QFileInfo::exists(target + u"/sub"_s)); // files only
+
+#ifdef Q_OS_LINUX
+    // A source file that opens but cannot be read (even for root): the file it was to replace
+    // stays as it was.
+    QFile probe(u"/proc/self/mem"_s);
+    if (!probe.open(QIODevice::ReadOnly) || probe.read(1).size() == 1)
+        QSKIP("no unreadable file to copy from");
+    probe.close();
+    writeFile(target + u"/mem"_s, "user data");
+    QVERIFY(!CopyFolderContents(u"/proc/self/mem"_s, target));
+    QCOMPARE(readFile(target + u"/mem"_s), QByteArray("user data"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
