@@ -41,8 +41,9 @@ bool ensureWritableFolder(const QString &folder, QString *error)
 
 bool seedFolder(const QString &source, const QString &target, QString *error)
 {
+    // An existing folder is never seeded again; anything else of that name is in the way.
     if (QFileInfo::exists(target))
-        return true;
+        return ensureWritableFolder(target, error);
     if (!CopyFolderContents(source + u"/*"_s, target) || !QFileInfo(target).isDir()) {
         *error = cannotCreate(target);
         return false;

@@ -40,6 +40,7 @@ private slots:
     void seedsFoldersOnceAndNeverOverwrites();
     void renamesOldAddressList();
     void editionsShareTheDatabaseFolder();
+    void folderThatCannotBeCreatedIsReported_data();
     void folderThatCannotBeCreatedIsReported();
     void createsDatabasesWithSeedSenders();
     void zipDirectoryCopiedOrReportedMissing();
@@ -164,17 +165,29 @@ void TestStartup::editionsShareTheDatabaseFolder()
     QCOMPARE(first.databaseFolder(), second.databaseFolder());
 }
 
+void TestStartup::folderThatCannotBeCreatedIsReported_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("working folder") << QString();
+    QTest::newRow("style") << u"style"_s;
+    QTest::newRow("conf") << u"conf"_s;
+    QTest::newRow("ini") << u"ini"_s;
+}
+
 void TestStartup::folderThatCannotBeCreatedIsReported()
 {
+    QFETCH(QString, folder);
     const QString program = makeProgramFolder();
-    // A file where the edition's working folder should be.
+    // A file where a folder of the edition should be.
     AppEnvironment env(u"wanoke_xe2"_s, program);
-    writeFile(env.workFolder(), "in the way");
+    const QString path = folder.isEmpty() ? env.workFolder() : env.workFolder() + u'/' + folder;
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, "in the way");
     QString error;
     QVERIFY(!env.prepareFolders(&error));
-    QVERIFY2(error.contains(QDir::toNativeSeparators(env.workFolder())), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY(error.contains(u"作成できません"_s));
-    QCOMPARE(readFile(env.workFolder()), QByteArray("in the way"));
+    QCOMPARE(readFile(path), QByteArray("in the way"));
 }
 
 void TestStartup::createsDatabasesWithSeedSenders()
