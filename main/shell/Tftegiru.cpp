@@ -479,8 +479,10 @@ bool Tftegiru::showSteps(QString *error)
     AppEnvironment::DatabaseState state;
     if (!m_env.prepareDatabases(&state, error))
         return false;
+    // A damaged directory is reported with its reason; a missing one with the usual message.
     if (state.zipDirectoryMissing)
-        InfoMessage(this, kConfirm, kZipDirectoryMissing);
+        InfoMessage(this, kConfirm,
+                    state.zipDirectoryProblem.isEmpty() ? kZipDirectoryMissing : state.zipDirectoryProblem);
     companyRead();
 
     StyleFiles::styleNew(m_sheet);
