@@ -17,28 +17,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The window takes no options: any "--" argument is a command-line run (or a mistake, reported
+// on one line), which needs no display.
 bool runsWithoutWindow(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char *option : {"--check", "--pdf", "--png", "--help", "-h"}) {
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
-// Scripts read --pdf and --png errors from stderr as one line: Qt's own notices (a missing
-// runtime folder, painter warnings) would get in between, so only serious ones pass.
-bool writesOutputFile(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pdf") == 0 || std::strcmp(argv[i], "--png") == 0)
+        if (std::strncmp(argv[i], "--", 2) == 0 || std::strcmp(argv[i], "-h") == 0)
             return true;
     }
     return false;
 }
 
+// Scripts read command-line errors from stderr as one line: Qt's own notices (a missing runtime
+// folder, painter warnings) would get in between, so only serious ones pass.
 void seriousMessagesOnly(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -52,10 +43,11 @@ int main(int argc, char **argv)
     // The edition is the name the program was started by: the six names are links to one binary.
     const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     const bool headless = runsWithoutWindow(argc, argv);
-    if (writesOutputFile(argc, argv))
+    if (headless) {
         qInstallMessageHandler(seriousMessagesOnly);
-    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     Application app(argc, argv);
     installFontSubstitutions();

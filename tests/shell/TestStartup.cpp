@@ -48,6 +48,8 @@ private slots:
     void checkReportsEachEdition_data();
     void checkReportsEachEdition();
     void checkFailsOnUnwritableFolder();
+    void commandLineMistakesNeedNoDisplay_data();
+    void commandLineMistakesNeedNoDisplay();
     void copyReplacesFilesButNeverLosesOne();
 
 private:
@@ -344,6 +346,35 @@ void TestStartup::copyReplacesFilesButNeverLosesOne()
     QVERIFY(!CopyFolderContents(u"/proc/self/mem"_s, target));
     QCOMPARE(readFile(target + u"/mem"_s), QByteArray("user data"));
 #endif
+}
+
+void TestStartup::commandLineMistakesNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"不明な指定です: --bogus"_s;
+    QTest::newRow("missing value") << QStringList{u"--pdf"_s} << u"--pdf の後に値がありません。"_s;
+    QTest::newRow("two modes") << QStringList{u"--check"_s, u"--png"_s, u"a.png"_s}
+                               << u"--png は他の動作指定と同時に使えません。"_s;
+}
+
+void TestStartup::commandLineMistakesNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    // As a shop script runs it: no display at all.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(OMBARO_PROGRAM_DIR "/tegiru_xe2"), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), reason + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
