@@ -1,5 +1,7 @@
 #include "shell/Messages.h"
 
+#include "shell/Application.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +15,7 @@ class TestMessages : public QObject
     Q_OBJECT
 
 private slots:
+    void qtDialogsSpeakJapanese();
     void closingButtonGivesItsResult_data();
     void closingButtonGivesItsResult();
     void infoMessageUsesApplicationTitle();
@@ -37,6 +40,15 @@ void TestMessages::clickWhenShown(QMessageBox::StandardButton button)
             m_buttons.append(box->standardButton(b));
         QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
+}
+
+void TestMessages::qtDialogsSpeakJapanese()
+{
+    QVERIFY(Application::installJapaneseQtTranslations(qApp));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), u"キャンセル"_s);
+    QVERIFY(box.button(QMessageBox::No)->text().contains(u"いいえ"_s));
 }
 
 void TestMessages::closingButtonGivesItsResult_data()
