@@ -1,7 +1,6 @@
 #include "shell/Tftegiru.h"
 
 
-#include "editors/TfsenderKensaku.h"
 #include "layout/FormPaper.h"
 #include "layout/RenderOptions.h"
 #include "layout/StyleFiles.h"
@@ -21,7 +20,6 @@
 #include "window/PrintCommands.h"
 #include "window/LayoutAdjustPanel.h"
 #include "window/MainCommands.h"
-#include "window/RecipientQuery.h"
 #include "window/RecordListModel.h"
 #include "window/TFversionInfo.h"
 #include "window/WindowKeys.h"
@@ -36,7 +34,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -52,7 +49,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -64,7 +60,6 @@ namespace {
 const QString kConfirm = u"確認"_s;
 const QString kZipDirectoryMissing = u"郵便番号データベースがありません"_s;
 const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください。"_s;
-const QString kDeleteQuestion = u"チェックを入れた%1を削除していいですか？"_s;
 // The maker's sites; the help pages live under help/<edition word>/.
 const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
 const QString kHomePage = u"https://www.ombaro.jp/"_s;
@@ -103,14 +98,17 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
 {
     m_form.setupUi(this);
     m_commands = std::make_unique<MainCommands>(this);
-    m_recipients = new RecordListModel({u"お名前"_s, u"郵便番号"_s, u"住所"_s, u"電話番号"_s}, true, this);
-    m_senders = new RecordListModel({u"ID"_s, u"お名前"_s}, false, this);
-    m_form.ListView1->setModel(m_recipients);
-    m_form.ListView2->setModel(m_senders);
-    m_form.ListView1->setColumnWidth(0, 110);
-    m_form.ListView1->setColumnWidth(1, 70);
-    m_form.ListView1->setColumnWidth(2, 230);
-    m_form.ListView2->setColumnWidth(0, 48);
+    m_composer = std::make_unique<SlipComposer>(m_env, m_sheet);
+    RecipientLists::Context lists;
+    lists.window = this;
+    lists.form = &m_form;
+    lists.commands = m_commands.get();
+    lists.composer = m_composer.get();
+    lists.env = &m_env;
+    lists.slipControls = [this] { return slipControls(); };
+    lists.redrawPreview = [this] { redrawPreview(); };
+    lists.showRecipientPage = [this] { showLeftPage(kRecipientPage); };
+    m_lists = std::make_unique<RecipientLists>(lists);
     m_form.adjustPanel->setLayoutSheet(&m_sheet);
     m_form.adjustPanel->setExtentCalc([this](const QString &line) {
         const PreviewGeometry &geometry = m_form.PaintBox1->geometry();
@@ -134,10 +132,8 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     m_form.PaintBox1->installEventFilter(this);
     connect(m_form.PaintBox1, &PreviewWidget::renderFailed, this,
             [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
-    m_senderSearch = new TfsenderKensaku(this);
     m_versionInfo = new TFversionInfo(m_env.editionCode(), this);
     m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
-    m_composer = std::make_unique<SlipComposer>(m_env, m_sheet);
     m_history = new HistoryView(m_env, m_form.TabSheet6);
     m_form.TabSheet6->layout()->addWidget(m_history);
     for (const QString &name : kNotYetWired)
@@ -164,7 +160,6 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     print.printerChanged = [this] { printerChanged(); };
     m_print = std::make_unique<PrintCommands>(print);
     connectCommands();
-    connectLists();
     m_keys = new WindowKeys(this, m_form, *m_commands, [this] { fixedItemsApply(); });
     qApp->installEventFilter(m_keys);
 }
@@ -172,9 +167,6 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
 Tftegiru::~Tftegiru()
 {
     qApp->removeEventFilter(m_keys);
-    // The composer and the layout go before the child widgets: nothing may compose meanwhile.
-    m_form.ListView1->selectionModel()->disconnect(this);
-    m_recipients->disconnect(this);
 }
 
 void Tftegiru::connectCommands()
@@ -203,7 +195,7 @@ void Tftegiru::connectCommands()
         m_composer->setControls(slipControls());
         QString nextSequence;
         const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
-        if (m_print->printSelected(m_selection.ids(), recipientWord, &nextSequence))
+        if (m_print->printSelected(printSelection().ids(), recipientWord, &nextSequence))
             m_form.LabeledEdit2->setText(nextSequence);
         // The run composed every slip of the selection: show the current one again.
         composeCurrent();
@@ -293,57 +285,6 @@ void Tftegiru::connectCommands()
         if (m_shown)
             m_commands->action(u"ActionPageChange"_s)->trigger();
     });
-}
-
-void Tftegiru::connectLists()
-{
-    MainWindowForm &f = m_form;
-    connect(m_recipients, &RecordListModel::checkToggled, this, [this](int row) {
-        // Keeps the print selection in line with the row the user just (un)checked.
-        const QString id = m_recipients->id(row);
-        if (m_recipients->isChecked(row))
-            m_selection.append(id);
-        else
-            m_selection.remove(id);
-    });
-    connect(f.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_refreshing)
-            return;
-        customerSelect();
-        redrawPreview();
-    });
-    connect(f.ListView1, &QTableView::doubleClicked, this,
-            [this] { m_commands->action(u"ActionAtesakiEdit"_s)->trigger(); });
-    connect(f.ListView1, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_commands->popupMenu()->popup(m_form.ListView1->viewport()->mapToGlobal(pos));
-    });
-    auto sortable = [](QTableView *view, RecordListModel *model) {
-        QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view, [view, model](int section) {
-            model->headerClicked(section);
-            view->horizontalHeader()->setSortIndicatorShown(true);
-            view->horizontalHeader()->setSortIndicator(
-                section, model->sortState() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-            const QModelIndexList selected = view->selectionModel()->selectedRows();
-            if (!selected.isEmpty())
-                view->scrollTo(selected.first());
-        });
-    };
-    sortable(f.ListView1, m_recipients);
-    sortable(f.ListView2, m_senders);
-
-    connect(f.ListView2, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        companySelect(m_senders->id(index.row()).toInt());
-        redrawPreview();
-    });
-    f.ListView2->viewport()->installEventFilter(this);
-    connect(f.CheckBox6, &QCheckBox::clicked, this, [this] {
-        const int row = selectedSenderRow();
-        companySelect(m_senders->id(row < 0 ? 0 : row).toInt());
-        redrawPreview();
-    });
-    connect(f.CheckBox1, &QCheckBox::clicked, this, &Tftegiru::customerRead);
-    connect(f.Button3, &QPushButton::clicked, this, &Tftegiru::customerRead);
-    connect(f.Button5, &QPushButton::clicked, this, &Tftegiru::senderFilter);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -574,7 +515,7 @@ void Tftegiru::FormClose()
 SlipControls Tftegiru::slipControls() const
 {
     const int sender = selectedSenderRow();
-    return m_form.slipControls(m_senders->id(sender < 0 ? 0 : sender));
+    return m_form.slipControls(senderModel()->id(sender < 0 ? 0 : sender));
 }
 
 MainOptions Tftegiru::mainOptions() const
@@ -685,127 +626,18 @@ void Tftegiru::changeEvent(QEvent *event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The lists.
-
-int Tftegiru::ListView1Sort() const
-{
-    return m_recipients->sortState();
-}
-
-int Tftegiru::ListView2Sort() const
-{
-    return m_senders->sortState();
-}
-
-void Tftegiru::customerRead()
-{
-    RecipientFilter filter;
-    filter.search = m_form.addressSearch->text();
-    filter.printOnly = m_form.CheckBox1->isChecked();
-    filter.senderId = m_form.key1->property("Tag").toInt();
-    QList<RecordListModel::Row> rows =
-        RecipientQuery::customerRows(m_env.addressDbPath(), m_env.membersDbPath(), filter, m_selection);
-    // An unfiltered read lists every recipient: IDs deleted meanwhile leave the selection.
-    if (!m_selection.isEmpty() && filter.search.isEmpty() && !filter.printOnly && filter.senderId < 0) {
-        QSet<QString> existing;
-        existing.reserve(rows.size());
-        for (const RecordListModel::Row &row : rows)
-            existing.insert(row.id);
-        m_selection.keepOnly(existing);
-    }
-    const bool refreshing = m_refreshing;
-    m_refreshing = true;
-    m_recipients->setRows(std::move(rows));
-    // Rows come in the table's order after a read; the header no longer shows a sorted column.
-    m_form.ListView1->horizontalHeader()->setSortIndicatorShown(false);
-    m_refreshing = refreshing;
-}
-
-void Tftegiru::companyRead()
-{
-    const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_env.addressDbPath());
-    m_senders->setRows(rows);
-    m_form.ListView2->horizontalHeader()->setSortIndicatorShown(false);
-    m_senderSearch->setRows(rows);
-}
-
-void Tftegiru::checkSync()
-{
-    for (const RecordListModel::Row &row : m_recipients->rows()) {
-        if (row.checked)
-            m_selection.append(row.id);
-        else
-            m_selection.remove(row.id);
-    }
-}
-
-int Tftegiru::selectedRecipientRow() const
-{
-    const QModelIndexList rows = m_form.ListView1->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-int Tftegiru::selectedSenderRow() const
-{
-    const QModelIndexList rows = m_form.ListView2->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-void Tftegiru::selectRecipientRow(int row)
-{
-    const bool refreshing = m_refreshing;
-    m_refreshing = true;
-    QTableView *view = m_form.ListView1;
-    if (row < 0 || row >= m_recipients->rowCount()) {
-        view->clearSelection();
-    } else {
-        const QModelIndex index = m_recipients->index(row, 0);
-        view->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        view->scrollTo(index);
-    }
-    m_refreshing = refreshing;
-}
-
-void Tftegiru::customerSelect()
-{
-    const int row = selectedRecipientRow();
-    m_sequenceNumber = row < 0 ? m_form.LabeledEdit2->text().trimmed().toInt() + 1 : row + 1;
-    m_composer->setControls(slipControls());
-    m_composer->setSequenceNumber(m_sequenceNumber);
-    m_composer->currentData(m_recipients->id(row));
-}
-
-void Tftegiru::companySelect(int senderId)
-{
-    if (selectedSenderRow() < 0 && m_senders->rowCount() > 0) {
-        m_form.ListView2->selectionModel()->select(m_senders->index(0, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    m_composer->setControls(slipControls());
-    m_composer->companySelect(QString::number(senderId));
-}
+// Pages, preview, small commands.
 
 void Tftegiru::pageChange()
 {
     m_previewReady = false;
     const QString banner = Edition::info(m_env.editionCode()).bannerFile;
     if (m_form.PageControl1->currentIndex() == kRecipientPage) {
-        int position = -1;
-        if (m_recipients->rowCount() == 0)
-            position = 0;
-        else
-            position = selectedRecipientRow();
-        customerRead();
-        if (m_recipients->rowCount() > 0) {
-            selectRecipientRow(position);
-            if (selectedRecipientRow() < 0)
-                selectRecipientRow(0);
-        }
+        m_lists->reloadRecipients();
         loadBanner(m_form.GradPan1, banner);
         loadBanner(m_form.GradPan3, banner);
         m_previewReady = true;
-        customerSelect();
+        m_lists->customerSelect();
     } else {
         loadBanner(m_form.GradPan1, u"bar1.bmp"_s);
         m_previewReady = true;
@@ -815,72 +647,12 @@ void Tftegiru::pageChange()
     redrawPreview();
 }
 
-void Tftegiru::selectAll()
-{
-    for (const RecordListModel::Row &row : m_recipients->rows())
-        m_selection.append(row.id);
-    m_recipients->setAllChecked(true);
-    showLeftPage(kRecipientPage);
-}
-
-void Tftegiru::selectCancel()
-{
-    QSet<QString> listed;
-    listed.reserve(m_recipients->rowCount());
-    for (const RecordListModel::Row &row : m_recipients->rows())
-        listed.insert(row.id);
-    m_selection.removeAll(listed);
-    m_recipients->setAllChecked(false);
-    showLeftPage(kRecipientPage);
-}
-
-void Tftegiru::deleteChecked()
-{
-    showLeftPage(kRecipientPage);
-    const QString word = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
-    const int answer = TaskMessage(this, QGuiApplication::applicationDisplayName(), kConfirm, QuestionIcon,
-                                   OkButton | CancelButton, kDeleteQuestion.arg(word));
-    if (answer == ResultOk) {
-        QStringList ids;
-        QSet<QString> deleted;
-        for (const RecordListModel::Row &row : m_recipients->rows()) {
-            if (row.checked) {
-                ids.append(row.id);
-                deleted.insert(row.id);
-            }
-        }
-        RecipientQuery::deleteRecipients(m_env.addressDbPath(), ids);
-        m_selection.removeAll(deleted);
-    }
-    customerRead();
-}
-
-void Tftegiru::senderFilter()
-{
-    const QString heading = m_form.Button5->text();
-    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading, m_form.companylist->title())
-        != QDialog::Accepted)
-        return;
-    const QString id = m_senderSearch->selectedId();
-    if (id.isEmpty()) {
-        m_form.key1->clear();
-        m_form.key1->setProperty("Tag", -1);
-    } else {
-        m_form.key1->setText(m_senderSearch->selectedName());
-        m_form.key1->setProperty("Tag", id.toInt());
-    }
-    customerRead();
-}
-
 void Tftegiru::fixedItemsApply()
 {
     m_composer->setControls(slipControls());
     m_composer->fixedItemsApply();
     redrawPreview();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Pages, preview, small commands.
 
 void Tftegiru::showLeftPage(int index)
 {
@@ -949,7 +721,7 @@ void Tftegiru::openUrl(const QUrl &url)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Mouse details of the preview and the sender list.
+// Mouse details of the preview.
 
 bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
 {
@@ -957,14 +729,6 @@ bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonDblClick && watched == m_form.PaintBox1) {
         m_commands->action(u"ActionPreviewEdit"_s)->trigger();
         return true;
-    }
-    if (type == QEvent::MouseButtonPress && watched == m_form.ListView2->viewport()) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_form.ListView2->indexAt(mouse->position().toPoint()).isValid()) {
-            m_form.ListView2->clearSelection();
-            return true;
-        }
-        return false;
     }
     return false;
 }

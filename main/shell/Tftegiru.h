@@ -10,6 +10,7 @@
 #include "slip/SlipControls.h"
 #include "window/MainWindowForm.h"
 #include "window/PrintSelection.h"
+#include "window/RecipientLists.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,9 +24,7 @@ class PrintCommands;
 class SlipComposer;
 class QAction;
 class QTableView;
-class RecordListModel;
 class TFversionInfo;
-class TfsenderKensaku;
 class WindowKeys;
 
 // The main window: every command of the program runs inside its lifetime. It holds the layout
@@ -51,13 +50,13 @@ public:
     MainCommands *commands() const { return m_commands.get(); }
     MainWindowForm &form() { return m_form; }
     StyleSheet &layoutSheet() { return m_sheet; }
-    const PrintSelection &printSelection() const { return m_selection; }
-    RecordListModel *recipientModel() const { return m_recipients; }
-    RecordListModel *senderModel() const { return m_senders; }
-    int ListView1Sort() const;
-    int ListView2Sort() const;
+    const PrintSelection &printSelection() const { return m_lists->printSelection(); }
+    RecordListModel *recipientModel() const { return m_lists->recipientModel(); }
+    RecordListModel *senderModel() const { return m_lists->senderModel(); }
+    int ListView1Sort() const { return m_lists->recipientSortState(); }
+    int ListView2Sort() const { return m_lists->senderSortState(); }
     // The sequence number the next composition prints.
-    int sequenceNumber() const { return m_sequenceNumber; }
+    int sequenceNumber() const { return m_lists->sequenceNumber(); }
     SlipComposer &composer() { return *m_composer; }
     HistoryView *historyView() const { return m_history; }
     // The controls composition and printing read, as they stand.
@@ -70,21 +69,22 @@ public:
     // Set while the CSV import tool runs: closing is refused meanwhile.
     void setToolRunning(bool running) { m_toolRunning = running; }
 
-    // The lists.
-    void customerRead();
-    void companyRead();
-    void checkSync();
-    void customerSelect();
-    void companySelect(int senderId);
-    void pageChange();
-    void selectAll();
-    void selectCancel();
-    void deleteChecked();
-    void senderFilter();
+    // The lists (RecipientLists does the work).
+    void customerRead() { m_lists->customerRead(); }
+    void companyRead() { m_lists->companyRead(); }
+    void checkSync() { m_lists->checkSync(); }
+    void customerSelect() { m_lists->customerSelect(); }
+    void companySelect(int senderId) { m_lists->companySelect(senderId); }
+    void selectAll() { m_lists->selectAll(); }
+    void selectCancel() { m_lists->selectCancel(); }
+    void deleteChecked() { m_lists->deleteChecked(); }
+    void senderFilter() { m_lists->senderFilter(); }
     // Selects a recipient row (-1: none) without composing twice.
-    void selectRecipientRow(int row);
-    int selectedRecipientRow() const;
-    int selectedSenderRow() const;
+    void selectRecipientRow(int row) { m_lists->selectRecipientRow(row); }
+    int selectedRecipientRow() const { return m_lists->selectedRecipientRow(); }
+    int selectedSenderRow() const { return m_lists->selectedSenderRow(); }
+    // Refreshes the page shown on the left (the recipient list is read again) and the preview.
+    void pageChange();
 
     // Preview zoom in percent; checks the matching menu entry.
     void setZoom(int percent);
@@ -102,7 +102,6 @@ protected:
 private:
     bool showSteps(QString *error);
     void connectCommands();
-    void connectLists();
     void showLeftPage(int index);
     void showRightPage(int index);
     void loadBanner(QWidget *band, const QString &fileName);
@@ -136,18 +135,14 @@ private:
     StyleRenderer m_renderer;
     std::unique_ptr<SlipComposer> m_composer;
     std::unique_ptr<PrintCommands> m_print;
+    // After the composer: goes first, with its connections.
+    std::unique_ptr<RecipientLists> m_lists;
     HistoryView *m_history = nullptr;
-    PrintSelection m_selection;
-    RecordListModel *m_recipients = nullptr;
-    RecordListModel *m_senders = nullptr;
-    TfsenderKensaku *m_senderSearch = nullptr;
     TFversionInfo *m_versionInfo = nullptr;
     WindowKeys *m_keys = nullptr;
-    int m_sequenceNumber = 1;
     int m_zipConversion = 0;
     int m_redraws = 0;
     bool m_previewReady = false;
     bool m_toolRunning = false;
-    bool m_refreshing = false;
     bool m_shown = false;
 };
