@@ -169,6 +169,14 @@ private:
     PreviewGeometry m_geometry;
 };
 
+// A leading zero names the same recipient as the list shows it: "007" is "7".
+QString normalisedId(const QString &id)
+{
+    bool ok = false;
+    const qlonglong number = id.toLongLong(&ok);
+    return ok ? QString::number(number) : id;
+}
+
 // Ids of the list that the address book does not hold, in the list's order.
 QStringList missingIds(const QStringList &wanted, const QStringList &existing)
 {
@@ -201,12 +209,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             if (line.allRecipients) {
                 ids = all;
             } else {
-                // A leading zero names the same recipient as the list shows it.
-                for (const QString &id : line.recipientIds) {
-                    bool ok = false;
-                    const qlonglong number = id.toLongLong(&ok);
-                    ids.append(ok ? QString::number(number) : id);
-                }
+                for (const QString &id : line.recipientIds)
+                    ids.append(normalisedId(id));
                 const QStringList missing = missingIds(ids, all);
                 if (!missing.isEmpty()) {
                     err << u"宛先IDが見つかりません: %1"_s.arg(missing.join(u',')) << Qt::endl;
@@ -283,9 +287,7 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
         }
         SlipComposer &composer = session.composer();
         if (!line.recipientId.isEmpty()) {
-            bool ok = false;
-            const qlonglong number = line.recipientId.toLongLong(&ok);
-            const QString id = ok ? QString::number(number) : line.recipientId;
+            const QString id = normalisedId(line.recipientId);
             const qsizetype position = session.allRecipientIds().indexOf(id);
             if (position < 0) {
                 err << u"宛先IDが見つかりません: %1"_s.arg(id) << Qt::endl;

@@ -200,16 +200,20 @@ void SlipComposer::currentData(const QString &recipientId, Source source)
 
 void SlipComposer::applyFixedAndRemembered()
 {
-    const int amountSlot = SlipValues::amountSlot(m_editionCode);
     if (m_controls.fixing) {
-        for (int i = 0; i < 5; ++i)
-            m_values.setValue(SlipValues::Goods1 + i, m_controls.fixItems[size_t(i)]);
-        m_values.setValue(amountSlot, m_controls.fixAmount);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            m_remembered.goods[size_t(i)] = m_values.value(SlipValues::Goods1 + i);
-        m_remembered.amount = m_values.value(amountSlot);
+        putGoodsAndAmount(m_controls.fixItems, m_controls.fixAmount);
+        return;
     }
+    for (int i = 0; i < 5; ++i)
+        m_remembered.goods[size_t(i)] = m_values.value(SlipValues::Goods1 + i);
+    m_remembered.amount = m_values.value(SlipValues::amountSlot(m_editionCode));
+}
+
+void SlipComposer::putGoodsAndAmount(const std::array<QString, 5> &goods, const QString &amount)
+{
+    for (int i = 0; i < 5; ++i)
+        m_values.setValue(SlipValues::Goods1 + i, goods[size_t(i)]);
+    m_values.setValue(SlipValues::amountSlot(m_editionCode), amount);
 }
 
 void SlipComposer::applySequenceGoodsAndAmount()
@@ -228,16 +232,10 @@ void SlipComposer::applySequenceGoodsAndAmount()
 void SlipComposer::fixedItemsApply()
 {
     m_values.padToSlotCount();
-    const int amountSlot = SlipValues::amountSlot(m_editionCode);
-    if (m_controls.fixing) {
-        for (int i = 0; i < 5; ++i)
-            m_values.setValue(SlipValues::Goods1 + i, m_controls.fixItems[size_t(i)]);
-        m_values.setValue(amountSlot, m_controls.fixAmount);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            m_values.setValue(SlipValues::Goods1 + i, m_remembered.goods[size_t(i)]);
-        m_values.setValue(amountSlot, m_remembered.amount);
-    }
+    if (m_controls.fixing)
+        putGoodsAndAmount(m_controls.fixItems, m_controls.fixAmount);
+    else
+        putGoodsAndAmount(m_remembered.goods, m_remembered.amount);
     applySequenceGoodsAndAmount();
     writePendingItems();
 }

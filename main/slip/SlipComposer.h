@@ -104,6 +104,8 @@ private:
     void companySelectItems(const QString &senderId);
     void datePrintingItems();
     void applyFixedAndRemembered();
+    // Goods lines 1 to 5 and the edition's amount slot.
+    void putGoodsAndAmount(const std::array<QString, 5> &goods, const QString &amount);
     void applySequenceGoodsAndAmount();
 
     int m_editionCode;
