@@ -5,7 +5,7 @@
 // screen. Prints the median of seven runs of each.
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
-#include "window/HistoryModel.h"
+#include "app/HistoryModel.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -2,14 +2,14 @@
 // rows recipients (default 100,000), then reports the median of several runs for reading the
 // recipient list (query and fill), a search that matches about one row in a hundred, and a
 // click on a recipient until the preview has painted. Targets: 300 ms, 300 ms, 30 ms.
-#include "shell/AppEnvironment.h"
-#include "shell/Application.h"
-#include "shell/FontSubstitutions.h"
-#include "shell/Tftegiru.h"
+#include "app/AppEnvironment.h"
+#include "ui/common/Application.h"
+#include "layout/render/FontSubstitutions.h"
+#include "ui/Tftegiru.h"
 #include "store/SqliteDatabase.h"
-#include "window/PreviewWidget.h"
-#include "window/RecipientQuery.h"
-#include "window/RecordListModel.h"
+#include "ui/PreviewWidget.h"
+#include "app/RecipientQuery.h"
+#include "app/RecordListModel.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

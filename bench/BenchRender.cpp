@@ -1,12 +1,12 @@
 // Render pass timings over the factory forms, filled with sample values as composition would
 // fill them; optionally writes every form as PNG for a look.
 #include "layout/FormPaper.h"
-#include "layout/PageImage.h"
+#include "layout/render/PageImage.h"
 #include "layout/StyleFiles.h"
-#include "layout/StyleRenderer.h"
+#include "layout/render/StyleRenderer.h"
 
-#include "shell/CodePage932File.h"
-#include "shell/FontSubstitutions.h"
+#include "base/CodePage932File.h"
+#include "layout/render/FontSubstitutions.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "layout/PageImage.h"
+#include "layout/render/PageImage.h"
 #include "layout/StyleSheet.h"
 
-#include "shell/CodePage932File.h"
-#include "shell/FontSubstitutions.h"
-#include "shell/TextSplit.h"
+#include "base/CodePage932File.h"
+#include "layout/render/FontSubstitutions.h"
+#include "base/TextSplit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "layout/FixedMm.h"
+#include "base/FixedMm.h"
 #include "layout/FormPaper.h"
-#include "layout/PageImage.h"
-#include "layout/StyleRenderer.h"
-#include "layout/TextExtent.h"
-#include "layout/TextItemDrawer.h"
+#include "layout/render/PageImage.h"
+#include "layout/render/StyleRenderer.h"
+#include "layout/render/TextExtent.h"
+#include "layout/render/TextItemDrawer.h"
 
-#include "shell/FontSubstitutions.h"
+#include "layout/render/FontSubstitutions.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "layout/StyleFiles.h"
 
-#include "shell/AppEnvironment.h"
-#include "shell/CodePage932File.h"
+#include "app/AppEnvironment.h"
+#include "base/CodePage932File.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,7 +290,8 @@ void TestStyleFiles::restoreStyleData()
     QVERIFY(StyleFiles::styleOpen(sheet, user(u"tegiru.sle"_s), *m_env, controls));
     sheet.chrchange(6, u"unsaved"_s);
     QVERIFY(StyleFiles::restoreStyleData(sheet, u"tegiru.sle"_s, *m_env, controls));
-    QVERIFY(!QFile::exists(prt));
+    // The printer settings belong to the window, which deletes them before the restore.
+    QVERIFY(QFile::exists(prt));
     QCOMPARE(readBytes(user(u"tegiru.sle"_s)), readBytes(factory(u"tegiru.sle"_s)));
     QVERIFY(QFile::exists(user(u"own.sle"_s)));
     QCOMPARE(sheet.dataText(6), u"tegiru.sle"_s);

@@ -1,8 +1,8 @@
-#include "shell/AppEnvironment.h"
-#include "shell/CodePage932File.h"
-#include "shell/OptionsFile.h"
-#include "shell/PrinterSettingsFile.h"
-#include "shell/WindowPlacementFile.h"
+#include "app/AppEnvironment.h"
+#include "base/CodePage932File.h"
+#include "settings/OptionsFile.h"
+#include "settings/PrinterSettingsFile.h"
+#include "settings/WindowPlacementFile.h"
 
 #include <QFile>
 #include <QPageLayout>

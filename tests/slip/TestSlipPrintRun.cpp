@@ -1,6 +1,6 @@
 #include "layout/StyleSheet.h"
-#include "shell/CodePage932File.h"
-#include "shell/TextSplit.h"
+#include "base/CodePage932File.h"
+#include "base/TextSplit.h"
 #include "slip/PrinterPageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"

@@ -1,7 +1,7 @@
 #include "store/CreateTables.h"
 #include "store/DatabaseHelpers.h"
 #include "store/SqliteDatabase.h"
-#include "shell/TextSplit.h"
+#include "base/TextSplit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,0 +1,121 @@
+#include "app/AppEnvironment.h"
+
+#include "base/Edition.h"
+#include "base/FileSystem.h"
+#include "store/CreateTables.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString cannotCreate(const QString &folder)
+{
+    return u"データフォルダを作成できません。\n%1"_s.arg(QDir::toNativeSeparators(folder));
+}
+
+// mkpath reports success for an existing folder, so check it really is a writable folder.
+bool ensureWritableFolder(const QString &folder, QString *error)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        *error = cannotCreate(folder) + u"\n同じ名前のファイルがあります。"_s;
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        *error = cannotCreate(folder);
+        return false;
+    }
+    QTemporaryFile probe(folder + u"/.write-test-XXXXXX"_s);
+    if (!probe.open()) {
+        *error = u"データフォルダに書き込めません。\n%1"_s.arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    return true;
+}
+
+bool seedFolder(const QString &source, const QString &target, QString *error)
+{
+    // An existing folder is never seeded again; anything else of that name is in the way.
+    if (QFileInfo::exists(target))
+        return ensureWritableFolder(target, error);
+    if (!CopyFolderContents(source + u"/*"_s, target) || !QFileInfo(target).isDir()) {
+        *error = cannotCreate(target);
+        return false;
+    }
+    return true;
+}
+
+// A file that exists but is no database (or is damaged at its start) is reported, never
+// rewritten: opened read-only and only read.
+bool checkDatabase(const QString &path, QString *error)
+{
+    try {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        db.scalar(u"SELECT count(*) FROM sqlite_master"_s);
+    } catch (const DatabaseError &e) {
+        *error = u"データベースファイルが壊れているか、データベースではありません。\n%1\n(%2)"_s.arg(
+            QDir::toNativeSeparators(path), e.detail());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AppEnvironment::prepareFolders(QString *error)
+{
+    if (!ensureWritableFolder(m_workFolder, error) || !ensureWritableFolder(iniFolder(), error))
+        return false;
+    if (!seedFolder(m_programFolder + u"/style"_s, styleFolder(), error) ||
+        !seedFolder(m_programFolder + u"/conf"_s, confFolder(), error))
+        return false;
+    if (!QFileInfo::exists(m_databaseFolder)) {
+        if (!QDir().mkpath(QFileInfo(m_databaseFolder).path()) ||
+            !seedFolder(m_programFolder + u"/databaseXe2"_s, m_databaseFolder, error))
+            return false;
+    }
+    if (!ensureWritableFolder(m_databaseFolder, error))
+        return false;
+
+    const QString list = confFolder() + u"/addresslist.lst"_s;
+    const QString oldList = confFolder() + u"/addresslist.dat"_s;
+    if (!QFileInfo::exists(list) && QFileInfo::exists(oldList))
+        QFile::rename(oldList, list);
+    return true;
+}
+
+bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
+{
+    const QString zip = zipDbPath();
+    if (!QFileInfo::exists(zip))
+        QFile::copy(m_programFolder + u"/databaseXe2/zipcode.db3"_s, zip);
+    state->zipDirectoryMissing = !QFileInfo::exists(zip);
+    state->zipDirectoryProblem.clear();
+    if (!state->zipDirectoryMissing && !checkDatabase(zip, &state->zipDirectoryProblem))
+        state->zipDirectoryMissing = true;
+
+    try {
+        if (QFileInfo::exists(addressDbPath())) {
+            if (!checkDatabase(addressDbPath(), error))
+                return false;
+        } else {
+            CreateAddressTables(addressDbPath());
+        }
+        if (QFileInfo::exists(membersDbPath())) {
+            if (!checkDatabase(membersDbPath(), error))
+                return false;
+        } else {
+            CreateMemberTables(membersDbPath());
+        }
+    } catch (const DatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
+    return true;
+}

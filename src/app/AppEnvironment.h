@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/AppFolders.h"
+
+#include <QString>
+
+// The folders of this run made ready: created, seeded from the installation, databases
+// checked. Plain file work, so the window, the command line and tests share it.
+class AppEnvironment : public AppFolders
+{
+public:
+    using AppFolders::AppFolders;
+
+    // Creates the working folder with "ini", seeds "style" and "conf" and the database folder
+    // from the installation when they are missing (never over an existing folder) and renames
+    // an old "addresslist.dat" to "addresslist.lst". False, with a message in Japanese naming
+    // the folder, when a folder cannot be created or written.
+    bool prepareFolders(QString *error);
+
+    struct DatabaseState
+    {
+        // No usable postal-code directory: the program runs on, postal-code lookups fail.
+        bool zipDirectoryMissing = false;
+        // Why a postal-code directory that exists cannot be used (names the file); empty
+        // when it is missing or usable.
+        QString zipDirectoryProblem;
+    };
+    // Copies the postal-code directory from the installation when missing, creates missing
+    // address and members files, and checks that existing files are databases at all. False,
+    // with a message naming the file, when an address or members file is damaged or cannot be
+    // created; such a file is left exactly as it was. A damaged postal-code directory only
+    // counts as missing (zipDirectoryProblem says why): nothing else depends on it.
+    bool prepareDatabases(DatabaseState *state, QString *error);
+};

@@ -1,0 +1,331 @@
+#include "app/BatchOutput.h"
+
+#include "layout/render/DeviceMetrics.h"
+#include "layout/FormPaper.h"
+#include "layout/LayoutControls.h"
+#include "layout/render/PageImage.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/StyleFiles.h"
+#include "layout/render/StyleRenderer.h"
+#include "layout/StyleSheet.h"
+#include "app/AppEnvironment.h"
+#include "app/CommandLine.h"
+#include "base/Edition.h"
+#include "settings/MainOptions.h"
+#include "settings/OptionsFile.h"
+#include "settings/PrinterSettingsFile.h"
+#include "slip/PdfFilePageSink.h"
+#include "slip/SlipComposer.h"
+#include "slip/SlipPrintRun.h"
+#include "store/HistoryWriter.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSet>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The zoom the window starts with; the preview's resolution at it sets the line widths.
+constexpr int kStartZoomPercent = 110;
+
+QString oneLine(QString text)
+{
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text.trimmed();
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The window's state after its start-up, without the window.
+class BatchSession
+{
+public:
+    explicit BatchSession(AppEnvironment &env)
+        : m_env(env)
+        , m_printer(QPrinter::HighResolution)
+        , m_composer(env, m_sheet)
+    {
+    }
+
+    bool start(QString *error)
+    {
+        if (!m_env.prepareFolders(error))
+            return false;
+        AppEnvironment::DatabaseState state;
+        if (!m_env.prepareDatabases(&state, error))
+            return false;
+        const QString prt = m_env.confFolder() + u'/' + m_env.settingsFileName(u"prt"_s);
+        if (!PrinterSettingsFile::read(prt, &m_printer, error))
+            return false;
+        const QString conf = m_env.confFolder() + u'/' + m_env.settingsFileName(u"conf"_s);
+        if (!OptionsFile::read(conf, &m_options, error)) {
+            *error = u"設定ファイル %1 を読めません: %2"_s.arg(nativePath(conf), *error);
+            return false;
+        }
+        applyOptions();
+
+        const QString layoutName = Edition::info(m_env.editionCode()).layoutFileName;
+        if (layoutName.isEmpty()) {
+            *error = u"この版にはレイアウトファイルがありません。"_s;
+            return false;
+        }
+        StyleFiles::styleNew(m_sheet);
+        StyleFiles::Hooks hooks;
+        hooks.afterLoad = [this](StyleSheet &) { m_composer.dateItemsApply(); };
+        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(layoutName), m_env, m_layout, hooks,
+                                   error))
+            return false;
+        m_composer.clearValueItems();
+        if (!QFileInfo::exists(prt))
+            preparePrinterForLayout(m_printer, layoutName, m_layout.landscape);
+        m_metrics = printerRead(m_printer, 96, 96);
+        m_geometry = previewSize(m_metrics, kStartZoomPercent);
+        return true;
+    }
+
+    SlipComposer &composer() { return m_composer; }
+    QPrinter &printer() { return m_printer; }
+    const DeviceMetrics &metrics() const { return m_metrics; }
+    const MainOptions &options() const { return m_options; }
+
+    // The printer's render pass at the page's resolution.
+    SlipPrintRun::Drawer printerDrawer()
+    {
+        return [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+            RenderOptions options = RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder());
+            options.dpiX = dpiX;
+            options.dpiY = dpiY;
+            const auto failure = m_renderer.styleDraw(painter, sheet, options);
+            return failure ? failure->message() : QString();
+        };
+    }
+
+    // The preview's render pass into an image of the printable area.
+    QString drawImage(QImage *image, int dpi)
+    {
+        PageImageRequest request;
+        request.dpi = dpi;
+        request.offsetInPreview = m_options.previewLocate;
+        request.styleFolder = m_env.styleFolder();
+        std::optional<LayoutError> failure;
+        *image = renderPage(m_sheet, m_metrics, m_layout, request, &failure, &m_renderer);
+        return failure ? failure->message() : QString();
+    }
+
+    // Every recipient id of the address book in the list's order.
+    QStringList allRecipientIds()
+    {
+        SqliteDatabase db(m_env.addressDbPath());
+        QStringList ids;
+        for (const QStringList &row : db.rows(u"SELECT ID FROM address"_s))
+            ids.append(row.value(0));
+        return ids;
+    }
+
+private:
+    void applyOptions()
+    {
+        SlipControls &c = m_composer.controls();
+        c.fixing = m_options.itemFix;
+        for (int i = 0; i < 4; ++i)
+            c.fixItems[size_t(i)] = m_options.fixItem[i];
+        c.fixAmount = m_options.fixKingaku;
+        c.yenMark = m_options.yenMark;
+        c.sequenceOn = m_options.seqWrite;
+        c.sequencePrefix = m_options.seqHeader;
+        c.sequenceStart = m_options.seqNumber;
+        c.datePrintingOff = m_options.datePrintOff;
+        c.printDate = QDate::currentDate();
+        c.printDateChecked = false;
+        c.historyOff = m_options.historyOff;
+        c.copies = m_options.copies;
+        bool ok = false;
+        const int start = m_options.seqNumber.trimmed().toInt(&ok);
+        m_composer.setSequenceNumber(ok ? start : 0);
+    }
+
+    AppEnvironment &m_env;
+    StyleSheet m_sheet;
+    LayoutControls m_layout;
+    MainOptions m_options;
+    QPrinter m_printer;
+    SlipComposer m_composer;
+    StyleRenderer m_renderer;
+    DeviceMetrics m_metrics;
+    PreviewGeometry m_geometry;
+};
+
+// A leading zero names the same recipient as the list shows it: "007" is "7".
+QString normalisedId(const QString &id)
+{
+    bool ok = false;
+    const qlonglong number = id.toLongLong(&ok);
+    return ok ? QString::number(number) : id;
+}
+
+// Ids of the list that the address book does not hold, in the list's order.
+QStringList missingIds(const QStringList &wanted, const QStringList &existing)
+{
+    const QSet<QString> known(existing.cbegin(), existing.cend());
+    QStringList missing;
+    for (const QString &id : wanted) {
+        if (!known.contains(id) && !missing.contains(id))
+            missing.append(id);
+    }
+    return missing;
+}
+
+} // namespace
+
+int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    try {
+        BatchSession session(env);
+        QString error;
+        if (!session.start(&error)) {
+            err << oneLine(error) << Qt::endl;
+            return StartupFailed;
+        }
+        SlipComposer &composer = session.composer();
+
+        QStringList ids;
+        const bool continuous = line.allRecipients || !line.recipientIds.isEmpty();
+        if (continuous) {
+            const QStringList all = session.allRecipientIds();
+            if (line.allRecipients) {
+                ids = all;
+            } else {
+                for (const QString &id : line.recipientIds)
+                    ids.append(normalisedId(id));
+                const QStringList missing = missingIds(ids, all);
+                if (!missing.isEmpty()) {
+                    err << u"宛先IDが見つかりません: %1"_s.arg(missing.join(u',')) << Qt::endl;
+                    return UnknownRecipient;
+                }
+            }
+            if (ids.isEmpty()) {
+                err << u"印刷する宛先がありません(住所録が空です)。"_s << Qt::endl;
+                return UnknownRecipient;
+            }
+        }
+
+        const QPrinter &printer = session.printer();
+        PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
+        QList<SlipValues> printed;
+        SlipPrintRun::Result result;
+        if (continuous) {
+            result = SlipPrintRun::printSelected(composer, ids, sink, session.printerDrawer(),
+                                                 [&](int, const SlipValues &values) { printed.append(values); });
+        } else {
+            composer.controls().recipientPage = false;
+            composer.currentData(QString());
+            result = SlipPrintRun::printexecute(composer, sink, session.printerDrawer(), 1);
+            if (result.ok)
+                printed.append(composer.values());
+        }
+        if (!result.ok) {
+            const QString where = continuous && result.jobStarted
+                                      ? u"%1件目(ID %2)で失敗しました: "_s.arg(QString::number(result.failedIndex + 1),
+                                                                               result.failedId)
+                                      : QString();
+            err << oneLine(where + result.error) << u" PDFは作成していません。"_s << Qt::endl;
+            return OutputFailed;
+        }
+
+        int recorded = 0;
+        int refused = 0;
+        if (!line.noHistory) {
+            const SlipControls &c = composer.controls();
+            const QDate sendingDate = HistoryWriter::sendingDate(c.printDate, c.datePrintingOff);
+            for (int i = 0; i < printed.size(); ++i) {
+                const HistoryWriteResult write = HistoryWriter::historyWrite(
+                    printed.at(i).texts(), env.editionCode(), sendingDate, env.membersDbPath());
+                if (write.written) {
+                    ++recorded;
+                } else {
+                    ++refused;
+                    err << u"履歴に記録できませんでした(%1ページ目 ID %2): %3"_s.arg(
+                               QString::number(i + 1), printed.at(i).value(SlipValues::RecipientId),
+                               oneLine(write.message))
+                        << Qt::endl;
+                }
+            }
+        }
+        out << u"%1 に %2 ページを出力しました。"_s.arg(nativePath(line.outputFile), QString::number(printed.size()));
+        if (!line.noHistory)
+            out << u"履歴に %1 件記録しました。"_s.arg(recorded);
+        out << Qt::endl;
+        return refused > 0 ? HistoryIncomplete : Success;
+    } catch (const DatabaseError &e) {
+        err << oneLine(e.message()) << Qt::endl;
+        return StartupFailed;
+    }
+}
+
+int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    try {
+        BatchSession session(env);
+        QString error;
+        if (!session.start(&error)) {
+            err << oneLine(error) << Qt::endl;
+            return StartupFailed;
+        }
+        SlipComposer &composer = session.composer();
+        if (!line.recipientId.isEmpty()) {
+            const QString id = normalisedId(line.recipientId);
+            const qsizetype position = session.allRecipientIds().indexOf(id);
+            if (position < 0) {
+                err << u"宛先IDが見つかりません: %1"_s.arg(id) << Qt::endl;
+                return UnknownRecipient;
+            }
+            // As a click on the row would: the sequence number is the row's position.
+            composer.controls().recipientPage = true;
+            composer.setSequenceNumber(int(position) + 1);
+            composer.currentData(id);
+        } else {
+            composer.controls().recipientPage = false;
+            composer.currentData(QString());
+        }
+
+        QImage image;
+        const QString drawError = session.drawImage(&image, line.dpi);
+        if (!drawError.isEmpty()) {
+            err << oneLine(drawError) << Qt::endl;
+            return OutputFailed;
+        }
+        QSaveFile file(line.outputFile);
+        QImageWriter writer(&file, "png");
+        if (QFileInfo(line.outputFile).isDir() || !file.open(QIODevice::WriteOnly) || !writer.write(image)
+            || !file.commit()) {
+            const QString reason = QFileInfo(line.outputFile).isDir() ? u"フォルダーです"_s
+                                   : file.error() != QFileDevice::NoError ? file.errorString()
+                                                                          : writer.errorString();
+            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(nativePath(line.outputFile), oneLine(reason))
+                << Qt::endl;
+            return OutputFailed;
+        }
+        out << u"%1 に伝票を出力しました(%2 x %3 ピクセル、%4 dpi)。"_s.arg(
+                   nativePath(line.outputFile), QString::number(image.width()), QString::number(image.height()),
+                   QString::number(line.dpi))
+            << Qt::endl;
+        return Success;
+    } catch (const DatabaseError &e) {
+        err << oneLine(e.message()) << Qt::endl;
+        return StartupFailed;
+    }
+}

@@ -1,0 +1,60 @@
+#include "app/CheckReport.h"
+
+#include "app/AppEnvironment.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts rows of a table, or says why it could not.
+QString countRows(const QString &path, const QString &table)
+{
+    try {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        if (!db.hasTable(table))
+            return u"table %1 missing"_s.arg(table);
+        return db.scalar(u"SELECT count(*) FROM \"%1\""_s.arg(table));
+    } catch (const DatabaseError &e) {
+        return u"unreadable (%1)"_s.arg(e.detail());
+    }
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(u'\n', u' ');
+}
+
+} // namespace
+
+int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    if (!env.prepareFolders(&error)) {
+        err << oneLine(error) << Qt::endl;
+        return 1;
+    }
+    AppEnvironment::DatabaseState state;
+    if (!env.prepareDatabases(&state, &error)) {
+        err << oneLine(error) << Qt::endl;
+        return 1;
+    }
+
+    out << "edition: " << env.editionCode() << '\n';
+    out << "work folder: " << QDir::toNativeSeparators(env.workFolder()) << '\n';
+    out << "database folder: " << QDir::toNativeSeparators(env.databaseFolder()) << '\n';
+    out << "recipients: " << countRows(env.addressDbPath(), u"address"_s) << '\n';
+    out << "senders: " << countRows(env.addressDbPath(), u"company"_s) << '\n';
+    out << "history records: " << countRows(env.membersDbPath(), u"sender"_s) << '\n';
+    if (!state.zipDirectoryProblem.isEmpty())
+        out << "postal codes: unusable (" << oneLine(state.zipDirectoryProblem) << ")" << '\n';
+    else if (state.zipDirectoryMissing)
+        out << "postal codes: missing" << '\n';
+    else
+        out << "postal codes: present (" << countRows(env.zipDbPath(), u"ZIPCODE"_s) << " rows)" << '\n';
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool takeValue(const QStringList &args, qsizetype *i, QString *value, QString *error)
+{
+    const QString option = args.at(*i);
+    if (*i + 1 >= args.size() || args.at(*i + 1).startsWith(u"--"_s)) {
+        *error = u"%1 の後に値がありません。"_s.arg(option);
+        return false;
+    }
+    *value = args.at(++*i);
+    return true;
+}
+
+} // namespace
+
+bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QString *error)
+{
+    CommandLine line;
+    bool haveIds = false;
+    bool haveId = false;
+    bool haveDpi = false;
+    auto setMode = [&](Mode mode, const QString &option) {
+        if (line.mode != Mode::Window && line.mode != mode) {
+            *error = u"%1 は他の動作指定と同時に使えません。"_s.arg(option);
+            return false;
+        }
+        line.mode = mode;
+        return true;
+    };
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString arg = arguments.at(i);
+        QString value;
+        if (arg == u"--check"_s) {
+            if (!setMode(Mode::Check, arg))
+                return false;
+        } else if (arg == u"--help"_s || arg == u"-h"_s) {
+            line.mode = Mode::Help;
+        } else if (arg == u"--pdf"_s || arg == u"--png"_s) {
+            if (!setMode(arg == u"--pdf"_s ? Mode::Pdf : Mode::Png, arg) || !takeValue(arguments, &i, &value, error))
+                return false;
+            line.outputFile = value;
+        } else if (arg == u"--ids"_s) {
+            if (!takeValue(arguments, &i, &value, error))
+                return false;
+            haveIds = true;
+            if (value == u"all"_s) {
+                line.allRecipients = true;
+            } else {
+                static const QRegularExpression idList(u"^[0-9]+(,[0-9]+)*$"_s);
+                if (!idList.match(value).hasMatch()) {
+                    *error = u"--ids の値が正しくありません: %1 (all または 1,2,3 の形で指定してください)"_s.arg(value);
+                    return false;
+                }
+                line.recipientIds = value.split(u',');
+            }
+        } else if (arg == u"--no-history"_s) {
+            line.noHistory = true;
+        } else if (arg == u"--id"_s) {
+            if (!takeValue(arguments, &i, &value, error))
+                return false;
+            static const QRegularExpression number(u"^[0-9]+$"_s);
+            if (!number.match(value).hasMatch()) {
+                *error = u"--id の値が正しくありません: %1"_s.arg(value);
+                return false;
+            }
+            haveId = true;
+            line.recipientId = value;
+        } else if (arg == u"--dpi"_s) {
+            if (!takeValue(arguments, &i, &value, error))
+                return false;
+            bool ok = false;
+            line.dpi = value.toInt(&ok);
+            if (!ok || line.dpi < 10 || line.dpi > 2400) {
+                *error = u"--dpi の値が正しくありません: %1 (10 から 2400 まで)"_s.arg(value);
+                return false;
+            }
+            haveDpi = true;
+        } else {
+            *error = u"不明な指定です: %1"_s.arg(arg);
+            return false;
+        }
+    }
+
+    if ((haveIds || line.noHistory) && line.mode != Mode::Pdf) {
+        *error = u"--ids と --no-history は --pdf と一緒に指定してください。"_s;
+        return false;
+    }
+    if ((haveId || haveDpi) && line.mode != Mode::Png) {
+        *error = u"--id と --dpi は --png と一緒に指定してください。"_s;
+        return false;
+    }
+    *result = line;
+    return true;
+}
+
+QString CommandLine::usage()
+{
+    return uR"(使い方:
+  (指定なし)                                  画面を開きます
+  --check                                     起動処理だけを行い、状態を表示します
+  --pdf FILE [--ids all|ID,ID,...] [--no-history]
+                                              連続印刷(または単票)を PDF に出力します
+  --png FILE [--id ID] [--dpi N]              伝票を PNG 画像に出力します
+)"_s;
+}

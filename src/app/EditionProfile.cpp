@@ -1,0 +1,222 @@
+#include "app/EditionProfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Waybill captions shared by editions 20 to 50; the payment-in slip (10) names its parties
+// differently.
+struct Words
+{
+    QString editButton;    // N25, Button1
+    QString sender;        // companylist
+    QString senderSearch;  // Button5
+    QString recipientList; // TabSheet2
+    QString recipient;     // CategoryPanel2
+    QString senderSide;    // CategoryPanel3
+    QString itemGroup;     // CategoryPanel4
+    QString fixBox;        // CheckBox3
+};
+
+Words wordsOf(int code)
+{
+    switch (code) {
+    case 10:
+        return {u"払込取扱票編集"_s, u"加入者名"_s, u"加入者名検索"_s, u"ご依頼人リスト"_s, u"ご依頼人"_s,
+                u"受領証側"_s, u"通信欄等"_s, u"加入者名・通信欄・金額を固定する"_s};
+    case 30:
+        return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s, u"お届け先"_s,
+                u"ご依頼主"_s, u"品名等"_s, u"ご依頼主・品名・代金引換額を固定する"_s};
+    case 50:
+        return {u"送り状編集"_s, u"荷送人"_s, u"荷送人検索"_s, u"お届け先リスト"_s, u"お届け先"_s,
+                u"荷送人"_s, u"品名等"_s, u"荷送人・品名を固定する"_s};
+    default: // 20, 40
+        return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s, u"お届け先"_s,
+                u"ご依頼主"_s, u"品名等"_s, u"ご依頼主・品名を固定する"_s};
+    }
+}
+
+void addRecipientButtons(EditionProfile &p)
+{
+    const bool oneTel = p.code == 30;
+    p.buttons += {{u"btn1"_s, u"郵便番号1"_s, 1, true},
+                  {u"btn2"_s, u"郵便番号2"_s, 2, true},
+                  {u"btn3"_s, u"住所1"_s, 3, true},
+                  {u"btn4"_s, u"住所2"_s, 4, true},
+                  {u"btn5"_s, u"住所3"_s, 5, true},
+                  {u"btn6"_s, u"氏名"_s, 6, true},
+                  {u"btn7"_s, oneTel ? u"TEL"_s : u"TEL1"_s, 8, true},
+                  {u"btn8"_s, u"TEL2"_s, 9, !oneTel},
+                  {u"btn9"_s, u"TEL3"_s, 10, !oneTel},
+                  {u"btn10"_s, QString(), 0, false}};
+}
+
+void addSenderButtons(EditionProfile &p)
+{
+    if (p.code == 10) {
+        p.buttons += {{u"sbtn1"_s, u"郵便番号1"_s, 101, true}, {u"sbtn2"_s, u"郵便番号2"_s, 102, true},
+                      {u"sbtn3"_s, u"住所1"_s, 103, true},     {u"sbtn4"_s, u"住所2"_s, 104, true},
+                      {u"sbtn5"_s, u"住所3"_s, 105, true},     {u"sbtn6"_s, u"氏名"_s, 106, true},
+                      {u"sbtn7"_s, u"口座番号1"_s, 151, true}, {u"sbtn8"_s, u"口座番号2"_s, 152, true},
+                      {u"sbtn9"_s, u"口座番号3"_s, 153, true}, {u"sbtn10"_s, u"加入者名"_s, 116, true},
+                      {u"sbtn11"_s, u"金額"_s, 41, true}};
+        return;
+    }
+    const bool pieces = p.code == 40 || p.code == 50;
+    p.buttons += {{u"sbtn1"_s, u"郵便番号1"_s, 11, true}, {u"sbtn2"_s, u"郵便番号2"_s, 12, true},
+                  {u"sbtn3"_s, u"住所1"_s, 13, true},     {u"sbtn4"_s, u"住所2"_s, 14, true},
+                  {u"sbtn5"_s, u"氏名"_s, 16, true},      {u"sbtn6"_s, u"TEL1"_s, 18, true},
+                  {u"sbtn7"_s, u"TEL2"_s, 19, true},      {u"sbtn8"_s, u"TEL3"_s, 20, true},
+                  {u"sbtn9"_s, pieces ? u"個数"_s : QString(), pieces ? 70 : 0, pieces},
+                  {u"sbtn10"_s, QString(), 0, false},     {u"sbtn11"_s, QString(), 0, false}};
+}
+
+void addItemButtons(EditionProfile &p)
+{
+    struct B
+    {
+        const char16_t *caption;
+        int number;
+    };
+    QList<B> table;
+    const QString itemWord = p.code == 10 ? u"通信欄"_s : (p.code == 30 ? u"品 名"_s : u"品　名"_s);
+    for (int i = 1; i <= 4; ++i)
+        p.buttons.append({u"gbtn%1"_s.arg(i), itemWord + QString::number(i), 30 + i, true});
+    switch (p.code) {
+    case 10:
+        table = {{u"通信欄5", 35}, {u"加入者名", 16}, {u"口座番号1", 51}, {u"口座番号2", 52},
+                 {u"口座番号3", 53}, {u"金額", 141}};
+        break;
+    case 20:
+        table = {{u"希望月", 22},   {u"希望日", 23},   {u"午前中", 61},   {u"12～14時", 62}, {u"14～16時", 63},
+                 {u"16～18時", 64}, {u"18～20時", 65}, {u"20～21時", 66}, {u"希望なし", 67}};
+        break;
+    case 30:
+        table = {{u"希望月", 22},   {u"希望日", 23},   {u"引換金", 41},   {u"指定なし", 61}, {u"午前中", 62},
+                 {u"14～16時", 63}, {u"16～18時", 64}, {u"18～20時", 65}, {u"19～21時", 66}};
+        break;
+    case 40:
+        table = {{u"予定月", 22}, {u"予定日", 23}, {u"保険金", 71}};
+        break;
+    case 50:
+        table = {{u"希望月", 22},       {u"希望日", 23},       {u"10時～12時", 61}, {u"12時～14時", 62},
+                 {u"14時～16時", 63}, {u"16時～18時", 64}, {u"18時～20時", 65}, {u"日付年", 121},
+                 {u"日付月", 122},     {u"日付日", 123}};
+        break;
+    }
+    for (int i = 5; i <= 14; ++i) {
+        const int at = i - 5;
+        if (at < table.size())
+            p.buttons.append({u"gbtn%1"_s.arg(i), QString::fromUtf16(table.at(at).caption), table.at(at).number, true});
+        else
+            p.buttons.append({u"gbtn%1"_s.arg(i), QString(), 0, false});
+    }
+}
+
+} // namespace
+
+EditionProfile EditionProfile::forEdition(int code)
+{
+    EditionProfile p;
+    p.code = code;
+    // Common to every edition, profiled or not, before the edition's own settings.
+    p.captions = {{u"N25"_s, u"送り状編集"_s}, {u"N43"_s, u"選択中のお届け先を修正"_s}};
+    if (code != 10 && code != 20 && code != 30 && code != 40 && code != 50)
+        return p;
+    p.hasProfile = true;
+    const Words w = wordsOf(code);
+    const bool slip = code == 10;
+    p.logoImage = QList<QString>{u"imageSenbaru"_s, u"ImageMiroha"_s, u"ImageDokari"_s, u"ImageTegiru"_s,
+                                 u"ImageWanoke"_s}.at(code / 10 - 1);
+
+    const QString recipientWord = slip ? u"ご依頼人"_s : u"お届け先"_s;
+    p.captions += {
+        {u"N25"_s, w.editButton},
+        {u"Button1"_s, w.editButton},
+        {u"companylist"_s, w.sender},
+        {u"Button5"_s, w.senderSearch},
+        {u"TabSheet2"_s, w.recipientList},
+        {u"ActionAtesakiEdit"_s, u"選択中の"_s + recipientWord + u"を修正"_s},
+        {u"ActionPreviewEdit"_s, u"選択中の"_s + recipientWord + (slip ? u"を払込取扱票編集"_s : u"を送り状編集"_s)},
+        {u"ActionNewAtesaki"_s, recipientWord + u"を新規登録"_s},
+        {u"CategoryPanel2"_s, w.recipient},
+        {u"CategoryPanel3"_s, w.senderSide},
+        {u"CategoryPanel4"_s, w.itemGroup},
+        {u"N44"_s, slip ? u"チェックを入れたご依頼人の通信欄を入れ替える"_s : u"チェックを入れたお届け先の品名を入れ替える"_s},
+        {u"N46"_s, slip ? u"チェックを入れたご依頼人の通信欄を入れ替える"_s : u"チェックを入れたお届け先の品名を入れ替える"_s},
+        {u"CheckBox3"_s, w.fixBox},
+        {u"Actionrenzokudelete"_s, u"チェックを入れた"_s + recipientWord + u"を削除"_s},
+    };
+    if (!slip) {
+        p.captions += {{u"N21"_s, u"品名リスト"_s},
+                       {u"SpeedButton4"_s, u"品名リスト"_s},
+                       {u"GroupBox9"_s, (code == 30 || code == 50) ? u"品名"_s : u"品名等"_s},
+                       {u"Label6"_s, u"品名1"_s},
+                       {u"Label5"_s, u"品名2"_s},
+                       {u"Label3"_s, u"品名3"_s},
+                       {u"Label2"_s, u"品名4"_s}};
+    }
+    if (code == 30)
+        p.captions.append({u"Label15"_s, u"代金引換額:"_s});
+    p.captions += {{u"N13"_s, w.recipientList + u"(&C)"_s}, {u"N27"_s, w.recipientList}};
+
+    const bool amount = code == 10 || code == 30;
+    const bool yen = code == 10 || code == 30;
+    const bool printDate = code == 50;
+    p.visibility = {{u"Label7"_s, slip},
+                    {u"fixitem5"_s, slip},
+                    {u"Label15"_s, amount},
+                    {u"fixkingaku"_s, amount},
+                    {u"CheckBox4"_s, yen},
+                    {u"Label19"_s, printDate},
+                    {u"DateTimePicker1"_s, printDate},
+                    {u"Label40"_s, printDate},
+                    {u"CheckBox2"_s, printDate},
+                    {u"configDateOpt1"_s, false},
+                    {u"RadioGroup2"_s, false},
+                    {u"Label11"_s, false},
+                    {u"Bevel3"_s, code == 50}};
+    p.clearYenMark = !yen;
+
+    // Designed pixel positions of the original form; the window's layouts place the controls
+    // in the same order, so only heights take effect there.
+    const int exitLeft = code == 10 ? -1 : (code == 30 ? 1250 : (code == 50 ? 1180 : 1020));
+    p.placements = {{u"SpeedButton8"_s, u"left"_s, exitLeft}, {u"Label10"_s, u"left"_s, exitLeft}};
+    if (code == 30) {
+        p.placements += {{u"Label15"_s, u"top"_s, 200},       {u"fixkingaku"_s, u"top"_s, 200},
+                         {u"GroupBox9"_s, u"height"_s, 330},  {u"CheckBox3"_s, u"top"_s, 230},
+                         {u"CheckBox6"_s, u"top"_s, 250},     {u"CheckBox7"_s, u"left"_s, 1021},
+                         {u"LabeledEdit1"_s, u"left"_s, 1021}, {u"LabeledEdit2"_s, u"left"_s, 1121}};
+    }
+    if (code == 50)
+        p.placements.append({u"Bevel3"_s, u"left"_s, 1173});
+
+    addRecipientButtons(p);
+    addSenderButtons(p);
+    addItemButtons(p);
+    return p;
+}
+
+QString EditionProfile::rirekiToCustomerCaption(const QString &recipientWord)
+{
+    return u"履歴から"_s + recipientWord + u"登録"_s;
+}
+
+QString EditionProfile::captionOf(const QString &control) const
+{
+    QString result;
+    for (const Caption &c : captions) {
+        if (c.control == control)
+            result = c.text; // the last setting wins, as when applied in order
+    }
+    return result;
+}
+
+const EditionProfile::ItemButton *EditionProfile::button(const QString &control) const
+{
+    for (const ItemButton &b : buttons) {
+        if (b.control == control)
+            return &b;
+    }
+    return nullptr;
+}

@@ -1,0 +1,234 @@
+#include "layout/StyleFiles.h"
+
+#include "base/AppFolders.h"
+#include "base/CodePage932File.h"
+#include "base/FileSystem.h"
+#include "base/TextSplit.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace StyleFiles {
+
+namespace {
+
+void setError(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+void restoreFactoryFiles(const AppFolders &env)
+{
+    CopyFolderContents(QDir(env.programFolder()).filePath(u"style/*"_s), env.styleFolder());
+}
+
+// Integer field with a default: "0 when not a number".
+int intOr(const QString &line, int field, int fallback)
+{
+    bool ok = false;
+    const int value = SplitField(line, field).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+QString resetHeader()
+{
+    return u"header;Ver1.1;0;0;0;0;401;100;"_s;
+}
+
+QString paperKindFile(int kind)
+{
+    switch (kind) {
+    case 0:
+        return u"tegiru.sle"_s;
+    case 1:
+        return u"d_tegiru.sle"_s;
+    case 2:
+        return u"tegiru2.sle"_s;
+    case 3:
+        return u"d_tegiru2.sle"_s;
+    default:
+        return QString();
+    }
+}
+
+QString restoredMessage()
+{
+    return u"スタイルデータを復旧しました。"_s;
+}
+
+QStringList convertVer10(const QStringList &lines)
+{
+    if (lines.isEmpty() || SplitField(lines.first(), 1) != u"header" ||
+        SplitField(lines.first(), 2) != u"Ver1.0")
+        return lines;
+    QStringList converted;
+    converted.reserve(lines.size());
+    QStringList header = lines.first().split(u';');
+    header[1] = u"Ver1.1"_s;
+    converted << header.join(u';');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const QString kind = SplitField(line, 5);
+        if (kind != u"char" && kind != u"data") {
+            converted << line;
+            continue;
+        }
+        QStringList fields = line.split(u';');
+        while (fields.size() < 7)
+            fields << QString();
+        fields.insert(7, fields.at(6));
+        fields.insert(7, fields.at(5));
+        converted << fields.join(u';');
+    }
+    return converted;
+}
+
+bool styleLoad(StyleSheet &sheet, const QString &path, const AppFolders &env, QString *error)
+{
+    QFileInfo info(path);
+    if (!info.exists() || (info.isFile() && info.size() == 0)) {
+        restoreFactoryFiles(env);
+        info.refresh();
+    }
+    sheet.setLines({});
+    if (!info.exists() || !info.isFile())
+        return true;
+    QStringList lines;
+    QString readError;
+    if (!CodePage932File::readLines(path, &lines, &readError)) {
+        setError(error, u"レイアウトファイル「%1」を読み込めません。\n%2"_s.arg(info.fileName(), readError));
+        return false;
+    }
+    const qsizetype empty = lines.indexOf(QString());
+    if (empty >= 0)
+        lines = lines.mid(0, empty);
+    sheet.setLines(convertVer10(lines));
+    return true;
+}
+
+bool styleOpen(StyleSheet &sheet, const QString &path, const AppFolders &env, LayoutControls &controls,
+               const Hooks &hooks, QString *error)
+{
+    if (QFileInfo(path).isDir()) {
+        // An edition without a layout file names the style folder itself: an empty page that is
+        // never saved anywhere.
+        styleNew(sheet);
+        if (hooks.afterLoad)
+            hooks.afterLoad(sheet);
+        return headerRead(sheet, controls, error);
+    }
+    QString message;
+    bool ok = styleLoad(sheet, path, env, &message);
+    if (ok && sheet.isEmpty()) {
+        // Nothing to show, and nothing that could be saved over a layout file by mistake.
+        message = u"レイアウトファイル「%1」がありません。"_s.arg(QFileInfo(path).fileName());
+        ok = false;
+    }
+    if (sheet.isEmpty())
+        sheet.setLines({resetHeader()});
+    if (hooks.afterLoad)
+        hooks.afterLoad(sheet);
+    sheet.setLayoutPath(path);
+    QString headerError;
+    if (!headerRead(sheet, controls, &headerError)) {
+        if (ok)
+            message = headerError;
+        ok = false;
+    }
+    if (!ok)
+        setError(error, message);
+    return ok;
+}
+
+void styleNew(StyleSheet &sheet)
+{
+    sheet.setLines({resetHeader()});
+    sheet.setLayoutPath(QString());
+}
+
+bool styleSave(const StyleSheet &sheet, QString *error)
+{
+    if (sheet.layoutPath().isEmpty() || sheet.size() <= 1)
+        return true;
+    QString writeError;
+    if (!CodePage932File::writeLines(sheet.layoutPath(), sheet.lines(), &writeError)) {
+        setError(error,
+                 u"レイアウトファイル「%1」を保存できません。\n%2"_s.arg(sheet.layoutFileName(), writeError));
+        return false;
+    }
+    return true;
+}
+
+void headerWrite(StyleSheet &sheet, const LayoutControls &controls)
+{
+    if (sheet.isEmpty())
+        return;
+    sheet.setLine(0, u"header;Ver1.2;%1;%2;%3;%4;%5;%6;%7;0;;"_s.arg(controls.offsetXMm)
+                         .arg(controls.offsetYMm)
+                         .arg(controls.paperSize)
+                         .arg(controls.landscape)
+                         .arg(controls.leftPaneWidth)
+                         .arg(controls.zoomPercent)
+                         .arg(controls.paperSource));
+}
+
+bool headerRead(StyleSheet &sheet, LayoutControls &controls, QString *error)
+{
+    const QString header = sheet.line(0);
+    // The offset boxes rewrite the header whenever their text changes.
+    const int x = intOr(header, 3, 0);
+    if (x != controls.offsetXMm) {
+        controls.offsetXMm = x;
+        headerWrite(sheet, controls);
+    }
+    const int y = intOr(header, 4, 0);
+    if (y != controls.offsetYMm) {
+        controls.offsetYMm = y;
+        headerWrite(sheet, controls);
+    }
+    bool ok = false;
+    const int paperSize = SplitField(header, 5).trimmed().toInt(&ok);
+    if (!ok) {
+        setError(
+            error,
+            u"レイアウトファイル「%1」の1行目: 5番目の項目「%2」(用紙サイズ)が数値ではありません。"_s.arg(
+                sheet.layoutFileName().isEmpty() ? u"(名前なし)"_s : sheet.layoutFileName(),
+                SplitField(header, 5)));
+        return false;
+    }
+    controls.paperSize = paperSize;
+    controls.landscape = intOr(header, 6, 0);
+    controls.paperSource = intOr(header, 9, 0);
+    return true;
+}
+
+bool paperSelect(StyleSheet &sheet, int kind, QString &layoutFileName, const AppFolders &env,
+                 LayoutControls &controls, const Hooks &hooks, QString *error)
+{
+    if (!styleSave(sheet, error))
+        return false;
+    styleNew(sheet);
+    const QString file = paperKindFile(kind);
+    if (!file.isEmpty())
+        layoutFileName = file;
+    const bool ok =
+        styleOpen(sheet, QDir(env.styleFolder()).filePath(layoutFileName), env, controls, hooks, error);
+    if (hooks.rewriteSlipTexts)
+        hooks.rewriteSlipTexts(sheet);
+    return ok;
+}
+
+bool restoreStyleData(StyleSheet &sheet, const QString &layoutFileName, const AppFolders &env,
+                      LayoutControls &controls, const Hooks &hooks, QString *error)
+{
+    if (QFileInfo(env.styleFolder()).isDir())
+        restoreFactoryFiles(env);
+    return styleOpen(sheet, QDir(env.styleFolder()).filePath(layoutFileName), env, controls, hooks, error);
+}
+
+} // namespace StyleFiles

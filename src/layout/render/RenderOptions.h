@@ -1,0 +1,39 @@
+#pragma once
+
+#include "layout/render/DeviceMetrics.h"
+#include "base/FixedMm.h"
+#include "layout/LayoutControls.h"
+
+#include <QString>
+
+// What one render pass needs besides the sheet and the canvas: the canvas's resolution, whether
+// it is the printer's, the preview's resolution (line widths and fonts use it), the zoom, the
+// screen's resolution (images count their pixels as screen pixels), the whole-form offset and
+// the style folder that image items fall back to.
+struct RenderOptions
+{
+    bool printer = false;
+    int dpiX = 96;
+    int dpiY = 96;
+    int previewDpiX = 96;
+    FixedMm zoom = FixedMm::fromInt(1);
+    int zoomPercent = 100;
+    int screenDpiX = 96;
+    int screenDpiY = 96;
+    int offsetXMm = 0; // the offset boxes, always applied on the printer
+    int offsetYMm = 0;
+    bool offsetInPreview = false; // "全体位置も反映させる"
+    QString styleFolder;
+
+    // The preview canvas at the geometry's zoom.
+    static RenderOptions forPreview(const DeviceMetrics &metrics, const PreviewGeometry &geometry,
+                                    const LayoutControls &controls, bool offsetInPreview,
+                                    const QString &styleFolder);
+    // A printer page at the printer's resolution; geometry is the preview's (its resolution
+    // sets the line widths on paper too).
+    static RenderOptions forPrinter(const DeviceMetrics &metrics, const PreviewGeometry &geometry,
+                                    const LayoutControls &controls, const QString &styleFolder);
+    // An image of the page drawn as the preview draws it, at any resolution (96 dpi screen).
+    static RenderOptions forImage(int dpi, const LayoutControls &controls, bool offsetInPreview,
+                                  const QString &styleFolder);
+};

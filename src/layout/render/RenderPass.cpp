@@ -1,0 +1,57 @@
+#include "layout/render/RenderPass.h"
+
+FixedMm ItemFields::mm(int field) const
+{
+    const auto value = FixedMm::parse(text(field));
+    if (!value)
+        throw FieldError{field, text(field)};
+    return *value;
+}
+
+int ItemFields::integer(int field) const
+{
+    bool ok = false;
+    const int value = text(field).trimmed().toInt(&ok);
+    if (!ok)
+        throw FieldError{field, text(field)};
+    return value;
+}
+
+int ItemFields::integerOr(int field, int fallback) const
+{
+    bool ok = false;
+    const int value = text(field).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QColor ItemFields::colour(int field) const
+{
+    bool ok = false;
+    const qint64 value = text(field).trimmed().toLongLong(&ok);
+    return colourFromNumber(ok ? value : 0);
+}
+
+QColor colourFromNumber(qint64 number)
+{
+    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+}
+
+int RenderPass::lineWidth(int width, bool solid) const
+{
+    if (!solid)
+        return 1;
+    const qint64 w = qint64(width) + (options.printer ? 4 : 0);
+    const qint64 n = w * options.previewDpiX;
+    // n / 144 rounded, halves away from zero.
+    const qint64 pixels = n >= 0 ? (n * 2 + 144) / 288 : -((-n * 2 + 144) / 288);
+    return pixels <= 0 ? 1 : int(pixels);
+}
+
+int RenderPass::fontPixels(int points) const
+{
+    const qint64 dpi = options.printer ? options.dpiY : options.previewDpiX;
+    const qint64 p = points < 0 ? -qint64(points) : qint64(points);
+    // MulDiv(points, dpi, 72): rounded, halves away from zero.
+    const qint64 pixels = (p * dpi * 2 + 72) / 144;
+    return pixels <= 0 ? 1 : int(pixels);
+}

@@ -1,0 +1,389 @@
+#include "layout/render/StyleRenderer.h"
+
+#include "layout/render/RenderPass.h"
+#include "layout/render/TextItemDrawer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QtMath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot, InsideFrame };
+
+LineStyle lineStyle(const QString &name)
+{
+    if (name == u"破線")
+        return LineStyle::Dash;
+    if (name == u"点線")
+        return LineStyle::Dot;
+    if (name == u"一点鎖線")
+        return LineStyle::DashDot;
+    if (name == u"二点鎖線")
+        return LineStyle::DashDotDot;
+    if (name == u"立体線")
+        return LineStyle::InsideFrame;
+    return LineStyle::Solid;
+}
+
+bool isSolid(LineStyle style)
+{
+    return style == LineStyle::Solid || style == LineStyle::InsideFrame;
+}
+
+Qt::BrushStyle brushStyle(const QString &name)
+{
+    if (name == u"ClearBrush" || name == u"枠")
+        return Qt::NoBrush;
+    if (name == u"HorizontalBrush" || name == u"水平")
+        return Qt::HorPattern;
+    if (name == u"VerticalBrush" || name == u"垂直")
+        return Qt::VerPattern;
+    if (name == u"FDiagonalBrush" || name == u"右斜線")
+        return Qt::FDiagPattern;
+    if (name == u"BDiagonalBrush" || name == u"左斜線")
+        return Qt::BDiagPattern;
+    if (name == u"CrossBrush" || name == u"垂直十字")
+        return Qt::CrossPattern;
+    if (name == u"DiagCrossBrush" || name == u"斜十字")
+        return Qt::DiagCrossPattern;
+    return Qt::SolidPattern;
+}
+
+// A pen like the printer driver's: dash lengths of the screen's cosmetic pens, kept at the
+// same physical length on every resolution; round ends on wide lines.
+QPen makePen(const RenderPass &pass, LineStyle style, const QColor &colour, int width)
+{
+    QPen pen(colour);
+    pen.setWidth(width);
+    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    QList<qreal> pattern;
+    switch (style) {
+    case LineStyle::Dash:
+        pattern = {18, 6};
+        break;
+    case LineStyle::Dot:
+        pattern = {3, 3};
+        break;
+    case LineStyle::DashDot:
+        pattern = {9, 6, 3, 6};
+        break;
+    case LineStyle::DashDotDot:
+        pattern = {9, 3, 3, 3, 3, 3};
+        break;
+    default:
+        break;
+    }
+    if (!pattern.isEmpty()) {
+        const qreal scale = qMax<qreal>(1.0, pass.options.dpiX / 96.0);
+        for (qreal &length : pattern)
+            length *= scale;
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+// The bounding rectangle of fields 6 to 9 in device pixels; an inside-frame pen keeps a wide
+// line within it.
+QRect boundingRect(const RenderPass &pass, const ItemFields &item, LineStyle style, int width)
+{
+    const QPoint a = pass.toPixel(item.mm(6), item.mm(7));
+    const QPoint b = pass.toPixel(item.mm(8), item.mm(9));
+    QRect rect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+               QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
+    if (style == LineStyle::InsideFrame && width > 1)
+        rect.adjust(width / 2, width / 2, -(width / 2), -(width / 2));
+    return rect;
+}
+
+// The angle of a radial through point p of an ellipse in rect, as Qt's arc angles count it.
+qreal radialAngle(const QRect &rect, const QPointF &p)
+{
+    const QPointF centre(rect.x() + rect.width() / 2.0, rect.y() + rect.height() / 2.0);
+    const qreal rx = qMax<qreal>(1.0, rect.width() / 2.0);
+    const qreal ry = qMax<qreal>(1.0, rect.height() / 2.0);
+    return qRadiansToDegrees(std::atan2(-(p.y() - centre.y()) / ry, (p.x() - centre.x()) / rx));
+}
+
+QString imagePath(const QString &name, const QString &styleFolder)
+{
+    QString fileName = name;
+    fileName.replace(u'\\', u'/');
+    if (QFileInfo(fileName).isAbsolute() && QFileInfo::exists(fileName))
+        return fileName;
+    // Relative names and names from another machine: the file part in the style folder.
+    const QString inStyle = QDir(styleFolder).filePath(fileName.section(u'/', -1));
+    if (!QFileInfo(fileName).isAbsolute()) {
+        const QString relative = QDir(styleFolder).filePath(fileName);
+        if (QFileInfo::exists(relative))
+            return relative;
+    }
+    return inStyle;
+}
+
+} // namespace
+
+std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const StyleSheet &sheet,
+                                                    const RenderOptions &options)
+{
+    RenderPass pass;
+    pass.canvas = &canvas;
+    pass.options = options;
+    pass.ppmX = pixelsPerMm(options.dpiX);
+    pass.ppmY = pixelsPerMm(options.dpiY);
+    if (options.printer || options.offsetInPreview) {
+        pass.offsetXMm = options.offsetXMm;
+        pass.offsetYMm = options.offsetYMm;
+    }
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setRenderHint(QPainter::TextAntialiasing, true);
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    canvas.setBackgroundMode(Qt::TransparentMode);
+    TextItemDrawer text(pass);
+    std::optional<LayoutError> error;
+    const QStringList &lines = sheet.lines();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.isEmpty())
+            break;
+        const ItemFields item(line);
+        const QString kind = item.text(5);
+        try {
+            if (kind == u"line") {
+                lineDraw(pass, item);
+            } else if (kind == u"char" || kind == u"data") {
+                text.drawItem(item);
+            } else if (kind == u"rect") {
+                // A stored rectangle carries the fields of a line item (6 to 13).
+                QStringList fields;
+                for (int f = 6; f <= 13; ++f)
+                    fields << item.text(f);
+                rectDraw(pass, ItemFields(fields.join(u';')));
+            } else if (kind == u"rrect") {
+                rrectDraw(pass, item);
+            } else if (kind == u"Ellipse") {
+                ellipseDraw(pass, item);
+            } else if (kind == u"Arc") {
+                arcDraw(pass, item, false);
+            } else if (kind == u"Chord") {
+                arcDraw(pass, item, true);
+            } else if (kind == u"fillrect") {
+                fillrectDraw(pass, item, item.integer(1));
+            } else if (kind == u"header") {
+                pass.offsetXMm = options.offsetXMm;
+                pass.offsetYMm = options.offsetYMm;
+            } else if (kind == u"image") {
+                QString path;
+                if (!imageDraw(pass, item, &path)) {
+                    error = LayoutError{LayoutError::Kind::UnreadableImage, sheet.layoutFileName(),
+                                        int(i + 1), 13, path};
+                    break;
+                }
+            }
+        } catch (const FieldError &fault) {
+            // The field numbers of a stored "rect" are its own, not those of the drawer.
+            const int field = kind == u"rect" ? fault.field + 5 : fault.field;
+            error = LayoutError{LayoutError::Kind::NotANumber, sheet.layoutFileName(), int(i + 1), field,
+                                fault.value};
+            break;
+        }
+    }
+    canvas.restore();
+    return error;
+}
+
+void StyleRenderer::penReset(RenderPass &pass)
+{
+    pass.brushColour = Qt::white;
+}
+
+void StyleRenderer::lineDraw(RenderPass &pass, const ItemFields &item)
+{
+    const LineStyle style = lineStyle(item.text(11));
+    const QColor colour = item.colour(12);
+    if (pass.options.printer && item.integer(13) == 1) {
+        penReset(pass);
+        return;
+    }
+    pass.penWidth = pass.lineWidth(item.integer(10), isSolid(style));
+    const QPoint a = pass.toPixel(item.mm(6), item.mm(7));
+    const QPoint b = pass.toPixel(item.mm(8), item.mm(9));
+    pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
+    pass.canvas->drawLine(a, b);
+    penReset(pass);
+}
+
+// Fields 1 to 8 of the line given: x1, y1, x2, y2, width, style, colour, preview-only flag.
+void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
+{
+    const LineStyle style = lineStyle(rect.text(6));
+    const QColor colour = rect.colour(7);
+    if (pass.options.printer && rect.integer(8) == 1) {
+        penReset(pass);
+        return;
+    }
+    pass.penWidth = pass.lineWidth(rect.integer(5), isSolid(style));
+    const QPoint a = pass.toPixel(rect.mm(1), rect.mm(2));
+    const QPoint b = pass.toPixel(rect.mm(3), rect.mm(4));
+    pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
+    pass.canvas->drawLine(a.x(), a.y(), b.x(), a.y());
+    pass.canvas->drawLine(a.x(), b.y(), b.x(), b.y());
+    pass.canvas->drawLine(a.x(), a.y(), a.x(), b.y());
+    pass.canvas->drawLine(b.x(), a.y(), b.x(), b.y());
+    penReset(pass);
+}
+
+void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
+{
+    const LineStyle style = lineStyle(item.text(13));
+    const QColor colour = item.colour(14);
+    const Qt::BrushStyle brush = brushStyle(item.text(15));
+    pass.brushColour = item.colour(16);
+    if (pass.options.printer && item.integer(17) == 1) {
+        penReset(pass);
+        return;
+    }
+    pass.penWidth = pass.lineWidth(item.integer(12), isSolid(style));
+    const QRect rect = boundingRect(pass, item, style, pass.penWidth);
+    const qreal ellipseW = qreal(Trunc(item.mm(10) * pass.ppmY));
+    const qreal ellipseH = qreal(Trunc(item.mm(11) * pass.ppmY));
+    pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
+    pass.canvas->setBrush(QBrush(pass.brushColour, brush));
+    pass.canvas->drawRoundedRect(rect, ellipseW / 2, ellipseH / 2, Qt::AbsoluteSize);
+    pass.canvas->setBrush(Qt::NoBrush);
+    penReset(pass);
+}
+
+void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
+{
+    const LineStyle style = lineStyle(item.text(11));
+    const QColor colour = item.colour(12);
+    const Qt::BrushStyle brush = brushStyle(item.text(13));
+    pass.brushColour = item.colour(14);
+    if (pass.options.printer && item.integer(15) == 1) {
+        penReset(pass);
+        return;
+    }
+    pass.penWidth = pass.lineWidth(item.integer(10), isSolid(style));
+    const QRect rect = boundingRect(pass, item, style, pass.penWidth);
+    pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
+    pass.canvas->setBrush(QBrush(pass.brushColour, brush));
+    pass.canvas->drawEllipse(rect);
+    pass.canvas->setBrush(Qt::NoBrush);
+    penReset(pass);
+}
+
+void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord)
+{
+    const LineStyle style = lineStyle(item.text(15));
+    const QColor colour = item.colour(16);
+    const Qt::BrushStyle brush = brushStyle(item.text(17));
+    pass.brushColour = item.colour(18);
+    if (pass.options.printer && item.integer(19) == 1) {
+        penReset(pass);
+        return;
+    }
+    pass.penWidth = pass.lineWidth(item.integer(14), isSolid(style));
+    const QRect rect = boundingRect(pass, item, style, pass.penWidth);
+    // Start point: millimetres scaled by the vertical pixels per millimetre, no offset; end
+    // point: device pixels as they stand.
+    const QPointF start(qreal(Trunc(item.mm(10) * pass.ppmY)), qreal(Trunc(item.mm(11) * pass.ppmY)));
+    const QPointF end(item.integer(12), item.integer(13));
+    const qreal startAngle = radialAngle(rect, start);
+    qreal span = radialAngle(rect, end) - startAngle;
+    while (span <= 0)
+        span += 360; // counter-clockwise; equal radials give the whole ellipse
+    pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
+    if (chord) {
+        pass.canvas->setBrush(QBrush(pass.brushColour, brush));
+        pass.canvas->drawChord(rect, qRound(startAngle * 16), qRound(span * 16));
+        pass.canvas->setBrush(Qt::NoBrush);
+    } else {
+        pass.canvas->drawArc(rect, qRound(startAngle * 16), qRound(span * 16));
+    }
+    penReset(pass);
+}
+
+void StyleRenderer::fillrectDraw(RenderPass &pass, const ItemFields &item, int frameFlag)
+{
+    const Qt::BrushStyle brush = brushStyle(item.text(10));
+    const QColor frameColour = item.colour(11);
+    if (pass.options.printer && item.integer(13) == 1) {
+        penReset(pass);
+        return;
+    }
+    const QPoint a = pass.toPixel(item.mm(6), item.mm(7));
+    const QPoint b = pass.toPixel(item.mm(8), item.mm(9));
+    const QRect rect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                     QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
+    // The brush keeps the colour the canvas has at this moment (white after any shape).
+    if (brush != Qt::NoBrush)
+        pass.canvas->fillRect(rect, QBrush(pass.brushColour, brush));
+    if (frameFlag == 1) {
+        pass.canvas->setPen(makePen(pass, LineStyle::Solid, frameColour, pass.penWidth));
+        pass.canvas->drawLine(a.x(), a.y(), b.x(), a.y());
+        pass.canvas->drawLine(a.x(), b.y(), b.x(), b.y());
+        pass.canvas->drawLine(a.x(), a.y(), a.x(), b.y());
+        pass.canvas->drawLine(b.x(), a.y(), b.x(), b.y());
+    }
+    penReset(pass);
+}
+
+bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString *unreadablePath)
+{
+    const FixedMm x = item.mm(6);
+    const FixedMm y = item.mm(7);
+    FixedMm w = item.mm(8);
+    FixedMm h = item.mm(9);
+    const int fit = item.integerOr(10, 0);
+    const QString name = item.text(13);
+    const int previewOnly = item.integerOr(14, 1);
+    if (name.isEmpty() || (pass.options.printer && previewOnly == 1))
+        return true;
+    const QString path = imagePath(name, pass.options.styleFolder);
+    QImage image;
+    const ImageCache::Status status = m_images.load(path, &image);
+    if (status == ImageCache::Status::Unreadable) {
+        *unreadablePath = path;
+        return false;
+    }
+    if (status == ImageCache::Status::Loaded) {
+        QSize size;
+        if (fit == 0 || (w.isZero() && h.isZero())) {
+            // Natural size: image pixels count as screen pixels.
+            const FixedMm scaleX =
+                pass.options.printer ? Round4(pass.options.dpiX, pass.options.screenDpiX) : pass.options.zoom;
+            const FixedMm scaleY =
+                pass.options.printer ? Round4(pass.options.dpiY, pass.options.screenDpiY) : pass.options.zoom;
+            size = QSize(int(Trunc(FixedMm::fromInt(image.width()) * scaleX)),
+                         int(Trunc(FixedMm::fromInt(image.height()) * scaleY)));
+        } else {
+            FixedMm drawW = w;
+            FixedMm drawH = h;
+            // One side given: the other from the picture's proportions, rounded half up to whole mm.
+            if (drawH.isZero() && image.width() > 0)
+                drawH = FixedMm::fromInt(
+                    Floor(Round4(w.raw() * image.height(), qint64(image.width()) * FixedMm::Scale) +
+                          FixedMm::fromRaw(FixedMm::Scale / 2)));
+            else if (drawW.isZero() && image.height() > 0)
+                drawW = FixedMm::fromInt(
+                    Floor(Round4(h.raw() * image.width(), qint64(image.height()) * FixedMm::Scale) +
+                          FixedMm::fromRaw(FixedMm::Scale / 2)));
+            size = QSize(int(Trunc(drawW * pass.ppmX)), int(Trunc(drawH * pass.ppmY)));
+        }
+        if (size.width() > 0 && size.height() > 0)
+            pass.canvas->drawImage(pass.toPixel(x, y), m_images.scaled(path, size));
+    }
+    if (item.text(1) == u"1") {
+        // The frame uses the record's width and height, also for an image of natural size.
+        const QString frame =
+            u"%1;%2;%3;%4;0;実線;枠;0;0;"_s.arg(x.toText(), y.toText(), (x + w).toText(), (y + h).toText());
+        rectDraw(pass, ItemFields(frame));
+    }
+    return true;
+}

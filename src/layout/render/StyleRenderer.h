@@ -1,0 +1,40 @@
+#pragma once
+
+#include "layout/render/ImageCache.h"
+#include "layout/LayoutError.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/StyleSheet.h"
+
+#include <optional>
+
+class QPainter;
+class ItemFields;
+struct RenderPass;
+
+// The render pass: draws every record of a StyleSheet onto a canvas (a QImage, the preview's
+// cache, a printer page) at the canvas's resolution. One pass for every canvas: only the
+// resolution, the whole-form offset rule and the preview-only items differ.
+class StyleRenderer
+{
+public:
+    // Draws the sheet until its end or its first empty line. A field that must be a number
+    // and is not, or an image file that cannot be decoded, ends the pass at that item (the
+    // items before it stay drawn) and is returned.
+    std::optional<LayoutError> styleDraw(QPainter &canvas, const StyleSheet &sheet,
+                                         const RenderOptions &options);
+
+    ImageCache &imageCache() { return m_images; }
+
+private:
+    void lineDraw(RenderPass &pass, const ItemFields &item);
+    void rectDraw(RenderPass &pass, const ItemFields &rect);
+    void rrectDraw(RenderPass &pass, const ItemFields &item);
+    void ellipseDraw(RenderPass &pass, const ItemFields &item);
+    void arcDraw(RenderPass &pass, const ItemFields &item, bool chord);
+    void fillrectDraw(RenderPass &pass, const ItemFields &item, int frameFlag);
+    // Returns false when the image file cannot be decoded.
+    bool imageDraw(RenderPass &pass, const ItemFields &item, QString *unreadablePath);
+    void penReset(RenderPass &pass);
+
+    ImageCache m_images;
+};

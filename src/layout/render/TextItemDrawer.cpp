@@ -1,0 +1,211 @@
+#include "layout/render/TextItemDrawer.h"
+
+#include "layout/render/RenderPass.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fields of a text item.
+enum Field {
+    X = 6,
+    Y = 7,
+    Right = 8,
+    Bottom = 9,
+    ShadowX = 10,
+    ShadowY = 11,
+    Angle = 12,
+    ShadowColour = 13,
+    Face = 14,
+    Size = 15,
+    StyleName = 16,
+    Mode = 17,
+    Pitch = 18,
+    TextColour = 19,
+    Text = 20,
+    PreviewOnly = 21,
+    MaxLength = 22,
+    MainMaxLength = 23
+};
+
+constexpr int SteppedCodeUnits = 256;
+
+QFont baseFont(const QString &face, int pixels)
+{
+    QFont font(face);
+    font.setPixelSize(pixels);
+    // Unhinted outlines keep the advances of the printer on the screen too.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+void TextItemDrawer::applyStyleName(QFont &font, const QString &name)
+{
+    font.setBold(name == u"太字" || name == u"太字斜体");
+    font.setItalic(name == u"斜体" || name == u"太字斜体");
+}
+
+QStringList TextItemDrawer::characters(const QString &text)
+{
+    QStringList result;
+    const qsizetype limit = qMin<qsizetype>(text.size(), SteppedCodeUnits);
+    for (qsizetype i = 0; i < limit;) {
+        const qsizetype length =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        result << text.mid(i, length);
+        i += length;
+    }
+    return result;
+}
+
+void TextItemDrawer::drawItem(const ItemFields &item)
+{
+    // Every field that must be a number is checked before anything of the item is drawn.
+    const FixedMm x = item.mm(X);
+    const FixedMm y = item.mm(Y);
+    item.mm(Right);
+    item.mm(Bottom);
+    const FixedMm dx = item.mm(ShadowX);
+    const FixedMm dy = item.mm(ShadowY);
+    item.integer(Size);
+    item.integer(Mode);
+    item.mm(Pitch);
+    item.integer(PreviewOnly);
+    const int maxLength = item.integer(MaxLength);
+    // An item at x = 0 is hidden, its shadow with it.
+    if (x.isZero())
+        return;
+    if (!dx.isZero() || !dy.isZero()) {
+        textDraw(item, x + dx, y + dy, item.colour(ShadowColour), maxLength);
+        textDraw(item, x, y, item.colour(TextColour), item.integer(MainMaxLength));
+    } else {
+        textDraw(item, x, y, item.colour(TextColour), maxLength);
+    }
+}
+
+void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour,
+                              int maxLength)
+{
+    QString text = item.text(Text);
+    if (x.isZero() || text.isEmpty() || (m_pass.options.printer && item.integer(PreviewOnly) == 1))
+        return;
+    if (maxLength > 0)
+        text.truncate(maxLength);
+    const int size = item.integer(Size);
+    int mode = item.integer(Mode);
+    const int angle = item.integerOr(Angle, 0);
+    if (angle != 0)
+        mode = 4;
+    QFont font = baseFont(item.text(Face), m_pass.fontPixels(size));
+    applyStyleName(font, item.text(StyleName));
+    m_pass.canvas->setPen(colour);
+    m_pass.canvas->setBrush(Qt::NoBrush);
+    FixedMm pitch = item.mm(Pitch);
+    if (mode == 0) {
+        if (pitch.isZero()) {
+            drawAt(font, x, y, text);
+            return;
+        }
+        const QStringList chars = characters(text);
+        if (pitch < FixedMm()) {
+            pitch = -pitch;
+            x -= pitch * qint64(chars.size());
+        }
+        for (const QString &ch : chars) {
+            drawAt(font, x, y, ch);
+            x += pitch;
+        }
+    } else if (mode == 2 || mode == 3) {
+        drawOutlined(item, x, y, text, colour, mode == 3);
+    } else if (mode == 4) {
+        drawRotated(item, x, y, text, colour, angle);
+    } else {
+        // Vertical writing: upright characters one below the other.
+        if (pitch.isZero())
+            pitch = FixedMm::fromInt(size) / 2;
+        const QStringList chars = characters(text);
+        if (pitch < FixedMm()) {
+            pitch = -pitch;
+            y -= pitch * qint64(chars.size());
+        }
+        for (const QString &ch : chars) {
+            drawAt(font, x, y, ch);
+            y += pitch;
+        }
+    }
+}
+
+// The text with its cell's top-left corner at (x, y).
+void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text)
+{
+    const QFontMetricsF metrics(font, m_pass.canvas->device());
+    m_pass.canvas->setFont(font);
+    m_pass.canvas->drawText(QPointF(m_pass.toPixelX(x), m_pass.toPixelY(y) + metrics.ascent()), text);
+}
+
+void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
+                                  const QColor &colour, bool gradient)
+{
+    QFont font = baseFont(item.text(Face), m_pass.fontPixels(item.integer(Size)));
+    applyStyleName(font, item.text(StyleName));
+    font.setBold(true);
+    const QFontMetricsF metrics(font, m_pass.canvas->device());
+    const int X = m_pass.toPixelX(x);
+    const int Y = m_pass.toPixelY(y);
+    const int w = qCeil(metrics.horizontalAdvance(text));
+    const int h = qCeil(metrics.height());
+    QPainterPath outlines;
+    outlines.addText(QPointF(X, Y + metrics.ascent()), font, text);
+    if (outlines.isEmpty() || w <= 0 || h <= 0)
+        return;
+    if (!gradient) {
+        m_pass.brushColour = colour;
+        m_pass.canvas->fillPath(outlines, colour);
+        return;
+    }
+    const QColor end = item.colour(ShadowColour);
+    m_pass.canvas->save();
+    m_pass.canvas->setClipPath(outlines);
+    const int channels[3][2] = {
+        {colour.red(), end.red()}, {colour.green(), end.green()}, {colour.blue(), end.blue()}};
+    for (int i = 0; i <= h; ++i) {
+        int value[3];
+        for (int c = 0; c < 3; ++c) {
+            // start + Trunc(i x (end - start) / h)
+            value[c] = channels[c][0] + (i * (channels[c][1] - channels[c][0])) / h;
+        }
+        m_pass.canvas->fillRect(QRect(X, Y + i, w, 1), QColor(value[0], value[1], value[2]));
+    }
+    m_pass.canvas->restore();
+}
+
+void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
+                                 const QColor &colour, int angle)
+{
+    const int size = item.integer(Size);
+    // The cell height: on the preview (size + 4) points at the zoom; on the printer the same
+    // physical height at the printer's resolution.
+    qint64 cell = m_pass.options.printer
+                      ? Trunc(Round4((qint64(size) + 4) * m_pass.options.dpiY, m_pass.options.screenDpiY))
+                      : Trunc(Round4((qint64(size) + 4) * m_pass.options.zoomPercent, 100));
+    if (cell < 1)
+        cell = 1;
+    // A cell height covers ascent and descent; Qt sizes a font by its em.
+    QFont probe = baseFont(item.text(Face), 100);
+    const qreal cellOfHundred = QFontMetricsF(probe, m_pass.canvas->device()).height();
+    QFont font = baseFont(item.text(Face), qMax(1, qRound(cell * 100 / qMax<qreal>(1, cellOfHundred))));
+    const QFontMetricsF metrics(font, m_pass.canvas->device());
+    m_pass.canvas->save();
+    m_pass.canvas->translate(m_pass.toPixelX(x), m_pass.toPixelY(y));
+    m_pass.canvas->rotate(-angle);
+    m_pass.canvas->setFont(font);
+    m_pass.canvas->setPen(colour);
+    m_pass.canvas->drawText(QPointF(0, metrics.ascent()), text);
+    m_pass.canvas->restore();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/FixedMm.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class ItemFields;
+struct RenderPass;
+
+// Draws the text items ("char", "data") of a render pass: font, size at the pass's resolution,
+// style, colour, pitch, vertical writing, the outlined, gradient and rotated modes, shadows and
+// length limits.
+class TextItemDrawer
+{
+public:
+    explicit TextItemDrawer(RenderPass &pass) : m_pass(pass) {}
+
+    // One text item: its shadow first when it has one, then the text.
+    void drawItem(const ItemFields &item);
+
+    // Font style names of layout files: "太字", "斜体", "太字斜体", anything else regular.
+    static void applyStyleName(QFont &font, const QString &name);
+    // The characters of a text as the pass steps through it: one code unit, or two for a
+    // surrogate pair, for the characters that begin within the first 256 code units.
+    static QStringList characters(const QString &text);
+
+private:
+    void textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour, int maxLength);
+    void drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text);
+    void drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
+                      bool gradient);
+    void drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
+                     int angle);
+
+    RenderPass &m_pass;
+};

@@ -1,0 +1,86 @@
+#include "app/AppEnvironment.h"
+#include "ui/common/Application.h"
+#include "app/CheckReport.h"
+#include "app/CommandLine.h"
+#include "layout/render/FontSubstitutions.h"
+#include "ui/Tftegiru.h"
+#include "app/BatchOutput.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window takes no options: any "--" argument is a command-line run (or a mistake, reported
+// on one line), which needs no display.
+bool runsWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Scripts read command-line errors from stderr as one line: Qt's own notices (a missing runtime
+// folder, painter warnings) would get in between, so only serious ones pass.
+void seriousMessagesOnly(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The edition is the name the program was started by: the six names are links to one binary.
+    const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    const bool headless = runsWithoutWindow(argc, argv);
+    if (headless) {
+        qInstallMessageHandler(seriousMessagesOnly);
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    Application app(argc, argv);
+    installFontSubstitutions();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    CommandLine line;
+    QString error;
+    if (!CommandLine::parse(app.arguments().mid(1), &line, &error)) {
+        err << error << Qt::endl;
+        return 2;
+    }
+
+    AppEnvironment env(programFileName, QCoreApplication::applicationDirPath());
+    switch (line.mode) {
+    case CommandLine::Mode::Help:
+        out << CommandLine::usage();
+        return 0;
+    case CommandLine::Mode::Check:
+        return runCheck(env, out, err);
+    case CommandLine::Mode::Pdf:
+        return BatchOutput::runPdf(env, line, out, err);
+    case CommandLine::Mode::Png:
+        return BatchOutput::runPng(env, line, out, err);
+    case CommandLine::Mode::Window:
+        break;
+    }
+
+    Tftegiru window(env);
+    if (!window.FormCreate(&error) || !window.FormShow(&error)) {
+        QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), error);
+        return 1;
+    }
+    window.show();
+    return app.exec();
+}

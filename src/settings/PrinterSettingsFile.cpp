@@ -1,0 +1,200 @@
+#include "settings/PrinterSettingsFile.h"
+
+#include "base/AppFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kNameBytes = PrinterSettingsFile::kNameUnits * 2;
+
+void putName(QByteArray *bytes, int offset, const QString &name)
+{
+    // 259 code units at most, so the terminator always fits.
+    const QString text = name.left(PrinterSettingsFile::kNameUnits - 1);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<quint16>(text.at(i).unicode(), bytes->data() + offset + 2 * i);
+}
+
+QString takeName(const QByteArray &bytes, int offset)
+{
+    QString name;
+    for (int i = 0; i < PrinterSettingsFile::kNameUnits; ++i) {
+        const quint16 unit = qFromLittleEndian<quint16>(bytes.constData() + offset + 2 * i);
+        if (unit == 0)
+            break;
+        name.append(QChar(unit));
+    }
+    return name;
+}
+
+QString damaged(const QString &why)
+{
+    return u"プリンタ設定ファイルが壊れています。(%1)"_s.arg(why);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+QByteArray PrinterSettingsFile::encode(const Header &header)
+{
+    QByteArray bytes(kHeaderSize, '\0');
+    putName(&bytes, 0, header.deviceName);
+    putName(&bytes, kNameBytes, header.driverName);
+    putName(&bytes, 2 * kNameBytes, header.portName);
+    qToLittleEndian<quint32>(quint32(header.block.size()), bytes.data() + 3 * kNameBytes);
+    bytes.append(header.block);
+    return bytes;
+}
+
+bool PrinterSettingsFile::decode(const QByteArray &bytes, Header *header, QString *error)
+{
+    if (bytes.size() < kHeaderSize) {
+        if (error)
+            *error = damaged(u"ヘッダが短すぎます"_s);
+        return false;
+    }
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 3 * kNameBytes);
+    // The recorded size is checked against the file instead of trusted: a damaged size must not
+    // allocate gigabytes or read past the end.
+    if (size > kMaxBlockSize || qsizetype(size) > bytes.size() - kHeaderSize) {
+        if (error)
+            *error = damaged(u"設定の大きさが不正です"_s);
+        return false;
+    }
+    header->deviceName = takeName(bytes, 0);
+    header->driverName = takeName(bytes, kNameBytes);
+    header->portName = takeName(bytes, 2 * kNameBytes);
+    header->block = bytes.mid(kHeaderSize, size);
+    return true;
+}
+
+QByteArray PrinterSettingsFile::settingsBlock(const QPrinter &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QPageSize size = layout.pageSize();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    QStringList lines = {
+        u"OmbaroPrinterSettings=1"_s,
+        u"PageSizeId=%1"_s.arg(int(size.id())),
+        u"PageSizeMm=%1,%2"_s.arg(number(mm.width()), number(mm.height())),
+        u"PageSizeName=%1"_s.arg(size.name()),
+        u"Orientation=%1"_s.arg(layout.orientation() == QPageLayout::Landscape ? u"Landscape"_s : u"Portrait"_s),
+        u"MarginsMm=%1,%2,%3,%4"_s.arg(number(margins.left()), number(margins.top()), number(margins.right()),
+                                        number(margins.bottom())),
+        u"PaperSource=%1"_s.arg(int(printer.paperSource())),
+        u"Resolution=%1"_s.arg(printer.resolution()),
+        u"Duplex=%1"_s.arg(int(printer.duplex())),
+        u"ColorMode=%1"_s.arg(printer.colorMode() == QPrinter::GrayScale ? u"GrayScale"_s : u"Color"_s),
+    };
+    return lines.join(u'\n').toUtf8() + '\n';
+}
+
+void PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *printer)
+{
+    QHash<QString, QString> values;
+    const QStringList lines = QString::fromUtf8(block).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).trimmed());
+    }
+    if (values.value(u"OmbaroPrinterSettings"_s) != u"1"_s)
+        return; // not ours (a block written by another program): keep the printer's defaults
+
+    bool ok = false;
+    const int id = values.value(u"PageSizeId"_s).toInt(&ok);
+    const QStringList mm = values.value(u"PageSizeMm"_s).split(u',');
+    if (ok && id >= 0 && id <= int(QPageSize::LastPageSize) && id != int(QPageSize::Custom)) {
+        printer->setPageSize(QPageSize(QPageSize::PageSizeId(id)));
+    } else if (mm.size() == 2) {
+        const QSizeF size(mm.at(0).toDouble(), mm.at(1).toDouble());
+        if (size.width() > 0 && size.height() > 0)
+            printer->setPageSize(QPageSize(size, QPageSize::Millimeter, values.value(u"PageSizeName"_s)));
+    }
+    const QString orientation = values.value(u"Orientation"_s);
+    if (orientation == u"Landscape"_s)
+        printer->setPageOrientation(QPageLayout::Landscape);
+    else if (orientation == u"Portrait"_s)
+        printer->setPageOrientation(QPageLayout::Portrait);
+    const QStringList margins = values.value(u"MarginsMm"_s).split(u',');
+    if (margins.size() == 4) {
+        printer->setPageMargins(QMarginsF(margins.at(0).toDouble(), margins.at(1).toDouble(),
+                                          margins.at(2).toDouble(), margins.at(3).toDouble()),
+                                QPageLayout::Millimeter);
+    }
+    const int source = values.value(u"PaperSource"_s).toInt(&ok);
+    if (ok && source >= 0 && source <= int(QPrinter::LastPaperSource))
+        printer->setPaperSource(QPrinter::PaperSource(source));
+    const int resolution = values.value(u"Resolution"_s).toInt(&ok);
+    if (ok && resolution > 0)
+        printer->setResolution(resolution);
+    const int duplex = values.value(u"Duplex"_s).toInt(&ok);
+    if (ok && duplex >= int(QPrinter::DuplexNone) && duplex <= int(QPrinter::DuplexShortSide))
+        printer->setDuplex(QPrinter::DuplexMode(duplex));
+    const QString color = values.value(u"ColorMode"_s);
+    if (color == u"GrayScale"_s)
+        printer->setColorMode(QPrinter::GrayScale);
+    else if (color == u"Color"_s)
+        printer->setColorMode(QPrinter::Color);
+}
+
+bool PrinterSettingsFile::write(const QString &path, const QPrinter &printer, QString *error)
+{
+    Header header;
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        header.deviceName = printer.printerName();
+        header.driverName = QPrinterInfo::printerInfo(header.deviceName).makeAndModel();
+    }
+    header.block = settingsBlock(printer);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode(header)) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *error)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    Header header;
+    if (!decode(file.read(kHeaderSize + kMaxBlockSize), &header, error))
+        return false;
+    // A printer removed since keeps the current one; its paper settings still apply.
+    if (!header.deviceName.isEmpty() && printer->outputFormat() == QPrinter::NativeFormat &&
+        !QPrinterInfo::printerInfo(header.deviceName).isNull())
+        printer->setPrinterName(header.deviceName);
+    applySettingsBlock(header.block, printer);
+    return true;
+}
+
+QString PrinterSettingsFile::pathFor(const AppFolders &environment)
+{
+    return environment.confFolder() + u'/' + environment.settingsFileName(u"prt"_s);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+class AppFolders;
+
+#include <QByteArray>
+#include <QString>
+
+class QPrinter;
+
+// The printer-settings file WorkFolder/conf/<program>.prt. A header of 1564 bytes: the printer,
+// driver and port names as 260 UTF-16 code units each (little-endian, NUL-terminated) at offsets
+// 0, 520 and 1040, then the block size n as an unsigned little-endian 32-bit number at 1560;
+// the block of n bytes follows at 1564. The block holds the Qt printer settings as UTF-8
+// "key=value" lines: page size, orientation, margins, paper source, resolution, duplex and
+// colour mode.
+class PrinterSettingsFile
+{
+public:
+    // WorkFolder/conf/<program>.prt
+    static QString pathFor(const AppFolders &environment);
+    static constexpr int kNameUnits = 260;
+    static constexpr int kHeaderSize = 1564;
+    // A block larger than this is a damaged file, not printer settings.
+    static constexpr quint32 kMaxBlockSize = 1 << 20;
+
+    struct Header
+    {
+        QString deviceName;
+        QString driverName;
+        QString portName;
+        QByteArray block;
+    };
+
+    // Writes the printer's names and settings, through a temporary file and a rename.
+    static bool write(const QString &path, const QPrinter &printer, QString *error = nullptr);
+    // Makes the stored printer current (when it is still installed) and applies the stored
+    // settings. A missing file does nothing and is no error; a damaged file changes nothing and
+    // returns false with a message in Japanese.
+    static bool read(const QString &path, QPrinter *printer, QString *error = nullptr);
+
+    // The byte form, for tests and callers that hold the bytes themselves.
+    static QByteArray encode(const Header &header);
+    static bool decode(const QByteArray &bytes, Header *header, QString *error = nullptr);
+    static QByteArray settingsBlock(const QPrinter &printer);
+    static void applySettingsBlock(const QByteArray &block, QPrinter *printer);
+};

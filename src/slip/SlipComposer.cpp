@@ -1,0 +1,371 @@
+#include "slip/SlipComposer.h"
+
+#include "layout/StyleSheet.h"
+#include "base/AppFolders.h"
+#include "base/TextSplit.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Amounts, counts and weights of the slip details print nothing when they are "0".
+QString blankWhenZero(const QString &text)
+{
+    return text == u"0"_s ? QString() : text;
+}
+
+// An id as the sender list and the slip details hold it; anything below 1 means sender 1.
+int senderNumber(const QString &text)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    return ok && number >= 1 && number <= std::numeric_limits<int>::max() ? int(number) : 1;
+}
+
+struct Era
+{
+    QDate start;
+    const char16_t *name;
+};
+
+} // namespace
+
+SlipComposer::SlipComposer(int editionCode, const QString &addressDbPath, const QString &membersDbPath,
+                           const QString &singleSlipPath, StyleSheet &sheet)
+    : m_editionCode(editionCode)
+    , m_addressDbPath(addressDbPath)
+    , m_membersDbPath(membersDbPath)
+    , m_singleSlipPath(singleSlipPath)
+    , m_sheet(sheet)
+{
+}
+
+SlipComposer::SlipComposer(const AppFolders &env, StyleSheet &sheet)
+    : SlipComposer(env.editionCode(), env.addressDbPath(), env.membersDbPath(),
+                   QDir(env.confFolder()).filePath(u"singledata.txt"_s), sheet)
+{
+}
+
+SlipComposer::~SlipComposer() = default;
+
+SlipComposer::DatabasesKeptOpen::DatabasesKeptOpen(SlipComposer &composer)
+    : m_composer(composer)
+{
+    m_composer.m_addressDb = std::make_unique<SqliteDatabase>(m_composer.m_addressDbPath);
+    m_composer.m_membersDb = std::make_unique<SqliteDatabase>(m_composer.m_membersDbPath);
+}
+
+SlipComposer::DatabasesKeptOpen::~DatabasesKeptOpen()
+{
+    m_composer.m_addressDb.reset();
+    m_composer.m_membersDb.reset();
+}
+
+QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const
+{
+    std::unique_ptr<SqliteDatabase> own;
+    SqliteDatabase *db = dbPath == m_addressDbPath ? m_addressDb.get() : m_membersDb.get();
+    if (!db || db->path() != dbPath) {
+        own = std::make_unique<SqliteDatabase>(dbPath);
+        db = own.get();
+    }
+    SqliteStatement statement(*db, sql);
+    statement.bindAll(params);
+    QStringList row;
+    if (statement.step()) {
+        for (int column = 0; column < statement.columnCount(); ++column)
+            row.append(statement.text(column));
+    }
+    return row;
+}
+
+void SlipComposer::writePendingItems()
+{
+    // The first record carrying a number gets its value, as chrchange does, in a single walk.
+    for (qsizetype index = 0; index < m_sheet.size() && !m_pending.isEmpty(); ++index) {
+        const auto found = m_pending.constFind(SplitField(m_sheet.line(index), 2));
+        if (found == m_pending.constEnd())
+            continue;
+        m_sheet.chrchangeAt(index, found.value());
+        m_pending.erase(found);
+    }
+    m_pending.clear();
+}
+
+QString SlipComposer::selectedSenderId() const
+{
+    if (!m_controls.selectedSenderId.isEmpty())
+        return m_controls.selectedSenderId;
+    const QStringList row = firstRow(m_addressDbPath, u"SELECT ID FROM company"_s, {});
+    return row.value(0);
+}
+
+void SlipComposer::currentData(const QString &recipientId, Source source)
+{
+    m_values.clear();
+    m_pending.clear();
+    QString senderId;
+    if (source == Source::Recipient || m_controls.recipientPage) {
+        QStringList address;
+        if (!recipientId.isEmpty()) {
+            address = firstRow(m_addressDbPath,
+                               u"SELECT ID, namae1, namae2, zipcode, area, city, location, building, tel "
+                               u"FROM address WHERE ID = ?"_s,
+                               {recipientId});
+        }
+        const QString id = address.value(0);
+        const QString name = address.value(1) + address.value(2);
+        const QString zip = address.value(3);
+        const QString area = address.value(4);
+        const QString city = address.value(5);
+        const QString location = address.value(6);
+        const QString building = address.value(7);
+        const QString tel = address.value(8);
+        for (const QString &slot : {zip, area + city + location + building, tel, name, QString(), QString(),
+                                    QString(), id, name, QString(), QString(), QString(), zip, area + city,
+                                    location, tel})
+            m_values.append(slot);
+
+        QStringList details;
+        if (!recipientId.isEmpty()) {
+            details = firstRow(m_membersDbPath,
+                               u"SELECT companyID, uriage, itemname1, itemname2, itemname3, itemname4, itemname5, "
+                               u"arrivedate, timeselect, daibiki, num, kg, charge, hoken "
+                               u"FROM memberitem WHERE userid = ? AND kind = ?"_s,
+                               {recipientId, m_editionCode});
+        }
+        senderId = recipientId.isEmpty() || m_controls.fixing ? selectedSenderId()
+                                                              : QString::number(senderNumber(details.value(0)));
+        for (int column = 1; column <= 8; ++column) // uriage (kept when "0"), goods 1-5, date, band
+            m_values.append(details.value(column));
+        m_values.append(QString());
+        for (int column = 9; column <= 13; ++column) // daibiki, num, kg, charge, hoken
+            m_values.append(blankWhenZero(details.value(column)));
+        for (int slot = 30; slot <= 40; ++slot)
+            m_values.append(QString());
+        m_values.append(building);
+    } else {
+        m_values.readFile(m_singleSlipPath);
+        senderId = selectedSenderId();
+    }
+
+    const QString zip = m_values.value(SlipValues::RecipientZip);
+    const QString recipientBlock[6] = {zip.left(3), zip.mid(3, 4), m_values.value(SlipValues::RecipientAddress1),
+                                       m_values.value(SlipValues::RecipientAddress2),
+                                       m_values.value(SlipValues::RecipientAddress3),
+                                       m_values.value(SlipValues::RecipientName)};
+    for (int i = 0; i < 6; ++i)
+        setItem(1 + i, recipientBlock[i]);
+
+    const QString tel = m_values.value(SlipValues::RecipientTel);
+    if (m_editionCode == 30) {
+        setItem(8, SplitDash(tel, 1) + SplitDash(tel, 2) + SplitDash(tel, 3));
+        setItem(9, QString());
+        setItem(10, QString());
+    } else {
+        for (int part = 1; part <= 3; ++part)
+            setItem(7 + part, SplitDash(tel, part));
+    }
+
+    applyFixedAndRemembered();
+    applySequenceGoodsAndAmount();
+    companySelectItems(senderId);
+
+    const QString date = m_values.value(SlipValues::DeliveryDate);
+    for (int part = 1; part <= 3; ++part)
+        setItem(20 + part, SplitDate(date, part));
+
+    for (int i = 0; i < 6; ++i)
+        setItem(101 + i, recipientBlock[i]);
+    for (int part = 1; part <= 3; ++part)
+        setItem(107 + part, SplitDash(tel, part));
+
+    setItem(70, m_values.value(SlipValues::Parcels));
+    setItem(71, m_values.value(SlipValues::Insured));
+
+    for (int item = 61; item <= 67; ++item)
+        setItem(item, QString());
+    const int marked = timeBandItem(m_editionCode, m_values.value(SlipValues::TimeBand));
+    if (marked != 0)
+        setItem(marked, u"〇"_s);
+
+    datePrintingItems();
+    writePendingItems();
+}
+
+void SlipComposer::applyFixedAndRemembered()
+{
+    if (m_controls.fixing) {
+        putGoodsAndAmount(m_controls.fixItems, m_controls.fixAmount);
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        m_remembered.goods[size_t(i)] = m_values.value(SlipValues::Goods1 + i);
+    m_remembered.amount = m_values.value(SlipValues::amountSlot(m_editionCode));
+}
+
+void SlipComposer::putGoodsAndAmount(const std::array<QString, 5> &goods, const QString &amount)
+{
+    for (int i = 0; i < 5; ++i)
+        m_values.setValue(SlipValues::Goods1 + i, goods[size_t(i)]);
+    m_values.setValue(SlipValues::amountSlot(m_editionCode), amount);
+}
+
+void SlipComposer::applySequenceGoodsAndAmount()
+{
+    if (m_controls.sequenceOn)
+        m_values.setValue(SlipValues::Goods4, m_controls.sequencePrefix + QString::number(m_sequenceNumber));
+    for (int i = 0; i < 5; ++i)
+        setItem(31 + i, m_values.value(SlipValues::Goods1 + i));
+    QString amount = m_values.value(SlipValues::amountSlot(m_editionCode));
+    if (m_controls.yenMark)
+        amount.prepend(u'\\');
+    setItem(41, amount);
+    setItem(141, amount);
+}
+
+void SlipComposer::fixedItemsApply()
+{
+    m_values.padToSlotCount();
+    if (m_controls.fixing)
+        putGoodsAndAmount(m_controls.fixItems, m_controls.fixAmount);
+    else
+        putGoodsAndAmount(m_remembered.goods, m_remembered.amount);
+    applySequenceGoodsAndAmount();
+    writePendingItems();
+}
+
+void SlipComposer::companySelect(const QString &senderId)
+{
+    companySelectItems(senderId);
+    writePendingItems();
+}
+
+void SlipComposer::companySelectItems(const QString &senderId)
+{
+    m_values.padToSlotCount();
+    const QStringList row = firstRow(m_addressDbPath,
+                                     u"SELECT NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, "
+                                     u"tagchr1, tagchr2, tagchr3 FROM company WHERE ID = ?"_s,
+                                     {senderNumber(senderId)});
+    const bool hidden = m_controls.senderHidden;
+    auto field = [&](int column) { return hidden ? QString() : row.value(column); };
+    m_values.setValue(SlipValues::SenderName, field(0));
+    m_values.setValue(SlipValues::SenderZip, field(1));
+    m_values.setValue(SlipValues::SenderAddress, hidden ? QString() : row.value(2) + row.value(3) + row.value(4));
+    m_values.setValue(SlipValues::SenderBuilding, field(5));
+    m_values.setValue(SlipValues::SenderTel, field(6));
+    for (int part = 0; part < 3; ++part)
+        m_values.setValue(SlipValues::SenderAccount1 + part, field(7 + part));
+
+    const QString name = m_values.value(SlipValues::SenderName);
+    setItem(16, name);
+    setItem(116, name);
+    for (int part = 0; part < 3; ++part) {
+        const QString account = m_values.value(SlipValues::SenderAccount1 + part);
+        setItem(51 + part, account);
+        setItem(151 + part, account);
+    }
+    const QString zip = m_values.value(SlipValues::SenderZip);
+    setItem(11, zip.left(3));
+    setItem(12, zip.mid(3, 4));
+    setItem(13, m_values.value(SlipValues::SenderAddress));
+    setItem(14, m_values.value(SlipValues::SenderBuilding));
+    const QString tel = m_values.value(SlipValues::SenderTel);
+    for (int part = 1; part <= 3; ++part)
+        setItem(17 + part, SplitDash(tel, part));
+}
+
+void SlipComposer::applyDatePrinting()
+{
+    datePrintingItems();
+    writePendingItems();
+}
+
+void SlipComposer::datePrintingItems()
+{
+    const QDate date = m_controls.printDate;
+    const bool off = m_controls.datePrintingOff || !date.isValid();
+    setItem(121, off ? QString() : date.toString(u"yyyy"_s));
+    setItem(122, off ? QString() : date.toString(u"MM"_s));
+    setItem(123, off ? QString() : date.toString(u"dd"_s));
+}
+
+void SlipComposer::dateItemsApply()
+{
+    const QDate date = m_controls.printDate;
+    const bool on = m_controls.printDateChecked && date.isValid();
+    for (qsizetype index = 1; index < m_sheet.size(); ++index) {
+        const QString line = m_sheet.line(index);
+        const QString number = SplitField(line, 2);
+        QString text;
+        if (number == u"28"_s)
+            text = m_controls.dateFormat == 1 ? japaneseEraYear(date) : date.toString(u"yyyy"_s);
+        else if (number == u"29"_s)
+            text = date.toString(u"MM"_s);
+        else if (number == u"30"_s)
+            text = date.toString(u"dd"_s);
+        else
+            continue;
+        // Only field 20 changes; the record keeps every other field, also those past the 22nd.
+        QStringList fields = line.split(u';');
+        const bool ended = line.endsWith(u';');
+        if (ended)
+            fields.removeLast();
+        while (fields.size() < 20)
+            fields.append(QString());
+        fields[19] = on ? text : QString();
+        m_sheet.setLine(index, fields.join(u';') + (ended || fields.size() == 20 ? u";"_s : QString()));
+    }
+}
+
+void SlipComposer::clearValueItems()
+{
+    // Number 0 names no value: fixed lettering carries "0" in field 2, and clearing it would
+    // erase the first such text of the form.
+    for (int number = 1; number <= 120; ++number)
+        setItem(number, QString());
+    writePendingItems();
+}
+
+int SlipComposer::timeBandItem(int editionCode, const QString &band)
+{
+    static const QStringList edition20 = {u"午前中"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
+                                          u"18時～20時"_s, u"20時～21時"_s, u"希望しない"_s};
+    static const QStringList edition30 = {u"指定なし"_s, u"午前中"_s, u"14時～16時"_s,
+                                          u"16時～18時"_s, u"18時～20時"_s, u"19時～21時"_s};
+    static const QStringList edition50 = {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s,
+                                          u"16時～18時"_s, u"18時～20時"_s};
+    const QStringList *bands = nullptr;
+    switch (editionCode) {
+    case 20: bands = &edition20; break;
+    case 30: bands = &edition30; break;
+    case 50: bands = &edition50; break;
+    default: return 0;
+    }
+    const qsizetype index = bands->indexOf(band);
+    return index < 0 ? 0 : 61 + int(index);
+}
+
+QString SlipComposer::japaneseEraYear(const QDate &date)
+{
+    static const Era eras[] = {
+        {QDate(2019, 5, 1), u"令和"},
+        {QDate(1989, 1, 8), u"平成"},
+        {QDate(1926, 12, 25), u"昭和"},
+        {QDate(1912, 7, 30), u"大正"},
+        {QDate(1868, 1, 1), u"明治"},
+    };
+    if (!date.isValid())
+        return QString();
+    for (const Era &era : eras) {
+        if (date >= era.start)
+            return QString::fromUtf16(era.name) + u"%1"_s.arg(date.year() - era.start.year() + 1, 2, 10, QChar(u'0'));
+    }
+    return date.toString(u"yyyy"_s);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "slip/SlipControls.h"
+#include "slip/SlipValues.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <array>
+#include <memory>
+
+class AppFolders;
+class SqliteDatabase;
+class StyleSheet;
+
+// Composes the current slip: fills SlipValues from a recipient (address book, slip details and
+// sender) or from the single-slip file, applies the fixed items, the sequence number and the yen
+// mark, and writes every value into the layout item that carries its data number. It never
+// draws; callers refresh the preview.
+class SlipComposer
+{
+public:
+    // Which data currentData composes from: the page shown decides (recipient list: recipient
+    // mode, otherwise the single-slip file), or recipient mode whatever is shown (continuous run).
+    enum class Source { ActivePage, Recipient };
+
+    // Goods lines 1 to 5 and the amount of the last composition made while fixing was off.
+    struct RememberedItems
+    {
+        std::array<QString, 5> goods;
+        QString amount;
+    };
+
+    SlipComposer(int editionCode, const QString &addressDbPath, const QString &membersDbPath,
+                 const QString &singleSlipPath, StyleSheet &sheet);
+    SlipComposer(const AppFolders &env, StyleSheet &sheet);
+    ~SlipComposer();
+
+    int editionCode() const { return m_editionCode; }
+    StyleSheet &styleSheet() { return m_sheet; }
+    QString singleSlipPath() const { return m_singleSlipPath; }
+
+    SlipControls &controls() { return m_controls; }
+    const SlipControls &controls() const { return m_controls; }
+    void setControls(const SlipControls &controls) { m_controls = controls; }
+
+    SlipValues &values() { return m_values; }
+    const SlipValues &values() const { return m_values; }
+
+    // The number printed after the sequence prefix.
+    int sequenceNumber() const { return m_sequenceNumber; }
+    void setSequenceNumber(int number) { m_sequenceNumber = number; }
+
+    const RememberedItems &rememberedItems() const { return m_remembered; }
+
+    // Composes the slip of a recipient id (empty: none). Database errors propagate as
+    // DatabaseError; SlipValues then holds what was composed so far.
+    void currentData(const QString &recipientId, Source source = Source::ActivePage);
+    // Puts a sender on the slip: slots 32 to 36 and 38 to 40 and their data items. An id below
+    // 1, empty or not a number means sender 1; an id without a row gives empty values.
+    void companySelect(const QString &senderId);
+    // Fixed items on: slots 17 to 21 and the amount take the fixed texts; off: they take back
+    // RememberedItems. Then the sequence, the goods items and the amount items follow as in
+    // currentData.
+    void fixedItemsApply();
+    // Data numbers 121 to 123: the print date, or empty while date printing is off.
+    void applyDatePrinting();
+    // The layout-generation date items 28, 29 and 30, from the picker's date when it is checked.
+    void dateItemsApply();
+    // Empties data numbers 1 to 120, so that values saved with a layout never show. Fixed
+    // lettering (field 2 "0") keeps its text.
+    void clearValueItems();
+
+    // Keeps both database files open until the guard goes away: a run that composes many slips
+    // would otherwise spend most of its time opening them and reading their schema again.
+    class DatabasesKeptOpen
+    {
+    public:
+        explicit DatabasesKeptOpen(SlipComposer &composer);
+        ~DatabasesKeptOpen();
+        DatabasesKeptOpen(const DatabasesKeptOpen &) = delete;
+        DatabasesKeptOpen &operator=(const DatabasesKeptOpen &) = delete;
+
+    private:
+        SlipComposer &m_composer;
+    };
+
+    // The sender id composition uses when nothing else names one: the selected sender row, or
+    // the first sender of the table.
+    QString selectedSenderId() const;
+
+    // The data number (61 to 67) that marks a time band in an edition, or 0.
+    static int timeBandItem(int editionCode, const QString &band);
+    // The Japanese era name with the two-digit year within the era ("令和07").
+    static QString japaneseEraYear(const QDate &date);
+
+private:
+    QStringList firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const;
+    // Values are gathered per composition and written into the layout in one walk over it.
+    void setItem(int number, const QString &text) { m_pending.insert(QString::number(number), text); }
+    void writePendingItems();
+    void companySelectItems(const QString &senderId);
+    void datePrintingItems();
+    void applyFixedAndRemembered();
+    // Goods lines 1 to 5 and the edition's amount slot.
+    void putGoodsAndAmount(const std::array<QString, 5> &goods, const QString &amount);
+    void applySequenceGoodsAndAmount();
+
+    int m_editionCode;
+    QString m_addressDbPath;
+    QString m_membersDbPath;
+    QString m_singleSlipPath;
+    StyleSheet &m_sheet;
+    SlipControls m_controls;
+    SlipValues m_values;
+    RememberedItems m_remembered;
+    int m_sequenceNumber = 1;
+    QHash<QString, QString> m_pending; // data number as field 2 spells it, value
+    std::unique_ptr<SqliteDatabase> m_addressDb;
+    std::unique_ptr<SqliteDatabase> m_membersDb;
+};

@@ -1,0 +1,109 @@
+#include "store/HistoryRecord.h"
+
+#include "base/TextSplit.h"
+#include "store/DatabaseHelpers.h"
+#include "store/HistoryWriter.h"
+#include "store/SqliteDatabase.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The amount column of an edition: the cash-on-delivery amount in edition 30.
+QString amountColumn(int editionCode)
+{
+    return editionCode == 30 ? u"daibiki"_s : u"uriage"_s;
+}
+
+} // namespace
+
+bool HistoryRecord::load(const QString &membersDbPath, const QString &id, int editionCode)
+{
+    *this = HistoryRecord();
+    SqliteDatabase db(membersDbPath);
+    const QList<QStringList> rows = db.rows(
+        u"SELECT number, userid, namae1, zipcode, address1, address2, address3, tel, itemname1, itemname2, "
+        u"itemname3, itemname4, itemname5, arrivedate, timeselect, num, "_s +
+            amountColumn(editionCode) +
+            u", kg, hoken, snamae1, szipcode, saddress1, saddress2, stel, snumber1, snumber2, snumber3 "
+            u"FROM sender WHERE ID = ?"_s,
+        {id});
+    if (rows.isEmpty())
+        return false;
+    const QStringList &r = rows.first();
+    int i = 0;
+    number = r.at(i++);
+    userid = r.at(i++);
+    namae = r.at(i++);
+    zipcode = r.at(i++);
+    for (QString &line : address)
+        line = r.at(i++);
+    tel = r.at(i++);
+    for (QString &line : goods)
+        line = r.at(i++);
+    arrivedate = r.at(i++);
+    timeselect = r.at(i++);
+    num = r.at(i++);
+    amount = r.at(i++);
+    kg = r.at(i++);
+    hoken = r.at(i++);
+    snamae = r.at(i++);
+    szipcode = r.at(i++);
+    for (QString &line : saddress)
+        line = r.at(i++);
+    stel = r.at(i++);
+    for (QString &part : snumber)
+        part = r.at(i++);
+    return true;
+}
+
+QString HistoryRecord::lengthProblem() const
+{
+    const std::pair<const QString *, std::pair<int, const char16_t *>> rules[] = {
+        {&namae, {20, u"[保存できませんでした]氏名が長すぎます。"}},
+        {&zipcode, {7, u"[保存できませんでした]郵便番号が長すぎます。"}},
+        {&address[0], {80, u"[保存できませんでした]住所1が長すぎます。"}},
+        {&address[1], {80, u"[保存できませんでした]住所2が長すぎます。"}},
+        {&address[2], {80, u"[保存できませんでした]住所3が長すぎます。"}},
+        {&tel, {15, u"[保存できませんでした]電話番号が長すぎます。"}},
+        {&goods[0], {80, u"[保存できませんでした]商品分類1が長すぎます。"}},
+        {&goods[1], {80, u"[保存できませんでした]商品分類2が長すぎます。"}},
+        {&goods[2], {80, u"[保存できませんでした]商品分類3が長すぎます。"}},
+        {&goods[3], {80, u"[保存できませんでした]商品分類4が長すぎます。"}},
+        {&goods[4], {80, u"[保存できませんでした]商品分類5が長すぎます。"}},
+    };
+    for (const auto &[value, rule] : rules) {
+        const QString problem = HistoryWriter::tooLong(*value, rule.first, QString::fromUtf16(rule.second));
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+bool HistoryRecord::save(const QString &membersDbPath, const QString &id, int editionCode) const
+{
+    const QVariantList params = {
+        number,     namae,      zipcode,    address[0], address[1], address[2], tel,        goods[0],
+        goods[1],   goods[2],   goods[3],   goods[4],   arrivedate, num,        timeselect, amount,
+        kg,         hoken,      snamae,     szipcode,   saddress[0], saddress[1], stel,     snumber[0],
+        snumber[1], snumber[2], id,
+    };
+    SqliteDatabase db(membersDbPath);
+    try {
+        db.exec(u"UPDATE sender SET number = ?, namae1 = ?, zipcode = ?, address1 = ?, address2 = ?, address3 = ?, "
+                u"tel = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, itemname4 = ?, itemname5 = ?, "
+                u"arrivedate = ?, num = ?, timeselect = ?, "_s +
+                    amountColumn(editionCode) +
+                    u" = ?, kg = ?, hoken = ?, snamae1 = ?, szipcode = ?, saddress1 = ?, saddress2 = ?, stel = ?, "
+                    u"snumber1 = ?, snumber2 = ?, snumber3 = ? WHERE ID = ?"_s,
+                params);
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    return db.scalar(u"SELECT changes()"_s) == u"1"_s;
+}
+
+bool HistoryRecord::remove(const QString &membersDbPath, const QString &id)
+{
+    return ExecSql(membersDbPath, u"DELETE FROM sender WHERE ID = ?"_s, {id});
+}

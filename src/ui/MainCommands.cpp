@@ -1,0 +1,154 @@
+#include "ui/MainCommands.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+MainCommands::MainCommands(QMainWindow *window) : m_window(window)
+{
+    const QKeySequence none;
+    QAction *print1 = add(u"ActionPrint1"_s, u"単票印刷"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction *print2 = add(u"ActionPrint2"_s, u"連票印刷"_s);
+    QAction *pageSetup = add(u"N37"_s, u"用紙設定"_s);
+    QAction *excel = add(u"ActionRirekiExcelout"_s, u"履歴をエクセル出力"_s);
+    QAction *exit = add(u"FileExit1"_s, u"終了(&X)"_s);
+    exit->setStatusTip(u"アプリケーションを終了します"_s);
+    exit->setToolTip(u"終了"_s);
+    QAction *preview = add(u"ActionPreview"_s, u"プレビュー"_s);
+    const QList<QPair<QString, QString>> zooms = {{u"Actionpreview50"_s, u"N501"_s},
+                                                  {u"Actionpreview100"_s, u"N1001"_s},
+                                                  {u"Actionpreview150"_s, u"N1501"_s},
+                                                  {u"Actionpreview200"_s, u"N2001"_s}};
+    const QStringList zoomCaptions = {u"拡大率(100%)"_s, u"拡大率(120%)"_s, u"拡大率(150%)"_s, u"拡大率(200%)"_s};
+    QList<QAction *> zoomActions;
+    for (int i = 0; i < zooms.size(); ++i) {
+        QAction *zoom = add(zooms.at(i).first, zoomCaptions.at(i));
+        zoomActions.append(zoom);
+        QAction *menuEntry = entry(zooms.at(i).second, zoom);
+        menuEntry->setCheckable(true);
+        m_zoomEntries.append(menuEntry);
+    }
+    QAction *atesaki = add(u"ActionAtesaki"_s, u"お届け先リスト"_s, QKeySequence(Qt::Key_F6));
+    QAction *sofu = add(u"ActionSofu"_s, u"送付履歴"_s, QKeySequence(Qt::Key_F8));
+    QAction *previewEdit = add(u"ActionPreviewEdit"_s, u"選択中のお届け先を送り状編集"_s, QKeySequence(Qt::Key_F5));
+    QAction *textList = add(u"N21"_s, u"通信欄リスト"_s, QKeySequence(Qt::Key_F7));
+    QAction *rakuten = add(u"ActionRakuten1"_s, u"クリップボード(楽天形式)から貼り付け"_s, QKeySequence(Qt::Key_F9));
+    QAction *zipTable = add(u"N17"_s, u"郵便番号表"_s);
+    QAction *selectAll = add(u"ActionSelectAll"_s, u"すべて選択"_s, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *selectCancel = add(u"ActionSelectCancel"_s, u"すべて解除"_s);
+    QAction *newAtesaki = add(u"ActionNewAtesaki"_s, u"お届け先を新規登録"_s);
+    QAction *atesakiEdit = add(u"ActionAtesakiEdit"_s, u"選択中のお届け先を修正"_s);
+    QAction *itemChange = add(u"Actionitemchange"_s, u"選択中の商品を入れ替える"_s);
+    QAction *renzokuDelete = add(u"Actionrenzokudelete"_s, u"チェックを入れたご依頼人を削除"_s);
+    QAction *renzokuCsv = add(u"ActionRenzokuCsv"_s, u"CSVファイルから取り込む"_s);
+    QAction *csvOut = add(u"ActionCsvOut"_s, u"CSVファイル出力"_s);
+    QAction *help = add(u"ActionHelp"_s, u"ヘルプ(オンライン)"_s, QKeySequence(Qt::Key_F1));
+    QAction *helpOffline = add(u"ActionHelpoffline"_s, u"ヘルプ(オフライン)"_s);
+    QAction *backup = add(u"ActionBackup"_s, u"データのバックアップ"_s);
+    QAction *restore = add(u"ActionRestore"_s, u"データのリストア"_s);
+    QAction *programDir = add(u"ActionProgrmDir"_s, u"インストールフォルダーの確認"_s);
+    QAction *workDir = add(u"ActionWorkdir"_s, u"作業フォルダーをエクスプローラーで開く"_s);
+    QAction *styleRestore = add(u"N18"_s, u"スタイルデータの復旧"_s);
+    QAction *release = add(u"ActionRelease"_s, u"バージョン情報"_s);
+    QAction *home = add(u"ActionOmbaro"_s, u"ホームページへアクセス"_s);
+    add(u"ActionCompanyCsvOut"_s, u"CSV出力"_s);
+    add(u"ActionRirekiPrint"_s, u"履歴から印刷"_s);
+    add(u"ActionRirekiToCustomer"_s, u"履歴からご依頼人登録"_s);
+    add(u"ActionPageChange"_s, u"ページ変更"_s);
+    add(u"ActionDateOpt1"_s, u"日付のフォーマット"_s);
+    add(u"ActionZipconv"_s, u"郵便番号からの変換時"_s);
+
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(u"MainMenu1"_s);
+    auto addMenu = [&](const QString &name, const QString &title) {
+        QMenu *m = bar->addMenu(title);
+        m->setObjectName(name);
+        m_menus.insert(name, m);
+        return m;
+    };
+    QMenu *file = addMenu(u"N1"_s, u"ファイル(&F)"_s);
+    file->addActions({print1, print2, pageSetup});
+    file->addSeparator();
+    file->addAction(excel);
+    file->addSeparator();
+    file->addAction(exit);
+    QMenu *view = addMenu(u"N2"_s, u"表示(&V)"_s);
+    view->addAction(preview);
+    view->addActions(m_zoomEntries);
+    view->addSeparator();
+    view->addAction(entry(u"N27"_s, atesaki));
+    view->addAction(sofu);
+    QMenu *edit = addMenu(u"N3"_s, u"編集(&E)"_s);
+    edit->addActions({entry(u"N25"_s, previewEdit), textList, rakuten, zipTable});
+    QMenu *run = addMenu(u"N13"_s, u"連続印刷(&R)"_s);
+    run->addActions({selectAll, selectCancel});
+    run->addSeparator();
+    run->addActions({newAtesaki, atesakiEdit, entry(u"N44"_s, itemChange), renzokuDelete});
+    run->addSeparator();
+    run->addActions({renzokuCsv, csvOut});
+    QMenu *helpMenu = addMenu(u"N4"_s, u"ヘルプ(&H)"_s);
+    helpMenu->addActions({help, helpOffline});
+    helpMenu->addSeparator();
+    helpMenu->addActions({backup, restore});
+    helpMenu->addSeparator();
+    helpMenu->addActions({programDir, workDir, styleRestore});
+    helpMenu->addSeparator();
+    helpMenu->addActions({release, home});
+    window->setMenuBar(bar);
+
+    m_popup = new QMenu(window);
+    m_popup->setObjectName(u"PopupMenu2"_s);
+    m_popup->addActions({selectAll, selectCancel});
+    m_popup->addSeparator();
+    m_popup->addActions({newAtesaki, entry(u"N43"_s, atesakiEdit), entry(u"N46"_s, itemChange), renzokuDelete});
+}
+
+QAction *MainCommands::add(const QString &name, const QString &caption, const QKeySequence &keys)
+{
+    auto *a = new QAction(caption, m_window);
+    a->setObjectName(name);
+    if (!keys.isEmpty()) {
+        a->setShortcut(keys);
+        // The window dispatches these keys itself before the focused control sees them.
+        a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    m_window->addAction(a);
+    m_actions.insert(name, a);
+    m_all.append(a);
+    return a;
+}
+
+QAction *MainCommands::entry(const QString &name, QAction *command)
+{
+    auto *e = new QAction(command->text(), m_window);
+    e->setObjectName(name);
+    e->setShortcut(command->shortcut());
+    e->setShortcutContext(Qt::WidgetShortcut);
+    e->setEnabled(command->isEnabled());
+    QObject::connect(e, &QAction::triggered, command, [command] { command->trigger(); });
+    QObject::connect(command, &QAction::changed, e, [e, command] { e->setEnabled(command->isEnabled()); });
+    m_actions.insert(name, e);
+    return e;
+}
+
+QAction *MainCommands::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu *MainCommands::menu(const QString &name) const
+{
+    return m_menus.value(name);
+}
+
+QAction *MainCommands::shortcutAction(const QKeySequence &keys) const
+{
+    for (QAction *a : m_all) {
+        if (!a->shortcut().isEmpty() && a->shortcut() == keys)
+            return a;
+    }
+    return nullptr;
+}

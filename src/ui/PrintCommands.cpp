@@ -1,0 +1,145 @@
+#include "ui/PrintCommands.h"
+
+#include "ui/common/Messages.h"
+#include "settings/PrinterSettingsFile.h"
+#include "slip/PrinterPageSink.h"
+#include "slip/SlipComposer.h"
+#include "store/HistoryWriter.h"
+#include "ui/HistoryRecording.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+
+using namespace Qt::StringLiterals;
+
+PrintCommands::PrintCommands(const Context &context)
+    : m_context(context)
+{
+}
+
+bool PrintCommands::askPrinter()
+{
+    if (m_context.choosePrinter) {
+        if (!m_context.choosePrinter(m_context.printer))
+            return false;
+    } else {
+        QPrintDialog dialog(m_context.printer, m_context.owner);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    // The copies box decides how many copies a slip gets; a continuous run prints each slip once.
+    m_context.printer->setCopyCount(1);
+    if (m_context.printerChanged)
+        m_context.printerChanged();
+    saveSettingsIfMissing();
+    return true;
+}
+
+void PrintCommands::saveSettingsIfMissing()
+{
+    if (m_context.printerSettingsPath.isEmpty() || QFileInfo::exists(m_context.printerSettingsPath))
+        return;
+    QString error;
+    if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
+        showFailure(error);
+}
+
+void PrintCommands::recordHistory(const SlipValues &values)
+{
+    const SlipControls &controls = m_context.composer->controls();
+    HistoryRecording::historyWrite(m_context.owner, values.texts(), m_context.composer->editionCode(),
+                                   HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
+                                   m_context.membersDbPath);
+}
+
+void PrintCommands::showFailure(const QString &text)
+{
+    QMessageBox::warning(m_context.owner, QGuiApplication::applicationDisplayName(), text);
+}
+
+void PrintCommands::printexecute()
+{
+    if (!askPrinter())
+        return;
+    SlipComposer &composer = *m_context.composer;
+    const SlipValues values = composer.values();
+    const bool record = !composer.controls().historyOff;
+    PrinterPageSink sink(*m_context.printer);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SlipPrintRun::Result result =
+        SlipPrintRun::printexecute(composer, sink, m_context.draw, composer.controls().copies, [&] {
+            if (record)
+                recordHistory(values);
+        });
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        showFailure(result.jobStarted
+                        ? u"%1枚目の印刷に失敗しました。\n%2"_s.arg(QString::number(result.failedIndex + 1), result.error)
+                        : result.error);
+    }
+}
+
+bool PrintCommands::printSelected(const QStringList &ids, const QString &recipientCaption, QString *nextSequence)
+{
+    if (ids.isEmpty()) {
+        InfoMessage(m_context.owner, u"確認"_s, SlipPrintRun::emptySelectionMessage(recipientCaption));
+        return false;
+    }
+    if (!askPrinter())
+        return false;
+    SlipComposer &composer = *m_context.composer;
+    const bool record = !composer.controls().historyOff;
+
+    QProgressDialog progress(u"印刷しています…"_s, QString(), 0, int(ids.size()), m_context.owner);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setCancelButton(nullptr);
+    PrinterPageSink sink(*m_context.printer);
+    const SlipPrintRun::Result result = SlipPrintRun::printSelected(
+        composer, ids, sink, m_context.draw,
+        [&](int, const SlipValues &values) {
+            if (record)
+                recordHistory(values);
+        },
+        [&](int index, int) { progress.setValue(index); });
+    progress.setValue(int(ids.size()));
+
+    if (nextSequence)
+        *nextSequence = QString::number(composer.sequenceNumber());
+    if (!result.ok) {
+        // The failed slip is the one composed last: its name is still in the slip values.
+        showFailure(result.jobStarted
+                        ? SlipPrintRun::failureMessage(result, composer.values().value(SlipValues::RecipientName))
+                        : result.error);
+        return true;
+    }
+    if (record)
+        InfoMessage(m_context.owner, u"確認"_s, HistoryWriter::recordedMessage());
+    return true;
+}
+
+void PrintCommands::pageSetup()
+{
+    QString error;
+    if (!PrinterSettingsFile::read(m_context.printerSettingsPath, m_context.printer, &error))
+        showFailure(error);
+    if (m_context.choosePage) {
+        if (!m_context.choosePage(m_context.printer))
+            return;
+    } else {
+        QPageSetupDialog dialog(m_context.printer, m_context.owner);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
+        showFailure(error);
+    if (m_context.printerChanged)
+        m_context.printerChanged();
+}

@@ -1,0 +1,286 @@
+#include "ui/RecipientLists.h"
+
+#include "ui/dialogs/TfsenderKensaku.h"
+#include "app/AppEnvironment.h"
+#include "ui/common/Messages.h"
+#include "slip/SlipComposer.h"
+#include "ui/MainCommands.h"
+#include "ui/MainWindowForm.h"
+#include "app/RecipientQuery.h"
+#include "app/RecordListModel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kConfirm = u"確認"_s;
+const QString kDeleteQuestion = u"チェックを入れた%1を削除していいですか？"_s;
+
+} // namespace
+
+RecipientLists::RecipientLists(const Context &context)
+    : m_context(context), m_form(*context.form)
+{
+    m_recipients = new RecordListModel({u"お名前"_s, u"郵便番号"_s, u"住所"_s, u"電話番号"_s}, true, m_context.window);
+    m_senders = new RecordListModel({u"ID"_s, u"お名前"_s}, false, m_context.window);
+    m_form.ListView1->setModel(m_recipients);
+    m_form.ListView2->setModel(m_senders);
+    m_form.ListView1->setColumnWidth(0, 110);
+    m_form.ListView1->setColumnWidth(1, 70);
+    m_form.ListView1->setColumnWidth(2, 230);
+    m_form.ListView2->setColumnWidth(0, 48);
+    m_senderSearch = new TfsenderKensaku(m_context.window);
+    connectLists();
+}
+
+void RecipientLists::connectLists()
+{
+    MainWindowForm &f = m_form;
+    connect(m_recipients, &RecordListModel::checkToggled, this, [this](int row) {
+        // Keeps the print selection in line with the row the user just (un)checked.
+        const QString id = m_recipients->id(row);
+        if (m_recipients->isChecked(row))
+            m_selection.append(id);
+        else
+            m_selection.remove(id);
+    });
+    connect(f.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_refreshing)
+            return;
+        customerSelect();
+        m_context.redrawPreview();
+    });
+    connect(f.ListView1, &QTableView::doubleClicked, this,
+            [this] { m_context.commands->action(u"ActionAtesakiEdit"_s)->trigger(); });
+    connect(f.ListView1, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_context.commands->popupMenu()->popup(m_form.ListView1->viewport()->mapToGlobal(pos));
+    });
+    auto sortable = [](QTableView *view, RecordListModel *model) {
+        QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view, [view, model](int section) {
+            model->headerClicked(section);
+            view->horizontalHeader()->setSortIndicatorShown(true);
+            view->horizontalHeader()->setSortIndicator(
+                section, model->sortState() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            const QModelIndexList selected = view->selectionModel()->selectedRows();
+            if (!selected.isEmpty())
+                view->scrollTo(selected.first());
+        });
+    };
+    sortable(f.ListView1, m_recipients);
+    sortable(f.ListView2, m_senders);
+
+    connect(f.ListView2, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        companySelect(m_senders->id(index.row()).toInt());
+        m_context.redrawPreview();
+    });
+    f.ListView2->viewport()->installEventFilter(this);
+    connect(f.CheckBox6, &QCheckBox::clicked, this, [this] {
+        const int row = selectedSenderRow();
+        companySelect(m_senders->id(row < 0 ? 0 : row).toInt());
+        m_context.redrawPreview();
+    });
+    connect(f.CheckBox1, &QCheckBox::clicked, this, &RecipientLists::customerRead);
+    connect(f.Button3, &QPushButton::clicked, this, &RecipientLists::customerRead);
+    connect(f.Button5, &QPushButton::clicked, this, &RecipientLists::senderFilter);
+}
+
+int RecipientLists::recipientSortState() const
+{
+    return m_recipients->sortState();
+}
+
+int RecipientLists::senderSortState() const
+{
+    return m_senders->sortState();
+}
+
+void RecipientLists::customerRead()
+{
+    const AppEnvironment &env = *m_context.env;
+    RecipientFilter filter;
+    filter.search = m_form.addressSearch->text();
+    filter.printOnly = m_form.CheckBox1->isChecked();
+    filter.senderId = m_form.key1->property("Tag").toInt();
+    QList<RecordListModel::Row> rows =
+        RecipientQuery::customerRows(env.addressDbPath(), env.membersDbPath(), filter, m_selection);
+    // An unfiltered read lists every recipient: IDs deleted meanwhile leave the selection.
+    if (!m_selection.isEmpty() && filter.search.isEmpty() && !filter.printOnly && filter.senderId < 0) {
+        QSet<QString> existing;
+        existing.reserve(rows.size());
+        for (const RecordListModel::Row &row : rows)
+            existing.insert(row.id);
+        m_selection.keepOnly(existing);
+    }
+    const bool refreshing = m_refreshing;
+    m_refreshing = true;
+    m_recipients->setRows(std::move(rows));
+    // Rows come in the table's order after a read; the header no longer shows a sorted column.
+    m_form.ListView1->horizontalHeader()->setSortIndicatorShown(false);
+    m_refreshing = refreshing;
+}
+
+void RecipientLists::companyRead()
+{
+    const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_context.env->addressDbPath());
+    m_senders->setRows(rows);
+    m_form.ListView2->horizontalHeader()->setSortIndicatorShown(false);
+    m_senderSearch->setRows(rows);
+}
+
+void RecipientLists::checkSync()
+{
+    for (const RecordListModel::Row &row : m_recipients->rows()) {
+        if (row.checked)
+            m_selection.append(row.id);
+        else
+            m_selection.remove(row.id);
+    }
+}
+
+int RecipientLists::selectedRecipientRow() const
+{
+    const QModelIndexList rows = m_form.ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int RecipientLists::selectedSenderRow() const
+{
+    const QModelIndexList rows = m_form.ListView2->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void RecipientLists::selectRecipientRow(int row)
+{
+    const bool refreshing = m_refreshing;
+    m_refreshing = true;
+    QTableView *view = m_form.ListView1;
+    if (row < 0 || row >= m_recipients->rowCount()) {
+        view->clearSelection();
+    } else {
+        const QModelIndex index = m_recipients->index(row, 0);
+        view->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->scrollTo(index);
+    }
+    m_refreshing = refreshing;
+}
+
+void RecipientLists::customerSelect()
+{
+    const int row = selectedRecipientRow();
+    m_sequenceNumber = row < 0 ? m_form.LabeledEdit2->text().trimmed().toInt() + 1 : row + 1;
+    SlipComposer &composer = *m_context.composer;
+    composer.setControls(m_context.slipControls());
+    composer.setSequenceNumber(m_sequenceNumber);
+    composer.currentData(m_recipients->id(row));
+}
+
+void RecipientLists::companySelect(int senderId)
+{
+    if (selectedSenderRow() < 0 && m_senders->rowCount() > 0) {
+        m_form.ListView2->selectionModel()->select(m_senders->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_context.composer->setControls(m_context.slipControls());
+    m_context.composer->companySelect(QString::number(senderId));
+}
+
+void RecipientLists::reloadRecipients()
+{
+    int position = -1;
+    if (m_recipients->rowCount() == 0)
+        position = 0;
+    else
+        position = selectedRecipientRow();
+    customerRead();
+    if (m_recipients->rowCount() > 0) {
+        selectRecipientRow(position);
+        if (selectedRecipientRow() < 0)
+            selectRecipientRow(0);
+    }
+}
+
+void RecipientLists::selectAll()
+{
+    for (const RecordListModel::Row &row : m_recipients->rows())
+        m_selection.append(row.id);
+    m_recipients->setAllChecked(true);
+    m_context.showRecipientPage();
+}
+
+void RecipientLists::selectCancel()
+{
+    QSet<QString> listed;
+    listed.reserve(m_recipients->rowCount());
+    for (const RecordListModel::Row &row : m_recipients->rows())
+        listed.insert(row.id);
+    m_selection.removeAll(listed);
+    m_recipients->setAllChecked(false);
+    m_context.showRecipientPage();
+}
+
+void RecipientLists::deleteChecked()
+{
+    m_context.showRecipientPage();
+    QWidget *window = m_context.window;
+    const QString word = window->findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+    const int answer = TaskMessage(window, QGuiApplication::applicationDisplayName(), kConfirm, QuestionIcon,
+                                   OkButton | CancelButton, kDeleteQuestion.arg(word));
+    if (answer == ResultOk) {
+        QStringList ids;
+        QSet<QString> deleted;
+        for (const RecordListModel::Row &row : m_recipients->rows()) {
+            if (row.checked) {
+                ids.append(row.id);
+                deleted.insert(row.id);
+            }
+        }
+        RecipientQuery::deleteRecipients(m_context.env->addressDbPath(), ids);
+        m_selection.removeAll(deleted);
+    }
+    customerRead();
+}
+
+void RecipientLists::senderFilter()
+{
+    const QString heading = m_form.Button5->text();
+    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading, m_form.companylist->title())
+        != QDialog::Accepted)
+        return;
+    const QString id = m_senderSearch->selectedId();
+    if (id.isEmpty()) {
+        m_form.key1->clear();
+        m_form.key1->setProperty("Tag", -1);
+    } else {
+        m_form.key1->setText(m_senderSearch->selectedName());
+        m_form.key1->setProperty("Tag", id.toInt());
+    }
+    customerRead();
+}
+
+bool RecipientLists::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press on the sender list's empty area clears its selection.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_form.ListView2->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_form.ListView2->indexAt(mouse->position().toPoint()).isValid()) {
+            m_form.ListView2->clearSelection();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}

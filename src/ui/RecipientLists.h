@@ -1,0 +1,83 @@
+#pragma once
+
+#include "slip/SlipControls.h"
+#include "app/PrintSelection.h"
+
+#include <QObject>
+
+#include <functional>
+
+class AppEnvironment;
+class MainCommands;
+class MainWindowForm;
+class RecordListModel;
+class SlipComposer;
+class TfsenderKensaku;
+class QWidget;
+
+// The main window's two lists: the recipients (ListView1, with their check boxes feeding the
+// print selection) and the senders (ListView2). Reads them from the address book, keeps the
+// selected rows, composes the slip of the row chosen and runs the list commands. The window owns
+// it and asks it to reread when its pages change; destroyed before the window's composer, it
+// takes its connections along, so nothing composes while the window takes its widgets down.
+class RecipientLists : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Context
+    {
+        QWidget *window = nullptr;        // parent of the messages and the models
+        MainWindowForm *form = nullptr;   // ListView1, ListView2 and their filter controls
+        MainCommands *commands = nullptr; // popup menu and the recipient edit command
+        SlipComposer *composer = nullptr;
+        const AppEnvironment *env = nullptr;
+        // The controls composition reads, as they stand.
+        std::function<SlipControls()> slipControls;
+        std::function<void()> redrawPreview;
+        // Brings the recipient page up (refreshing it when it is up already).
+        std::function<void()> showRecipientPage;
+    };
+
+    explicit RecipientLists(const Context &context);
+
+    RecordListModel *recipientModel() const { return m_recipients; }
+    RecordListModel *senderModel() const { return m_senders; }
+    const PrintSelection &printSelection() const { return m_selection; }
+    // The sequence number the next composition prints.
+    int sequenceNumber() const { return m_sequenceNumber; }
+    int recipientSortState() const;
+    int senderSortState() const;
+
+    void customerRead();
+    void companyRead();
+    void checkSync();
+    void customerSelect();
+    void companySelect(int senderId);
+    // The recipient page's refresh: reads the list again and keeps the selected row (the first
+    // one when none was selected or the list was empty).
+    void reloadRecipients();
+    void selectAll();
+    void selectCancel();
+    void deleteChecked();
+    void senderFilter();
+    // Selects a recipient row (-1: none) without composing twice.
+    void selectRecipientRow(int row);
+    int selectedRecipientRow() const;
+    int selectedSenderRow() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectLists();
+
+    Context m_context;
+    MainWindowForm &m_form;
+    RecordListModel *m_recipients = nullptr;
+    RecordListModel *m_senders = nullptr;
+    TfsenderKensaku *m_senderSearch = nullptr;
+    PrintSelection m_selection;
+    int m_sequenceNumber = 1;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,736 @@
+#include "ui/Tftegiru.h"
+
+
+#include "layout/FormPaper.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/StyleFiles.h"
+#include "layout/render/TextExtent.h"
+#include "base/Edition.h"
+#include "base/FileSystem.h"
+#include "ui/common/Messages.h"
+#include "base/TextSplit.h"
+#include "settings/OptionsFile.h"
+#include "settings/PrinterSettingsFile.h"
+#include "settings/WindowPlacementFile.h"
+#include "slip/SlipComposer.h"
+#include "store/HistoryWriter.h"
+#include "store/SqliteDatabase.h"
+#include "ui/HistoryRecording.h"
+#include "ui/HistoryView.h"
+#include "ui/PreviewWidget.h"
+#include "ui/PrintCommands.h"
+#include "ui/LayoutAdjustPanel.h"
+#include "ui/MainCommands.h"
+#include "app/RecordListModel.h"
+#include "ui/dialogs/TFversionInfo.h"
+#include "ui/WindowKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kConfirm = u"確認"_s;
+const QString kZipDirectoryMissing = u"郵便番号データベースがありません"_s;
+const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください。"_s;
+// The maker's sites; the help pages live under help/<edition word>/.
+const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
+const QString kHomePage = u"https://www.ombaro.jp/"_s;
+
+constexpr int kRecipientPage = 2;
+constexpr int kPreviewPage = 0;
+constexpr int kHistoryPage = 2;
+
+// Commands whose dialogs, files or print runs are built by other parts of the program; they
+// stay in their menus, disabled, until those parts are wired in.
+const QStringList kNotYetWired = {
+    u"ActionRirekiExcelout"_s, u"ActionPreviewEdit"_s, u"N21"_s,
+    u"ActionRakuten1"_s,       u"N17"_s,               u"ActionNewAtesaki"_s,
+    u"ActionAtesakiEdit"_s,    u"Actionitemchange"_s,  u"ActionRenzokuCsv"_s,
+    u"ActionCsvOut"_s,         u"ActionBackup"_s,      u"ActionRestore"_s,
+    u"ActionCompanyCsvOut"_s,  u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
+};
+
+// A button that runs a command: enabled with it, and showing its caption when asked to.
+void bindButton(QAbstractButton *button, QAction *command, bool followCaption)
+{
+    QObject::connect(button, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+    auto sync = [button, command, followCaption] {
+        button->setEnabled(command->isEnabled());
+        if (followCaption)
+            button->setText(QString(command->text()).remove(u'&'));
+    };
+    QObject::connect(command, &QAction::changed, button, sync);
+    sync();
+}
+
+} // namespace
+
+Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
+    : QMainWindow(parent), m_env(environment)
+{
+    m_form.setupUi(this);
+    m_commands = std::make_unique<MainCommands>(this);
+    m_composer = std::make_unique<SlipComposer>(m_env, m_sheet);
+    RecipientLists::Context lists;
+    lists.window = this;
+    lists.form = &m_form;
+    lists.commands = m_commands.get();
+    lists.composer = m_composer.get();
+    lists.env = &m_env;
+    lists.slipControls = [this] { return slipControls(); };
+    lists.redrawPreview = [this] { redrawPreview(); };
+    lists.showRecipientPage = [this] { showLeftPage(kRecipientPage); };
+    m_lists = std::make_unique<RecipientLists>(lists);
+    m_form.adjustPanel->setLayoutSheet(&m_sheet);
+    m_form.adjustPanel->setExtentCalc([this](const QString &line) {
+        const PreviewGeometry &geometry = m_form.PaintBox1->geometry();
+        TextExtentInput in;
+        in.face = SplitField(line, 14);
+        in.sizeText = SplitField(line, 15);
+        in.previewDpiX = geometry.previewDpiX;
+        in.screenDpiX = m_metrics.screenDpiX;
+        in.screenDpiY = m_metrics.screenDpiY;
+        in.zoom = geometry.zoom;
+        in.x = FixedMm::parse(SplitField(line, 6)).value_or(FixedMm());
+        in.y = FixedMm::parse(SplitField(line, 7)).value_or(FixedMm());
+        in.pitch = FixedMm::parse(SplitField(line, 18)).value_or(FixedMm());
+        in.vertical = SplitField(line, 17).trimmed() == u"1"_s;
+        in.text = SplitField(line, 20);
+        const TextExtent extent = extentCalc(in);
+        return qMakePair(extent.right.toText(), extent.bottom.toText());
+    });
+    m_form.PaintBox1->setStyleSheetSource(&m_sheet);
+    m_form.PaintBox1->setStyleFolder(m_env.styleFolder());
+    m_form.PaintBox1->installEventFilter(this);
+    connect(m_form.PaintBox1, &PreviewWidget::renderFailed, this,
+            [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
+    m_versionInfo = new TFversionInfo(m_env.editionCode(), this);
+    m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
+    m_history = new HistoryView(m_env, m_form.TabSheet6);
+    m_form.TabSheet6->layout()->addWidget(m_history);
+    for (const QString &name : kNotYetWired)
+        m_commands->action(name)->setEnabled(false);
+    m_history->setReuseActions(m_commands->action(u"ActionRirekiPrint"_s),
+                               m_commands->action(u"ActionRirekiToCustomer"_s));
+    m_form.Button4->setEnabled(false);
+    m_form.Button43->setEnabled(false);
+
+    PrintCommands::Context print;
+    print.owner = this;
+    print.printer = &m_printer;
+    print.composer = m_composer.get();
+    print.draw = [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+        RenderOptions options = RenderOptions::forPrinter(m_metrics, previewSize(m_metrics, zoom()),
+                                                          m_layoutControls, m_env.styleFolder());
+        options.dpiX = dpiX;
+        options.dpiY = dpiY;
+        const auto failure = m_renderer.styleDraw(painter, sheet, options);
+        return failure ? failure->message() : QString();
+    };
+    print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
+    print.membersDbPath = m_env.membersDbPath();
+    print.printerChanged = [this] { printerChanged(); };
+    m_print = std::make_unique<PrintCommands>(print);
+    connectCommands();
+    m_keys = new WindowKeys(this, m_form, *m_commands, [this] { fixedItemsApply(); });
+    qApp->installEventFilter(m_keys);
+}
+
+Tftegiru::~Tftegiru()
+{
+    qApp->removeEventFilter(m_keys);
+}
+
+void Tftegiru::connectCommands()
+{
+    MainCommands &c = *m_commands;
+    MainWindowForm &f = m_form;
+    bindButton(f.SpeedButton1, c.action(u"ActionPrint1"_s), true);
+    bindButton(f.SpeedButton2, c.action(u"ActionPrint2"_s), true);
+    bindButton(f.SpeedButton3, c.action(u"ActionPreview"_s), true);
+    bindButton(f.SpeedButton4, c.action(u"N21"_s), false);
+    bindButton(f.SpeedButton5, c.action(u"ActionSofu"_s), true);
+    bindButton(f.SpeedButton8, c.action(u"FileExit1"_s), false);
+    bindButton(f.Button8, c.action(u"ActionCompanyCsvOut"_s), true);
+    bindButton(f.Button42, c.action(u"ActionNewAtesaki"_s), true);
+    bindButton(f.Button44, c.action(u"ActionAtesakiEdit"_s), true);
+    bindButton(f.Button1, c.action(u"ActionPreviewEdit"_s), false);
+    f.Button1->setText(u"送り状編集"_s);
+    f.SpeedButton8->setToolTip(u"アプリケーションを終了します"_s);
+
+    connect(c.action(u"FileExit1"_s), &QAction::triggered, this, &QWidget::close);
+    connect(c.action(u"ActionPrint1"_s), &QAction::triggered, this, [this] {
+        m_composer->setControls(slipControls());
+        m_print->printexecute();
+    });
+    connect(c.action(u"ActionPrint2"_s), &QAction::triggered, this, [this] {
+        m_composer->setControls(slipControls());
+        QString nextSequence;
+        const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+        if (m_print->printSelected(printSelection().ids(), recipientWord, &nextSequence))
+            m_form.LabeledEdit2->setText(nextSequence);
+        // The run composed every slip of the selection: show the current one again.
+        composeCurrent();
+        redrawPreview();
+    });
+    connect(c.action(u"N37"_s), &QAction::triggered, this, [this] { m_print->pageSetup(); });
+    connect(c.action(u"N18"_s), &QAction::triggered, this, &Tftegiru::styleRestore);
+    connect(f.Button45, &QPushButton::clicked, this, &Tftegiru::recordShownSlip);
+    connect(c.action(u"ActionPreview"_s), &QAction::triggered, this, [this] {
+        showRightPage(kPreviewPage);
+        pageChange();
+    });
+    connect(c.action(u"ActionAtesaki"_s), &QAction::triggered, this, [this] { showLeftPage(kRecipientPage); });
+    connect(c.action(u"ActionSofu"_s), &QAction::triggered, this, [this] {
+        showRightPage(kHistoryPage);
+        showLeftPage(kRecipientPage);
+        m_history->rirekiRead();
+    });
+    const QList<QPair<QString, int>> zooms = {{u"Actionpreview50"_s, 100},
+                                              {u"Actionpreview100"_s, 120},
+                                              {u"Actionpreview150"_s, 150},
+                                              {u"Actionpreview200"_s, 200}};
+    for (const auto &zoomCommand : zooms) {
+        const int percent = zoomCommand.second;
+        connect(c.action(zoomCommand.first), &QAction::triggered, this, [this, percent] { setZoom(percent); });
+    }
+    for (QPushButton *button : f.zoomButtons) {
+        connect(button, &QPushButton::clicked, this, [this, button] { setZoom(button->property("Tag").toInt()); });
+    }
+    connect(c.action(u"ActionSelectAll"_s), &QAction::triggered, this, &Tftegiru::selectAll);
+    connect(c.action(u"ActionSelectCancel"_s), &QAction::triggered, this, &Tftegiru::selectCancel);
+    connect(c.action(u"Actionrenzokudelete"_s), &QAction::triggered, this, &Tftegiru::deleteChecked);
+    connect(c.action(u"ActionPageChange"_s), &QAction::triggered, this, &Tftegiru::pageChange);
+
+    connect(c.action(u"ActionHelp"_s), &QAction::triggered, this, [this] {
+        // Edition 60 has no help of its own: the general page.
+        const QString word = editionWord();
+        openUrl(QUrl(word.isEmpty() ? kHelpSite : kHelpSite + word + u"/"_s));
+    });
+    connect(c.action(u"ActionHelpoffline"_s), &QAction::triggered, this, [this] {
+        const QString word = editionWord();
+        const QString page = QDir(m_env.programFolder())
+                                 .filePath(word.isEmpty() ? u"help/index.html"_s : u"help/"_s + word + u"/index.html"_s);
+        if (!QFileInfo::exists(page)) {
+            InfoMessage(this, kConfirm, u"ヘルプファイルが見つかりません。\n"_s + QDir::toNativeSeparators(page));
+            return;
+        }
+        openUrl(QUrl::fromLocalFile(page));
+    });
+    connect(c.action(u"ActionProgrmDir"_s), &QAction::triggered, this,
+            [this] { openUrl(QUrl::fromLocalFile(m_env.programFolder())); });
+    connect(c.action(u"ActionWorkdir"_s), &QAction::triggered, this,
+            [this] { openUrl(QUrl::fromLocalFile(m_env.workFolder())); });
+    connect(c.action(u"ActionRelease"_s), &QAction::triggered, this, [this] { m_versionInfo->exec(); });
+    connect(c.action(u"ActionOmbaro"_s), &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
+    connect(c.action(u"ActionZipconv"_s), &QAction::triggered, this, [this] {
+        m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0;
+    });
+    for (QRadioButton *option : f.zipOptions)
+        connect(option, &QRadioButton::clicked, c.action(u"ActionZipconv"_s), &QAction::trigger);
+    connect(c.action(u"ActionDateOpt1"_s), &QAction::triggered, this, [this] {
+        composeCurrent();
+        redrawPreview();
+    });
+    for (QRadioButton *option : f.dateOptions)
+        connect(option, &QRadioButton::clicked, c.action(u"ActionDateOpt1"_s), &QAction::trigger);
+
+    connect(f.adjustPanel, &LayoutAdjustPanel::redrawRequested, this, &Tftegiru::redrawPreview);
+    connect(f.ofxbox, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
+    connect(f.ofybox, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
+    connect(f.NumberEdit1, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
+    connect(f.DateTimePicker1, &QDateEdit::dateChanged, this, &Tftegiru::dateChanged);
+    connect(f.DateTimePicker1Checked, &QCheckBox::clicked, this, &Tftegiru::dateChanged);
+    connect(f.CheckBox2, &QCheckBox::clicked, this, &Tftegiru::dateChanged);
+    for (int kind = 0; kind < f.paperKinds.size(); ++kind)
+        connect(f.paperKinds.at(kind), &QRadioButton::clicked, this, [this, kind] { paperKindClicked(kind); });
+    connect(f.previewOpt1, &QCheckBox::clicked, this, &Tftegiru::redrawPreview);
+    connect(f.Button29, &QPushButton::clicked, this,
+            [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers()); });
+    connect(f.Button30, &QPushButton::clicked, this,
+            [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers()); });
+    connect(f.CheckBox3, &QCheckBox::clicked, this, &Tftegiru::fixedItemsApply);
+    // The layout header carries the left pane's width and the zoom into the next header rewrite.
+    connect(f.Splitter1, &QSplitter::splitterMoved, this,
+            [this] { m_layoutControls.leftPaneWidth = m_form.PageControl1->width(); });
+    connect(f.PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_shown)
+            m_commands->action(u"ActionPageChange"_s)->trigger();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation, first showing, closing.
+
+bool Tftegiru::FormCreate(QString *error)
+{
+    if (!m_env.prepareFolders(error))
+        return false;
+    // Hints show on a lime background, as the program always had them.
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
+    hints.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hints);
+    QGuiApplication::setApplicationDisplayName(Edition::info(m_env.editionCode()).title);
+    styleset(m_env.editionCode());
+    loadBanner(m_form.GradPan3, Edition::info(m_env.editionCode()).bannerFile);
+    return true;
+}
+
+void Tftegiru::styleset(int code)
+{
+    m_profile = EditionProfile::forEdition(code);
+    const EditionInfo &edition = Edition::info(code);
+    const QDir images(QDir(m_env.programFolder()).filePath(u"images"_s));
+    if (m_profile.hasProfile) {
+        QGuiApplication::setApplicationDisplayName(edition.title);
+        const QIcon icon(images.filePath(edition.iconFile));
+        QApplication::setWindowIcon(icon);
+        setWindowIcon(icon);
+        if (auto *logo = findChild<QLabel *>(m_profile.logoImage)) {
+            const QPixmap pixmap(images.filePath(edition.logoFile));
+            logo->setPixmap(pixmap.height() > 40 ? pixmap.scaledToHeight(40, Qt::SmoothTransformation) : pixmap);
+            logo->setVisible(true);
+        }
+    }
+    for (const EditionProfile::Caption &caption : m_profile.captions)
+        setCaption(caption.control, caption.text);
+    for (const EditionProfile::Visibility &shown : m_profile.visibility)
+        setShown(shown.control, shown.visible);
+    if (m_profile.clearYenMark)
+        m_form.CheckBox4->setChecked(false);
+    for (const EditionProfile::Placement &placement : m_profile.placements) {
+        if (placement.property == u"height"_s) {
+            if (auto *w = findChild<QWidget *>(placement.control))
+                w->setMinimumHeight(placement.value);
+        }
+    }
+    m_form.adjustPanel->applyProfile(m_profile);
+    if (!m_profile.hasProfile) {
+        // Edition 60 has no forms of its own: no paper kinds and no print-date items.
+        for (const QString &control : {u"RadioGroup2"_s, u"Label11"_s, u"Label19"_s, u"DateTimePicker1"_s,
+                                       u"Label40"_s, u"CheckBox2"_s})
+            setShown(control, false);
+    }
+    // Groups of the top band whose every control the edition hides are not shown at all.
+    m_form.dateGroup->setVisible(!m_form.DateTimePicker1->isHidden());
+    m_form.paperGroup->setVisible(!m_form.RadioGroup2->isHidden());
+    const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+    m_form.addressSearch->setPlaceholderText(recipientWord + u"検索"_s);
+    m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::rirekiToCustomerCaption(recipientWord));
+    // The history page's button names the command.
+    setCaption(u"Button7"_s, EditionProfile::rirekiToCustomerCaption(recipientWord));
+}
+
+void Tftegiru::setCaption(const QString &control, const QString &text)
+{
+    if (QAction *a = m_commands->action(control)) {
+        a->setText(text);
+        return;
+    }
+    if (QMenu *m = m_commands->menu(control)) {
+        m->setTitle(text);
+        return;
+    }
+    // The window's own controls first: its dialogs reuse some designer names.
+    QWidget *w = centralWidget()->findChild<QWidget *>(control);
+    if (!w)
+        return;
+    for (QTabWidget *pages : {m_form.PageControl1, m_form.PageControl2}) {
+        const int index = pages->indexOf(w);
+        if (index >= 0) {
+            pages->setTabText(index, text);
+            return;
+        }
+    }
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        group->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(w))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        label->setText(text);
+}
+
+void Tftegiru::setShown(const QString &control, bool visible)
+{
+    if (QWidget *w = centralWidget()->findChild<QWidget *>(control))
+        w->setVisible(visible);
+}
+
+bool Tftegiru::FormShow(QString *error)
+{
+    // Start-up runs before the event loop, where the application would catch a database error:
+    // a file without its tables ends the start with the message instead of the process.
+    try {
+        return showSteps(error);
+    } catch (const DatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
+bool Tftegiru::showSteps(QString *error)
+{
+    MainWindowForm &f = m_form;
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    f.DateTimePicker1->setDate(QDate::currentDate());
+    f.CheckBox4->setChecked(false);
+    f.CheckBox5->setChecked(false);
+    f.PageControl2->tabBar()->hide();
+    f.PageControl2->setCurrentIndex(kPreviewPage);
+    f.PageControl1->setCurrentIndex(1);
+
+    const QDir conf(m_env.confFolder());
+    QString problem;
+    if (!PrinterSettingsFile::read(conf.filePath(m_env.settingsFileName(u"prt"_s)), &m_printer, &problem))
+        InfoMessage(this, kConfirm, problem);
+    printerChanged();
+    if (!OptionsFile::read(conf.filePath(m_env.settingsFileName(u"conf"_s)), &m_options, &problem))
+        InfoMessage(this, kConfirm, problem);
+    applyOptions(m_options);
+
+    AppEnvironment::DatabaseState state;
+    if (!m_env.prepareDatabases(&state, error))
+        return false;
+    // A damaged directory is reported with its reason; a missing one with the usual message.
+    if (state.zipDirectoryMissing)
+        InfoMessage(this, kConfirm,
+                    state.zipDirectoryProblem.isEmpty() ? kZipDirectoryMissing : state.zipDirectoryProblem);
+    companyRead();
+
+    StyleFiles::styleNew(m_sheet);
+    if (!m_layoutFileName.isEmpty()) {
+        StyleFiles::Hooks hooks;
+        hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+        m_composer->setControls(slipControls());
+        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(m_layoutFileName), m_env,
+                                   m_layoutControls, hooks, &problem))
+            InfoMessage(this, kConfirm, problem);
+        showLayoutControls();
+        if (!QFileInfo::exists(conf.filePath(m_env.settingsFileName(u"prt"_s))))
+            preparePrinterForLayout(m_printer, m_layoutFileName, m_layoutControls.landscape);
+    }
+    m_composer->clearValueItems();
+    f.adjustPanel->clearSelection();
+    f.DateTimePicker1->setDate(QDate::currentDate());
+    f.DateTimePicker1Checked->setChecked(false);
+    m_zipConversion = f.zipOptions.at(1)->isChecked() ? 1 : 0;
+    m_previewReady = true;
+    m_composer->setControls(slipControls());
+    m_composer->currentData(QString());
+    const QList<QAction *> zoomEntries = m_commands->zoomEntries();
+    for (int i = 0; i < zoomEntries.size(); ++i)
+        zoomEntries.at(i)->setChecked(i == 1);
+    WindowPlacement placement;
+    WindowPlacementFile::read(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)), &placement);
+    move(placement.left, placement.top);
+    customerRead();
+    f.TrackBar1->setValue(110);
+    printerChanged();
+    resize(1366, 768);
+    // A screen with less room than that beside its panels shows the window maximised instead
+    // of cutting its right and bottom edge off; the stored position is kept for larger screens.
+    if (const QScreen *screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (room.width() < 1366 + 16 || room.height() < 768 + 40)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        if (!room.contains(QRect(pos(), size())))
+            move(room.topLeft());
+    }
+    f.PageControl2->setCurrentIndex(kPreviewPage);
+    m_shown = true;
+    pageChange();
+    return true;
+}
+
+void Tftegiru::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool Tftegiru::FormCloseQuery()
+{
+    const bool refused = m_toolRunning;
+    if (refused)
+        InfoMessage(this, kConfirm, kCloseToolFirst);
+    // The placement is kept whether the close goes ahead or not.
+    WindowPlacement placement;
+    const QRect frame = frameGeometry();
+    placement.left = frame.left();
+    placement.top = frame.top();
+    placement.width = width();
+    placement.height = height();
+    WindowPlacementFile::write(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)),
+                               WindowPlacementFile::rootNameFor(m_env.programFileName()), placement);
+    return !refused;
+}
+
+void Tftegiru::FormClose()
+{
+    QString problem;
+    if (!OptionsFile::write(QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"conf"_s)), mainOptions(),
+                            &problem))
+        InfoMessage(this, kConfirm, problem);
+    // The layout keeps the offsets and the values of the last slip.
+    if (!StyleFiles::styleSave(m_sheet, &problem))
+        InfoMessage(this, kConfirm, problem);
+}
+
+
+
+
+SlipControls Tftegiru::slipControls() const
+{
+    const int sender = selectedSenderRow();
+    return m_form.slipControls(senderModel()->id(sender < 0 ? 0 : sender));
+}
+
+MainOptions Tftegiru::mainOptions() const
+{
+    return m_form.mainOptions(m_zipConversion);
+}
+
+void Tftegiru::applyOptions(const MainOptions &options)
+{
+    m_form.applyOptions(options, !m_profile.clearYenMark);
+}
+
+void Tftegiru::showLayoutControls()
+{
+    const QSignalBlocker x(m_form.ofxbox);
+    const QSignalBlocker y(m_form.ofybox);
+    m_form.ofxbox->setValue(m_layoutControls.offsetXMm);
+    m_form.ofybox->setValue(m_layoutControls.offsetYMm);
+    m_form.statusLayoutPath->setText(QDir::toNativeSeparators(m_sheet.layoutPath()));
+}
+
+void Tftegiru::offsetChanged()
+{
+    m_layoutControls.offsetXMm = m_form.ofxbox->value();
+    m_layoutControls.offsetYMm = m_form.ofybox->value();
+    if (!m_sheet.isEmpty())
+        StyleFiles::headerWrite(m_sheet, m_layoutControls);
+    redrawPreview();
+}
+
+void Tftegiru::printerChanged()
+{
+    m_metrics = printerRead(m_printer, logicalDpiX(), logicalDpiY());
+    m_form.PaintBox1->setGeometryFor(m_metrics, zoom());
+    redrawPreview();
+}
+
+void Tftegiru::composeCurrent()
+{
+    if (m_form.PageControl1->currentIndex() == kRecipientPage) {
+        customerSelect();
+        return;
+    }
+    m_composer->setControls(slipControls());
+    m_composer->currentData(QString());
+}
+
+void Tftegiru::dateChanged()
+{
+    m_composer->setControls(slipControls());
+    m_composer->applyDatePrinting();
+    m_composer->dateItemsApply();
+    redrawPreview();
+}
+
+void Tftegiru::paperKindClicked(int kind)
+{
+    m_composer->setControls(slipControls());
+    StyleFiles::Hooks hooks;
+    hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+    QString problem;
+    m_previewReady = false;
+    if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
+        InfoMessage(this, kConfirm, problem);
+    showLayoutControls();
+    printerChanged();
+    m_previewReady = true;
+    composeCurrent();
+    redrawPreview();
+}
+
+void Tftegiru::styleRestore()
+{
+    StyleFiles::Hooks hooks;
+    hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+    QString problem;
+    DeleteByMask(m_env.confFolder(), m_env.settingsFileName(u"prt"_s));
+    if (!StyleFiles::restoreStyleData(m_sheet, m_layoutFileName, m_env, m_layoutControls, hooks, &problem)) {
+        InfoMessage(this, kConfirm, problem);
+        return;
+    }
+    showLayoutControls();
+    printerChanged();
+    composeCurrent();
+    redrawPreview();
+    InfoMessage(this, kConfirm, StyleFiles::restoredMessage());
+}
+
+void Tftegiru::recordShownSlip()
+{
+    const SlipControls controls = slipControls();
+    HistoryRecording::recordShownSlip(this, m_composer->values().texts(), m_form.PageControl1->currentIndex() == 0,
+                                      m_env.editionCode(),
+                                      HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
+                                      m_env.membersDbPath());
+}
+
+void Tftegiru::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    redrawPreview();
+}
+
+void Tftegiru::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        redrawPreview();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages, preview, small commands.
+
+void Tftegiru::pageChange()
+{
+    m_previewReady = false;
+    const QString banner = Edition::info(m_env.editionCode()).bannerFile;
+    if (m_form.PageControl1->currentIndex() == kRecipientPage) {
+        m_lists->reloadRecipients();
+        loadBanner(m_form.GradPan1, banner);
+        loadBanner(m_form.GradPan3, banner);
+        m_previewReady = true;
+        m_lists->customerSelect();
+    } else {
+        loadBanner(m_form.GradPan1, u"bar1.bmp"_s);
+        m_previewReady = true;
+        m_composer->setControls(slipControls());
+        m_composer->currentData(QString());
+    }
+    redrawPreview();
+}
+
+void Tftegiru::fixedItemsApply()
+{
+    m_composer->setControls(slipControls());
+    m_composer->fixedItemsApply();
+    redrawPreview();
+}
+
+void Tftegiru::showLeftPage(int index)
+{
+    if (m_form.PageControl1->currentIndex() == index)
+        pageChange();
+    else
+        m_form.PageControl1->setCurrentIndex(index); // the page change runs the refresh
+}
+
+void Tftegiru::showRightPage(int index)
+{
+    m_form.PageControl2->setCurrentIndex(index);
+}
+
+void Tftegiru::loadBanner(QWidget *band, const QString &fileName)
+{
+    const QString path = QDir(m_env.programFolder()).filePath(u"images/"_s + fileName);
+    if (fileName.isEmpty() || !QFileInfo::exists(path)) {
+        band->setStyleSheet(u"#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d5a80,"
+                            " stop:1 #98c1d9); }"_s.arg(band->objectName()));
+        return;
+    }
+    band->setStyleSheet(u"#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }"_s.arg(band->objectName(), path));
+}
+
+void Tftegiru::setZoom(int percent)
+{
+    m_form.TrackBar1->setValue(percent);
+    m_layoutControls.zoomPercent = percent;
+    m_form.PaintBox1->setGeometryFor(m_metrics, percent);
+    const QList<int> steps = {100, 120, 150, 200};
+    const QList<QAction *> entries = m_commands->zoomEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        entries.at(i)->setChecked(steps.at(i) == percent);
+    redrawPreview();
+}
+
+int Tftegiru::zoom() const
+{
+    return m_form.TrackBar1->value();
+}
+
+void Tftegiru::redrawPreview()
+{
+    ++m_redraws;
+    PreviewWidget *preview = m_form.PaintBox1;
+    preview->setOffsets(m_form.ofxbox->value(), m_form.ofybox->value(), m_form.previewOpt1->isChecked());
+    preview->setPreviewReady(m_previewReady);
+    preview->redraw();
+}
+
+QString Tftegiru::editionWord() const
+{
+    // "miroha" for miroha_xe2; edition 60 has no pages of its own.
+    if (m_env.editionCode() == 60)
+        return QString();
+    QString word = Edition::info(m_env.editionCode()).programName;
+    word.chop(4);
+    return word;
+}
+
+void Tftegiru::openUrl(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        InfoMessage(this, kConfirm, u"開けませんでした。\n"_s + url.toDisplayString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse details of the preview.
+
+bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick && watched == m_form.PaintBox1) {
+        m_commands->action(u"ActionPreviewEdit"_s)->trigger();
+        return true;
+    }
+    return false;
+}

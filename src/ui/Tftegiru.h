@@ -1,0 +1,148 @@
+#pragma once
+
+#include "layout/render/DeviceMetrics.h"
+#include "layout/LayoutControls.h"
+#include "layout/render/StyleRenderer.h"
+#include "layout/StyleSheet.h"
+#include "app/AppEnvironment.h"
+#include "app/EditionProfile.h"
+#include "settings/MainOptions.h"
+#include "slip/SlipControls.h"
+#include "ui/MainWindowForm.h"
+#include "app/PrintSelection.h"
+#include "ui/RecipientLists.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QPrinter>
+
+#include <memory>
+
+class HistoryView;
+class MainCommands;
+class PrintCommands;
+class SlipComposer;
+class QAction;
+class QTableView;
+class TFversionInfo;
+class WindowKeys;
+
+// The main window: every command of the program runs inside its lifetime. It holds the layout
+// in use, the print selection and the two lists; the controls are the form's.
+class Tftegiru : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Tftegiru(const AppEnvironment &environment, QWidget *parent = nullptr);
+    ~Tftegiru() override;
+
+    // Creation: folders and seeding, then the edition profile. False with a message in Japanese
+    // when the program cannot run (a data folder that cannot be created or written).
+    bool FormCreate(QString *error);
+    // First showing, in its fixed order. False when the databases are unusable.
+    bool FormShow(QString *error);
+    // Applies the edition profile to the controls (once, from FormCreate).
+    void styleset(int code);
+
+    const AppEnvironment &environment() const { return m_env; }
+    const EditionProfile &profile() const { return m_profile; }
+    MainCommands *commands() const { return m_commands.get(); }
+    MainWindowForm &form() { return m_form; }
+    StyleSheet &layoutSheet() { return m_sheet; }
+    const PrintSelection &printSelection() const { return m_lists->printSelection(); }
+    RecordListModel *recipientModel() const { return m_lists->recipientModel(); }
+    RecordListModel *senderModel() const { return m_lists->senderModel(); }
+    int ListView1Sort() const { return m_lists->recipientSortState(); }
+    int ListView2Sort() const { return m_lists->senderSortState(); }
+    // The sequence number the next composition prints.
+    int sequenceNumber() const { return m_lists->sequenceNumber(); }
+    SlipComposer &composer() { return *m_composer; }
+    HistoryView *historyView() const { return m_history; }
+    // The controls composition and printing read, as they stand.
+    SlipControls slipControls() const;
+    // The options file's values, as the controls stand.
+    MainOptions mainOptions() const;
+    // 0: put the prefecture into an address converted from a postal code; 1: do not.
+    int zipConversion() const { return m_zipConversion; }
+    bool previewReady() const { return m_previewReady; }
+    // Set while the CSV import tool runs: closing is refused meanwhile.
+    void setToolRunning(bool running) { m_toolRunning = running; }
+
+    // The lists (RecipientLists does the work).
+    void customerRead() { m_lists->customerRead(); }
+    void companyRead() { m_lists->companyRead(); }
+    void checkSync() { m_lists->checkSync(); }
+    void customerSelect() { m_lists->customerSelect(); }
+    void companySelect(int senderId) { m_lists->companySelect(senderId); }
+    void selectAll() { m_lists->selectAll(); }
+    void selectCancel() { m_lists->selectCancel(); }
+    void deleteChecked() { m_lists->deleteChecked(); }
+    void senderFilter() { m_lists->senderFilter(); }
+    // Selects a recipient row (-1: none) without composing twice.
+    void selectRecipientRow(int row) { m_lists->selectRecipientRow(row); }
+    int selectedRecipientRow() const { return m_lists->selectedRecipientRow(); }
+    int selectedSenderRow() const { return m_lists->selectedSenderRow(); }
+    // Refreshes the page shown on the left (the recipient list is read again) and the preview.
+    void pageChange();
+
+    // Preview zoom in percent; checks the matching menu entry.
+    void setZoom(int percent);
+    int zoom() const;
+    void redrawPreview();
+    // Number of redraw requests so far (for checks of what triggers a redraw).
+    int redrawCount() const { return m_redraws; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool showSteps(QString *error);
+    void connectCommands();
+    void showLeftPage(int index);
+    void showRightPage(int index);
+    void loadBanner(QWidget *band, const QString &fileName);
+    void fixedItemsApply();
+    void applyOptions(const MainOptions &options);
+    void showLayoutControls();
+    void offsetChanged();
+    void printerChanged();
+    void composeCurrent();
+    void dateChanged();
+    void paperKindClicked(int kind);
+    void styleRestore();
+    void recordShownSlip();
+    bool FormCloseQuery();
+    void FormClose();
+    void openUrl(const QUrl &url);
+    QString editionWord() const;
+    void setCaption(const QString &control, const QString &text);
+    void setShown(const QString &control, bool visible);
+
+    AppEnvironment m_env;
+    EditionProfile m_profile;
+    MainWindowForm m_form;
+    std::unique_ptr<MainCommands> m_commands;
+    StyleSheet m_sheet;
+    QString m_layoutFileName;
+    LayoutControls m_layoutControls;
+    MainOptions m_options;
+    QPrinter m_printer;
+    DeviceMetrics m_metrics;
+    StyleRenderer m_renderer;
+    std::unique_ptr<SlipComposer> m_composer;
+    std::unique_ptr<PrintCommands> m_print;
+    // After the composer: goes first, with its connections.
+    std::unique_ptr<RecipientLists> m_lists;
+    HistoryView *m_history = nullptr;
+    TFversionInfo *m_versionInfo = nullptr;
+    WindowKeys *m_keys = nullptr;
+    int m_zipConversion = 0;
+    int m_redraws = 0;
+    bool m_previewReady = false;
+    bool m_toolRunning = false;
+    bool m_shown = false;
+};

@@ -1,0 +1,42 @@
+#include "ui/dialogs/TFversionInfo.h"
+
+#include "base/Edition.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtGlobal>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+TFversionInfo::TFversionInfo(int editionCode, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"FversionInfo"_s);
+    setWindowTitle(u"バージョン情報"_s);
+    const EditionInfo &edition = Edition::info(editionCode);
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(edition.title, this);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    title->setFont(big);
+    layout->addWidget(title);
+    auto *form = new QFormLayout;
+    const QString version = QCoreApplication::applicationVersion().isEmpty()
+                                ? u"1.0.0"_s
+                                : QCoreApplication::applicationVersion();
+    form->addRow(u"製品名:"_s, new QLabel(u"Ombaro XE2"_s, this));
+    form->addRow(u"バージョン:"_s, new QLabel(version, this));
+    form->addRow(u"エディション:"_s, new QLabel(u"%1 (%2)"_s.arg(edition.programName).arg(editionCode), this));
+    form->addRow(u"Qt:"_s, new QLabel(QString::fromLatin1(qVersion()), this));
+    form->addRow(u"SQLite:"_s, new QLabel(QString::fromLatin1(sqlite3_libversion()), this));
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}

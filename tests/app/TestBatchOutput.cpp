@@ -1,0 +1,218 @@
+#include "base/CodePage932File.h"
+#include "settings/PrinterSettingsFile.h"
+#include "store/CreateTables.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The program's --pdf and --png outputs, run as shops run them: the real binary under an
+// edition name, over a private application-data folder seeded with the test's address book,
+// options and layout.
+class TestBatchOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void continuousRunWithHistory();
+    void noHistory();
+    void singleSlip();
+    void failures_data();
+    void failures();
+    void png();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Run run(const QStringList &arguments);
+    QStringList pdfPages(const QString &path);
+    int historyRows();
+
+    QTemporaryDir m_dir;
+    QString m_appData;
+    QString m_work;
+    QString m_database;
+};
+
+TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"OMBARO_APPDATA"_s, m_appData);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OMBARO_PROGRAM_DIR "/miroha_xe2"), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList TestBatchOutput::pdfPages(const QString &path)
+{
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+}
+
+int TestBatchOutput::historyRows()
+{
+    SqliteDatabase db(m_database + u"/membersXe2.db3"_s);
+    return db.scalar(u"SELECT count(*) FROM sender"_s).toInt();
+}
+
+void TestBatchOutput::init()
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext is not installed");
+    m_appData = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"_"_s
+                               + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    QVERIFY(QDir().mkpath(m_appData));
+    const Run check = run({u"--check"_s});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+    m_work = m_appData + u"/ombaro/miroha_xe2"_s;
+    m_database = m_appData + u"/ombaro/database"_s;
+
+    const QString address = m_database + u"/addressXe2.db3"_s;
+    const QString members = m_database + u"/membersXe2.db3"_s;
+    QFile::remove(address);
+    QFile::remove(members);
+    CreateAddressTables(address);
+    CreateMemberTables(members);
+    for (const auto &[db, sql] : {std::pair{address, u"address.sql"_s}, std::pair{members, u"members.sql"_s}}) {
+        QFile file(QStringLiteral(OMBARO_TEST_DATA) + u'/' + sql);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        SqliteDatabase(db).exec(QString::fromUtf8(file.readAll()));
+    }
+    QFile::remove(m_work + u"/style/miroha.sle"_s);
+    QVERIFY(QFile::copy(QStringLiteral(OMBARO_TEST_DATA "/slip.sle"), m_work + u"/style/miroha.sle"_s));
+    // The test layout is a long A4 list, not the waybill the file name stands for: the user's
+    // stored printer settings say A4 portrait.
+    QPrinter a4(QPrinter::HighResolution);
+    a4.setPageSize(QPageSize(QPageSize::A4));
+    a4.setPageOrientation(QPageLayout::Portrait);
+    QVERIFY(PrinterSettingsFile::write(m_work + u"/conf/miroha_xe2.prt"_s, a4));
+    QVERIFY(CodePage932File::writeLines(m_work + u"/conf/miroha_xe2.conf"_s,
+                                        {u"[SeqWrite]=True"_s, u"[SEQHEADER]=No."_s, u"[SEQNUMBER]=5"_s}));
+}
+
+void TestBatchOutput::continuousRunWithHistory()
+{
+    const QString pdf = m_dir.filePath(u"run.pdf"_s);
+    const Run result = run({u"--pdf"_s, pdf, u"--ids"_s, u"1,2,3"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(result.out.contains(u"3 ページ"_s));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    const QStringList names = {u"山田太郎"_s, u"佐藤花子"_s, u"鈴木一郎"_s};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(pages.at(i).contains(names.at(i)), qPrintable(pages.at(i)));
+        QVERIFY2(pages.at(i).contains(u"No.%1"_s.arg(5 + i)), qPrintable(pages.at(i)));
+    }
+    QVERIFY(pages.at(0).contains(u"西新宿2-8-1"_s));
+    QVERIFY(pages.at(0).contains(u"第二発送所"_s)); // the sender the slip details name
+    QVERIFY(pages.at(1).contains(u"株式会社テスト商会"_s));
+
+    SqliteDatabase db(m_database + u"/membersXe2.db3"_s);
+    const auto rows = db.rows(u"SELECT userid, namae1, itemname4, kind FROM sender ORDER BY ID"_s);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0), QStringList({u"1"_s, u"山田太郎"_s, u"No.5"_s, u"20"_s}));
+    QCOMPARE(rows.at(2), QStringList({u"3"_s, u"鈴木一郎"_s, u"No.7"_s, u"20"_s}));
+}
+
+void TestBatchOutput::noHistory()
+{
+    const QString pdf = m_dir.filePath(u"all.pdf"_s);
+    const Run result = run({u"--pdf"_s, pdf, u"--ids"_s, u"all"_s, u"--no-history"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(pdfPages(pdf).size(), 3);
+    QCOMPARE(historyRows(), 0);
+}
+
+void TestBatchOutput::singleSlip()
+{
+    QStringList lines(42);
+    lines[8] = u"直接入力の宛名"_s;
+    QVERIFY(CodePage932File::writeLines(m_work + u"/conf/singledata.txt"_s, lines));
+    const QString pdf = m_dir.filePath(u"single.pdf"_s);
+    const Run result = run({u"--pdf"_s, pdf});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.at(0).contains(u"直接入力の宛名"_s));
+    QCOMPARE(historyRows(), 1);
+}
+
+void TestBatchOutput::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown ids") << QStringList{u"--ids"_s, u"1,99,98"_s} << 3 << u"宛先IDが見つかりません: 99,98"_s;
+    QTest::newRow("bad id list") << QStringList{u"--ids"_s, u"1;2"_s} << 2 << u"--ids の値が正しくありません"_s;
+    QTest::newRow("unwritable folder") << QStringList{u"--ids"_s, u"1"_s, u"--into-missing-folder"_s} << 4
+                                       << u"PDFファイル"_s;
+}
+
+void TestBatchOutput::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QString pdf = m_dir.filePath(u"kept.pdf"_s);
+    if (arguments.removeAll(u"--into-missing-folder"_s) > 0)
+        pdf = m_dir.filePath(u"no/such/folder/out.pdf"_s);
+    else
+        QVERIFY(CodePage932File::writeLines(pdf, {u"old"_s}));
+    const QByteArray before = [&] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const Run result = run(QStringList{u"--pdf"_s, pdf} + arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(result.err.trimmed().count(u'\n'), 0); // one line
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(historyRows(), 0);
+    QFile file(pdf);
+    QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before); // nothing replaced
+}
+
+void TestBatchOutput::png()
+{
+    const QString png = m_dir.filePath(u"slip.png"_s);
+    Run result = run({u"--png"_s, png, u"--id"_s, u"2"_s, u"--dpi"_s, u"50"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QImage image(png);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() > 100 && image.height() > 100);
+    // Something was drawn beside the white page.
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; y += 2) {
+        for (int x = 0; x < image.width() && !ink; x += 2)
+            ink = image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    QVERIFY(ink);
+    QCOMPARE(historyRows(), 0);
+
+    result = run({u"--png"_s, png, u"--id"_s, u"999"_s});
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY(result.err.contains(u"999"_s));
+}
+
+QTEST_GUILESS_MAIN(TestBatchOutput)
+#include "TestBatchOutput.moc"

@@ -1,0 +1,458 @@
+#include "store/HistoryRecord.h"
+#include "ui/dialogs/Tfrirekiedit.h"
+#include "app/AppEnvironment.h"
+#include "store/CreateTables.h"
+#include "store/HistoryWriter.h"
+#include "store/SqliteDatabase.h"
+#include "app/HistoryModel.h"
+#include "ui/HistoryView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList slip(const QString &name, const QString &tel = u"03-1111-2222"_s)
+{
+    QStringList values;
+    for (int i = 0; i < 42; ++i)
+        values.append(QString());
+    values[7] = u"7"_s;
+    values[8] = name;
+    values[15] = tel;
+    values[16] = u"1200"_s;
+    values[22] = u"/12/24"_s;
+    values[25] = u"3400"_s;
+    return values;
+}
+
+// Answers the next message box: remembers its text and presses the button.
+struct MessageBoxAnswer
+{
+    QString text;
+    QString informative;
+    bool seen = false;
+
+    void arm(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] { answer(button); });
+    }
+    void answer(QMessageBox::StandardButton button)
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, [this, button] { answer(button); });
+            return;
+        }
+        seen = true;
+        text = box->text();
+        informative = box->informativeText();
+        box->button(button)->click();
+    }
+};
+
+} // namespace
+
+class TestHistoryView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void sortStateMachine_data();
+    void sortStateMachine();
+    void orderByPerEdition();
+    void headerCaptions();
+    void editionColumnCleaning_data();
+    void editionColumnCleaning();
+    void listsOnlyThisEdition();
+    void emptyHistoryShowsOneEmptyRow();
+    void searchIsBoundAndCoversEveryColumn();
+    void sortingAndBlocks();
+    void headerClickSortsAndDoubleClickOnEmptyRowDoesNothing();
+
+    void editorLayoutPerEdition_data();
+    void editorLayoutPerEdition();
+    void editorRoundTripKeepsHiddenYear();
+    void editorShortTelephoneAndTimeBand();
+    void editorAmountOfEdition30();
+    void editorLimits();
+    void editorDeleteAsks();
+
+private:
+    QString newDb();
+    QTemporaryDir m_dir;
+    QString m_db;
+    int m_count = 0;
+};
+
+QString TestHistoryView::newDb()
+{
+    const QString path = m_dir.filePath(u"members%1.db3"_s.arg(++m_count));
+    CreateMemberTables(path);
+    return path;
+}
+
+void TestHistoryView::init()
+{
+    m_db = newDb();
+}
+
+void TestHistoryView::sortStateMachine_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("next");
+    QTest::newRow("No from start") << 2 << 1 << 1;
+    QTest::newRow("No again") << 1 << 1 << 11;
+    QTest::newRow("No a third time") << 11 << 1 << 1;
+    QTest::newRow("date from start goes ascending") << 2 << 2 << 12;
+    QTest::newRow("date ascending back") << 12 << 2 << 2;
+    QTest::newRow("name first ascending") << 2 << 3 << 13;
+    QTest::newRow("name then descending") << 13 << 3 << 3;
+    QTest::newRow("name from its descending") << 3 << 3 << 13;
+    QTest::newRow("address first descending") << 13 << 4 << 4;
+    QTest::newRow("column 6 toggles") << 6 << 6 << 16;
+    QTest::newRow("slip number first descending") << 2 << 7 << 7;
+    QTest::newRow("goods first ascending") << 2 << 8 << 18;
+    QTest::newRow("user id first ascending") << 19 << 9 << 9;
+    QTest::newRow("fixed column changes nothing") << 5 << 0 << 5;
+}
+
+void TestHistoryView::sortStateMachine()
+{
+    QFETCH(int, state);
+    QFETCH(int, column);
+    QFETCH(int, next);
+    QCOMPARE(HistoryModel::nextSortState(state, column), next);
+}
+
+void TestHistoryView::orderByPerEdition()
+{
+    QCOMPARE(HistoryModel::orderBy(2, 20), u" ORDER BY senderdate DESC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(11, 20), u" ORDER BY id ASC"_s);
+    QCOMPARE(HistoryModel::orderBy(6, 10), u" ORDER BY uriage DESC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(16, 30), u" ORDER BY daibiki ASC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(6, 50), u" ORDER BY arrivedate DESC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(6, 60), QString());
+    QCOMPARE(HistoryModel::orderBy(16, 60), QString());
+}
+
+void TestHistoryView::headerCaptions()
+{
+    QCOMPARE(HistoryModel::headerCaption(8, 10, 8), u"通信欄↓"_s);
+    QCOMPARE(HistoryModel::headerCaption(8, 20, 18), u"品名↑"_s);
+    QCOMPARE(HistoryModel::headerCaption(2, 20, 2), u"送付日↓"_s);
+    QCOMPARE(HistoryModel::headerCaption(6, 30, 2), u"代金引換額"_s);
+    QCOMPARE(HistoryModel::headerCaption(6, 40, 2), u"お届け日"_s);
+    QCOMPARE(HistoryModel::headerCaption(6, 60, 6), QString());
+    QCOMPARE(HistoryModel::headerCaption(7, 60, 7), QString());
+    QCOMPARE(HistoryModel::headerCaption(7, 50, 7), u"伝票番号↓"_s);
+}
+
+void TestHistoryView::editionColumnCleaning_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("arrivedate");
+    QTest::addColumn<QString>("uriage");
+    QTest::addColumn<QString>("daibiki");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("20 empty date") << 20 << u"//"_s << u"5"_s << u"6"_s << QString();
+    QTest::newRow("20 month and day") << 20 << u"/12/24"_s << QString() << QString() << u"12/24"_s;
+    QTest::newRow("40 month only") << 40 << u"/12/"_s << QString() << QString() << u"12/"_s;
+    QTest::newRow("50 day only") << 50 << u"//5"_s << QString() << QString() << u"/5"_s;
+    QTest::newRow("20 with a year keeps it") << 20 << u"2015/12/24"_s << QString() << QString() << u"2015/12/24"_s;
+    QTest::newRow("10 amount") << 10 << u"/1/2"_s << u"1500"_s << u"9"_s << u"1500"_s;
+    QTest::newRow("10 zero amount") << 10 << QString() << u"0"_s << QString() << QString();
+    QTest::newRow("30 cash on delivery") << 30 << u"/1/2"_s << u"1"_s << u"2400"_s << u"2400"_s;
+    QTest::newRow("30 zero") << 30 << QString() << QString() << u"0"_s << QString();
+    QTest::newRow("60 blank") << 60 << u"/1/2"_s << u"1"_s << u"2"_s << QString();
+}
+
+void TestHistoryView::editionColumnCleaning()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, arrivedate);
+    QFETCH(QString, uriage);
+    QFETCH(QString, daibiki);
+    QFETCH(QString, shown);
+    QCOMPARE(HistoryModel::editionColumnText(edition, arrivedate, uriage, daibiki), shown);
+}
+
+void TestHistoryView::listsOnlyThisEdition()
+{
+    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s, u"--"_s), 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::historyWrite(slip(u"山田 別版"_s), 30, QDate(2024, 1, 2), m_db).written);
+    HistoryModel model(m_db, 20);
+    model.rirekiRead();
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"山田"_s);
+    QCOMPARE(model.index(0, HistoryModel::TelColumn).data().toString(), QString());
+    QCOMPARE(model.index(0, HistoryModel::EditionColumn).data().toString(), u"12/24"_s);
+    model.rirekiRead(u"山田"_s);
+    QCOMPARE(model.recordIds().size(), 1);
+    QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"山田"_s);
+}
+
+void TestHistoryView::emptyHistoryShowsOneEmptyRow()
+{
+    HistoryModel model(m_db, 40);
+    model.rirekiRead();
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.recordId(0), QString());
+    QCOMPARE(model.index(0, HistoryModel::NoColumn).data().toString(), QString());
+}
+
+void TestHistoryView::searchIsBoundAndCoversEveryColumn()
+{
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(HistoryWriter::historyWrite(slip(u"客%1"_s.arg(i)), 20, QDate(2024, 1, 1), m_db).written);
+    SqliteDatabase db(m_db);
+    db.exec(u"UPDATE sender SET charge = 'XYZ-料金' WHERE ID = 2"_s);
+    db.exec(u"UPDATE sender SET namae2 = '二行目', number = '9999' WHERE ID = 3"_s);
+    HistoryModel model(m_db, 20);
+    model.rirekiRead(u"XYZ"_s);
+    QCOMPARE(model.recordIds(), QVector<qint64>{2});
+    model.rirekiRead(u"二行目"_s);
+    QCOMPARE(model.recordIds(), QVector<qint64>{3});
+    // Newest first while searching, whatever the sort state.
+    model.setSortState(11);
+    model.rirekiRead(u"客"_s);
+    QCOMPARE(model.recordIds(), (QVector<qint64>{3, 2, 1}));
+    // Quotes are data, not SQL; "%" works as a wildcard.
+    model.rirekiRead(u"' OR 1=1 --"_s);
+    QCOMPARE(model.recordIds().size(), 0);
+    QCOMPARE(model.rowCount(), 1);
+    model.rirekiRead(u"客%2"_s);
+    QCOMPARE(model.recordIds(), QVector<qint64>{3});
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM sender"_s), u"3"_s);
+}
+
+void TestHistoryView::sortingAndBlocks()
+{
+    // More rows than one block: cells far down are read on demand and still right.
+    const int rows = HistoryModel::kBlockSize * 2 + 10;
+    {
+        SqliteDatabase db(m_db);
+        db.exec(u"BEGIN"_s);
+        for (int i = 0; i < rows; ++i)
+            db.exec(u"INSERT INTO sender (kind, namae1, senderdate, address1, address2, address3, itemname1, "
+                    u"itemname2, itemname3, itemname4) VALUES (20, ?, ?, 'a', 'b', 'c', 'g1', '', 'g3', 'g4')"_s,
+                    {u"N%1"_s.arg(i, 4, 10, QChar(u'0')), QDate(2024, 1, 1).addDays(i % 50).toString(Qt::ISODate)});
+        db.exec(u"COMMIT"_s);
+    }
+    HistoryModel model(m_db, 20);
+    model.setSortState(13); // name ascending
+    model.rirekiRead();
+    QCOMPARE(model.rowCount(), rows);
+    QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"N0000"_s);
+    QCOMPARE(model.index(rows - 1, HistoryModel::NameColumn).data().toString(), u"N%1"_s.arg(rows - 1, 4, 10, QChar(u'0')));
+    QCOMPARE(model.index(300, HistoryModel::NoColumn).data().toString(), u"301"_s);
+    QCOMPARE(model.index(300, HistoryModel::AddressColumn).data().toString(), u"abc"_s);
+    QCOMPARE(model.index(300, HistoryModel::GoodsColumn).data().toString(), u"g1  g3 g4"_s);
+    model.setSortState(2); // date descending, newest record first among equal dates
+    model.rirekiRead();
+    QCOMPARE(model.index(0, HistoryModel::DateColumn).data().toString(), u"2024-02-19"_s);
+    // The last record with day 49 is the newest of that date: ID = i + 1.
+    QCOMPARE(model.recordId(0), QString::number((rows - 50) / 50 * 50 + 50));
+}
+
+void TestHistoryView::headerClickSortsAndDoubleClickOnEmptyRowDoesNothing()
+{
+    AppEnvironment env(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QString error;
+    AppEnvironment::DatabaseState state;
+    QVERIFY2(env.prepareFolders(&error) && env.prepareDatabases(&state, &error), qPrintable(error));
+    SqliteDatabase(env.membersDbPath()).exec(u"DELETE FROM sender"_s);
+    HistoryView view(env);
+    view.rirekiRead();
+    QCOMPARE(view.model()->rowCount(), 1);
+    view.editSelectedRecord(); // the empty row: the editor must not open
+    QVERIFY(!view.editor()->isVisible());
+
+    QVERIFY(HistoryWriter::historyWrite(slip(u"い"_s), 20, QDate(2024, 1, 1), env.membersDbPath()).written);
+    QVERIFY(HistoryWriter::historyWrite(slip(u"あ"_s), 20, QDate(2024, 1, 2), env.membersDbPath()).written);
+    view.rirekiRead();
+    QCOMPARE(view.model()->index(0, HistoryModel::NameColumn).data().toString(), u"あ"_s);
+    emit view.grid()->horizontalHeader()->sectionClicked(2);
+    QCOMPARE(view.model()->sortState(), 12);
+    QCOMPARE(view.model()->headerData(2, Qt::Horizontal).toString(), u"送付日↑"_s);
+    QCOMPARE(view.model()->index(0, HistoryModel::NameColumn).data().toString(), u"い"_s);
+    view.searchBox()->setText(u"あ"_s);
+    QTest::keyClick(view.searchBox(), Qt::Key_Return);
+    QCOMPARE(view.model()->recordIds().size(), 1);
+}
+
+void TestHistoryView::editorLayoutPerEdition_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("recipientHeading");
+    QTest::addColumn<QString>("senderHeading");
+    QTest::addColumn<bool>("fifthLine");
+    QTest::addColumn<bool>("year");
+    QTest::addColumn<bool>("amount");
+    QTest::addColumn<bool>("timeBand");
+    QTest::addColumn<bool>("account");
+    QTest::newRow("10") << 10 << u"ご依頼人"_s << u"加入者"_s << true << false << true << false << true;
+    QTest::newRow("20") << 20 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << true << false;
+    QTest::newRow("30") << 30 << u"お届け先"_s << u"ご依頼主"_s << false << false << true << false << false;
+    QTest::newRow("40") << 40 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << false << false;
+    QTest::newRow("50") << 50 << u"お届け先"_s << u"荷送人編集"_s << false << false << false << true << false;
+}
+
+void TestHistoryView::editorLayoutPerEdition()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, recipientHeading);
+    QFETCH(QString, senderHeading);
+    QFETCH(bool, fifthLine);
+    QFETCH(bool, year);
+    QFETCH(bool, amount);
+    QFETCH(bool, timeBand);
+    QFETCH(bool, account);
+    Tfrirekiedit editor(edition, m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    QCOMPARE(editor.findChild<QLabel *>(u"Label8"_s)->text(), recipientHeading);
+    QCOMPARE(editor.findChild<QLabel *>(u"Label9"_s)->text(), senderHeading);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_goods5"_s)->isVisible(), fifthLine);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"s_year"_s)->isVisible(), year);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_kingaku"_s)->isVisible(), amount);
+    QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->isVisible(), timeBand);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"tagkey1"_s)->isVisible(), account);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_value"_s)->isVisible(), edition == 40);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_num1"_s)->isVisible(), edition == 50);
+}
+
+void TestHistoryView::editorRoundTripKeepsHiddenYear()
+{
+    QStringList values = slip(u"山田"_s);
+    values[22] = u"2015/12/24"_s;
+    values[12] = u"1234567"_s;
+    QVERIFY(HistoryWriter::historyWrite(values, 20, QDate(2024, 1, 1), m_db).written);
+    Tfrirekiedit editor(20, m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    QCOMPARE(editor.findChild<QLineEdit *>(u"s_year"_s)->text(), u"2015"_s);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"s_Month"_s)->text(), u"12"_s);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"x_YUBIN2"_s)->text(), u"4567"_s);
+    editor.findChild<QLineEdit *>(u"number"_s)->setText(u"1234-5678-9012"_s);
+    QVERIFY(editor.operate_btnClick());
+    SqliteDatabase db(m_db);
+    QCOMPARE(db.rows(u"SELECT arrivedate, number, zipcode, namae1 FROM sender"_s).first(),
+             (QStringList{u"2015/12/24"_s, u"1234-5678-9012"_s, u"1234567"_s, u"山田"_s}));
+
+    // A date without a year saves back with an empty first part.
+    db.exec(u"UPDATE sender SET arrivedate = '/3/9'"_s);
+    editor.hide();
+    editor.show();
+    QVERIFY(editor.operate_btnClick());
+    QCOMPARE(db.scalar(u"SELECT arrivedate FROM sender"_s), u"/3/9"_s);
+}
+
+void TestHistoryView::editorShortTelephoneAndTimeBand()
+{
+    QStringList values = slip(u"山田"_s, u"0312345678"_s);
+    values[23] = u"印刷しない"_s;
+    QVERIFY(HistoryWriter::historyWrite(values, 20, QDate(2024, 1, 1), m_db).written);
+    values[23] = u"14時～16時"_s;
+    QVERIFY(HistoryWriter::historyWrite(values, 20, QDate(2024, 1, 1), m_db).written);
+    Tfrirekiedit editor(20, m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    // A number longer than the box is kept whole, never cut.
+    QCOMPARE(editor.findChild<QLineEdit *>(u"x_tel1"_s)->text(), u"0312345678"_s);
+    QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->currentIndex(), -1);
+    QVERIFY(editor.operate_btnClick());
+    SqliteDatabase db(m_db);
+    QCOMPARE(db.rows(u"SELECT tel, timeselect FROM sender WHERE ID = 1"_s).first(),
+             (QStringList{u"0312345678--"_s, QString()}));
+    editor.setHandOver(u"修正"_s, u"2"_s);
+    editor.hide();
+    editor.show();
+    QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->currentText(), u"14時～16時"_s);
+}
+
+void TestHistoryView::editorAmountOfEdition30()
+{
+    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s), 30, QDate(2024, 1, 1), m_db).written);
+    SqliteDatabase db(m_db);
+    db.exec(u"UPDATE sender SET uriage = '777'"_s);
+    Tfrirekiedit editor(30, m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_kingaku"_s)->text(), u"3400"_s);
+    editor.findChild<QLineEdit *>(u"z_kingaku"_s)->setText(u"5000"_s);
+    QVERIFY(editor.operate_btnClick());
+    QCOMPARE(db.rows(u"SELECT daibiki, uriage FROM sender"_s).first(), (QStringList{u"5000"_s, u"777"_s}));
+}
+
+void TestHistoryView::editorLimits()
+{
+    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
+    Tfrirekiedit editor(20, m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    auto *name = editor.findChild<QLineEdit *>(u"x_namae"_s);
+    name->setText(QString(20, u'名'));
+    QVERIFY(editor.operate_btnClick());
+
+    editor.show();
+    name->setText(QString(21, u'名'));
+    MessageBoxAnswer answer;
+    answer.arm(QMessageBox::Ok);
+    QVERIFY(!editor.operate_btnClick());
+    QVERIFY(answer.seen);
+    QCOMPARE(answer.text, u"確認"_s);
+    QCOMPARE(answer.informative, u"[保存できませんでした]氏名が長すぎます。\n"_s + QString(21, u'名'));
+    QVERIFY(editor.isVisible());
+    SqliteDatabase db(m_db);
+    QCOMPARE(db.scalar(u"SELECT namae1 FROM sender"_s), QString(20, u'名'));
+
+    // The joined telephone counts, separators included: 5 + 1 + 5 + 1 + 5 characters.
+    HistoryRecord record = editor.fields();
+    record.namae = u"x"_s;
+    record.tel = u"03333-44444-55555"_s;
+    QCOMPARE(record.lengthProblem(), u"[保存できませんでした]電話番号が長すぎます。\n03333-44444-55555"_s);
+    record.tel = u"0333-44444-5555"_s;
+    record.zipcode = u"12345678"_s;
+    QCOMPARE(record.lengthProblem(), u"[保存できませんでした]郵便番号が長すぎます。\n12345678"_s);
+    record.zipcode = u"1234567"_s;
+    record.goods[4] = QString(81, u'g');
+    QVERIFY(record.lengthProblem().startsWith(u"[保存できませんでした]商品分類5が長すぎます。\n"_s));
+    record.goods[4] = QString(80, u'g');
+    QCOMPARE(record.lengthProblem(), QString());
+}
+
+void TestHistoryView::editorDeleteAsks()
+{
+    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
+    Tfrirekiedit editor(20, m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    MessageBoxAnswer cancel;
+    cancel.arm(QMessageBox::Cancel);
+    QVERIFY(!editor.deleteBtnClick());
+    QCOMPARE(cancel.text, u"削除してもよろしいですか？"_s);
+    SqliteDatabase db(m_db);
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM sender"_s), u"1"_s);
+    MessageBoxAnswer ok;
+    ok.arm(QMessageBox::Ok);
+    QVERIFY(editor.deleteBtnClick());
+    QCOMPARE(db.scalar(u"SELECT count(*) FROM sender"_s), u"0"_s);
+    QVERIFY(!editor.isVisible());
+}
+
+QTEST_MAIN(TestHistoryView)
+#include "TestHistoryView.moc"

@@ -1,0 +1,553 @@
+#include "app/AppEnvironment.h"
+#include "base/Edition.h"
+#include "ui/Tftegiru.h"
+#include "base/TextSplit.h"
+#include "slip/SlipComposer.h"
+#include "store/SqliteDatabase.h"
+#include "ui/LayoutAdjustPanel.h"
+#include "ui/MainCommands.h"
+#include "app/RecordListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void ctrlAInSearchBoxChecksEveryListedRecipient();
+    void functionKeysSwitchPages();
+    void enterOnRecipientPageRereadsTheList();
+    void selectNoneKeepsRowsHiddenBySearch();
+    void printOnlyWithNothingCheckedEmptiesTheList();
+    void senderHeaderSortsNumbersAscDescAsc();
+    void deleteCheckedLeavesTheSelection();
+    void arrowSteps_data();
+    void arrowSteps();
+    void missingItemIsAppendedAtPreviousPosition();
+    void zoomButtonChecksItsMenuEntry();
+    void stylesetAppliesTheEdition_data();
+    void stylesetAppliesTheEdition();
+    void leftPageNeverNarrowerThan310();
+    void enterInFixedItemBoxAppliesFixedItems();
+    void senderClickPutsTheSenderOnTheSlip();
+    void closeRefusedWhileImportToolRuns();
+    void senderFilterListsThatSendersRecipients();
+    void addressFileWithoutTablesEndsStartWithMessage();
+    void menusHoldTheCommandsInOrder_data();
+    void menusHoldTheCommandsInOrder();
+
+private:
+    Tftegiru *open(const QString &programName);
+    void addRecipients(const QStringList &names);
+    QStringList checkedIds() const;
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *w = m_window->findChild<T *>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Tftegiru> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("OMBARO_APPDATA", m_dir->filePath(u"appdata"_s).toUtf8());
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+}
+
+Tftegiru *TestMainWindow::open(const QString &programName)
+{
+    m_window = std::make_unique<Tftegiru>(AppEnvironment(programName, QStringLiteral(OMBARO_PROGRAM_DIR)));
+    QString error;
+    // Start-up notices (a layout the fixture folder lacks) are closed as they appear.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    closer.start(20);
+    if (!m_window->FormCreate(&error) || !m_window->FormShow(&error))
+        qFatal("start-up failed: %s", qPrintable(error));
+    closer.stop();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("window not active");
+    return m_window.get();
+}
+
+void TestMainWindow::addRecipients(const QStringList &names)
+{
+    SqliteDatabase db(m_window->environment().addressDbPath());
+    for (const QString &name : names)
+        db.exec(u"INSERT INTO address(namae1, zipcode, area) VALUES(?, '1000001', '東京都')"_s, {name});
+}
+
+QStringList TestMainWindow::checkedIds() const
+{
+    QStringList ids;
+    for (const auto &row : m_window->recipientModel()->rows()) {
+        if (row.checked)
+            ids.append(row.id);
+    }
+    return ids;
+}
+
+void TestMainWindow::ctrlAInSearchBoxChecksEveryListedRecipient()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *search = child<QLineEdit>(u"addressSearch"_s);
+    search->setFocus();
+    QTest::keyClicks(search, u"1000"_s); // every postal code starts so
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(checkedIds(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    // The box kept its text and did not select it: the key never reached it.
+    QCOMPARE(search->text(), u"1000"_s);
+    QVERIFY(!search->hasSelectedText());
+}
+
+void TestMainWindow::functionKeysSwitchPages()
+{
+    open(u"miroha_xe2"_s);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    QCOMPARE(left->currentIndex(), 1);
+    child<QLineEdit>(u"fixitem1"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(left->currentIndex(), 2);
+    // F1 in edition 60 does nothing (and opens no browser).
+    open(u"izumaro_xe2"_s);
+    QVERIFY(m_window->commands()->shortcutAction(QKeySequence(Qt::Key_F1)));
+}
+
+void TestMainWindow::enterOnRecipientPageRereadsTheList()
+{
+    open(u"dokari_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    addRecipients({u"田中二"_s});
+    auto *printOnly = child<QCheckBox>(u"CheckBox1"_s);
+    printOnly->setFocus();
+    QTest::keyClick(printOnly, Qt::Key_Return);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+    QVERIFY(!printOnly->isChecked());
+    auto *search = child<QLineEdit>(u"addressSearch"_s);
+    search->setFocus();
+    search->setText(u"田中"_s);
+    QTest::keyClick(search, Qt::Key_Enter);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    // Enter in the history search box searches the history, not the address book.
+    m_window->commands()->action(u"ActionSofu"_s)->trigger();
+    search->clear();
+    auto *historySearch = child<QLineEdit>(u"sendersearch"_s);
+    historySearch->setFocus();
+    QTest::keyClick(historySearch, Qt::Key_Return);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+}
+
+void TestMainWindow::selectNoneKeepsRowsHiddenBySearch()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"田中二"_s, u"佐藤"_s});
+    m_window->customerRead();
+    m_window->commands()->action(u"ActionSelectAll"_s)->trigger();
+    QCOMPARE(m_window->printSelection().size(), 4);
+    child<QLineEdit>(u"addressSearch"_s)->setText(u"田中"_s);
+    child<QPushButton>(u"Button3"_s)->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    m_window->commands()->action(u"ActionSelectCancel"_s)->trigger();
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"2"_s, u"4"_s}));
+    QVERIFY(checkedIds().isEmpty());
+    // The hidden ones come back checked.
+    child<QLineEdit>(u"addressSearch"_s)->clear();
+    child<QPushButton>(u"Button3"_s)->click();
+    QCOMPARE(checkedIds(), (QStringList{u"2"_s, u"4"_s}));
+}
+
+void TestMainWindow::printOnlyWithNothingCheckedEmptiesTheList()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *printOnly = child<QCheckBox>(u"CheckBox1"_s);
+    printOnly->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 0);
+    printOnly->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+    // Checking a row by its box feeds the print selection; print-only then lists just it.
+    auto *model = m_window->recipientModel();
+    model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    printOnly->click();
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->id(0), u"2"_s);
+    QVERIFY(model->isChecked(0));
+}
+
+void TestMainWindow::senderHeaderSortsNumbersAscDescAsc()
+{
+    open(u"miroha_xe2"_s);
+    {
+        SqliteDatabase db(m_window->environment().addressDbPath());
+        for (int i = 5; i <= 12; ++i)
+            db.exec(u"INSERT INTO company(NAMAE1) VALUES(?)"_s, {u"会社%1"_s.arg(i)});
+    }
+    m_window->companyRead();
+    auto *list = child<QTableView>(u"ListView2"_s);
+    QHeaderView *header = list->horizontalHeader();
+    const QPoint idHeader(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    auto firstIds = [&] {
+        QStringList ids;
+        for (int row = 0; row < 3; ++row)
+            ids.append(m_window->senderModel()->id(row));
+        return ids;
+    };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
+    QCOMPARE(m_window->ListView2Sort(), 1);
+    // IDs compare as text: "10" sorts before "2".
+    QCOMPARE(firstIds(), (QStringList{u"1"_s, u"10"_s, u"11"_s}));
+    QCOMPARE(m_window->senderModel()->id(11), u"9"_s);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
+    QCOMPARE(m_window->ListView2Sort(), -1);
+    QCOMPARE(firstIds(), (QStringList{u"9"_s, u"8"_s, u"7"_s}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
+    QCOMPARE(m_window->ListView2Sort(), 1);
+    QCOMPARE(firstIds(), (QStringList{u"1"_s, u"10"_s, u"11"_s}));
+    QCOMPARE(m_window->senderModel()->id(4), u"2"_s);
+}
+
+void TestMainWindow::deleteCheckedLeavesTheSelection()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *model = m_window->recipientModel();
+    model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"3"_s, u"1"_s}));
+    QString question;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        question = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    m_window->commands()->action(u"Actionrenzokudelete"_s)->trigger();
+    QCOMPARE(question, u"チェックを入れたお届け先を削除していいですか？"_s);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->id(0), u"2"_s);
+    QVERIFY(m_window->printSelection().isEmpty());
+}
+
+void TestMainWindow::arrowSteps_data()
+{
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("right 1mm") << u"RightBtn"_s << int(Qt::NoModifier) << u"13.3"_s << u"20.5"_s;
+    QTest::newRow("right shift") << u"RightBtn"_s << int(Qt::ShiftModifier) << u"12.4"_s << u"20.5"_s;
+    QTest::newRow("right ctrl") << u"RightBtn"_s << int(Qt::ControlModifier) << u"22.3"_s << u"20.5"_s;
+    QTest::newRow("right both") << u"RightBtn"_s << int(Qt::ShiftModifier | Qt::ControlModifier) << u"12.4"_s
+                                << u"20.5"_s;
+    QTest::newRow("left shift") << u"LeftBtn"_s << int(Qt::ShiftModifier) << u"12.2"_s << u"20.5"_s;
+    QTest::newRow("down keeps x truncated") << u"DownBtn"_s << int(Qt::NoModifier) << u"12.3"_s << u"21.5"_s;
+    QTest::newRow("up ctrl") << u"Upbtn"_s << int(Qt::ControlModifier) << u"12.3"_s << u"10.5"_s;
+}
+
+void TestMainWindow::arrowSteps()
+{
+    QFETCH(QString, arrow);
+    QFETCH(int, modifiers);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    open(u"miroha_xe2"_s);
+    // A vertical, rotated name item (data number 6) at x 12.34, y 20.55.
+    m_window->layoutSheet().setLines({u"header;"_s,
+                                      u"0;6;0;0;char;12.34;20.55;30;25;0;0;90;0;ＭＳ 明朝;12;;1;0;255;山田;1;0;x;"_s});
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
+    child<QPushButton>(u"btn6"_s)->click();
+    QCOMPARE(m_window->form().adjustPanel->selectedLine(), 1);
+    const int redraws = m_window->redrawCount();
+    QTest::mouseClick(child<QPushButton>(arrow), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
+    const QString line = m_window->layoutSheet().line(1);
+    QCOMPARE(SplitField(line, 6), x);
+    QCOMPARE(SplitField(line, 7), y);
+    QCOMPARE(SplitField(line, 17), u"1"_s); // still vertical
+    QCOMPARE(SplitField(line, 12), u"0"_s); // rotation reset by any apply
+    QCOMPARE(SplitField(line, 20), u"山田"_s);
+    QCOMPARE(SplitField(line, 2), u"6"_s);
+    QCOMPARE(line.count(u';'), 22);
+    QVERIFY(m_window->redrawCount() > redraws);
+}
+
+void TestMainWindow::missingItemIsAppendedAtPreviousPosition()
+{
+    open(u"miroha_xe2"_s);
+    m_window->layoutSheet().setLines({u"header;"_s, u"0;6;0;0;char;12.34;20.5;30;25;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;"_s});
+    child<QPushButton>(u"btn6"_s)->click();
+    child<QPushButton>(u"gbtn13"_s)->click(); // "希望なし" 67: not in the layout
+    QCOMPARE(m_window->layoutSheet().size(), 3);
+    const QString added = m_window->layoutSheet().line(2);
+    QCOMPARE(SplitField(added, 2), u"67"_s);
+    QCOMPARE(SplitField(added, 6), u"12.3"_s);
+    QCOMPARE(SplitField(added, 20), u"山田"_s);
+    QCOMPARE(m_window->form().adjustPanel->selectedLine(), 2);
+    QCOMPARE(m_window->form().adjustPanel->selectedCaption(), u"希望なし"_s);
+}
+
+void TestMainWindow::zoomButtonChecksItsMenuEntry()
+{
+    open(u"miroha_xe2"_s);
+    QCOMPARE(child<QSlider>(u"TrackBar1"_s)->value(), 110);
+    QVERIFY(m_window->commands()->action(u"N1001"_s)->isChecked());
+    child<QPushButton>(u"GradBtn3"_s)->click();
+    QCOMPARE(m_window->zoom(), 150);
+    QVERIFY(m_window->commands()->action(u"N1501"_s)->isChecked());
+    QVERIFY(!m_window->commands()->action(u"N1001"_s)->isChecked());
+    m_window->commands()->action(u"N2001"_s)->trigger();
+    QCOMPARE(m_window->zoom(), 200);
+    QVERIFY(m_window->commands()->action(u"N2001"_s)->isChecked());
+    QVERIFY(!m_window->commands()->action(u"N1501"_s)->isChecked());
+}
+
+void TestMainWindow::stylesetAppliesTheEdition_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("recipientTab");
+    QTest::addColumn<QString>("historyToRecipient");
+    QTest::addColumn<QString>("tel");
+    QTest::addColumn<bool>("fifthItem");
+    QTest::addColumn<bool>("printDate");
+    QTest::newRow("10") << u"senbaru_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << u"TEL1"_s << true << false;
+    QTest::newRow("30") << u"dokari_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL"_s << false << false;
+    QTest::newRow("50") << u"wanoke_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL1"_s << false << true;
+    QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString() << false << false;
+}
+
+void TestMainWindow::stylesetAppliesTheEdition()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, recipientTab);
+    QFETCH(QString, historyToRecipient);
+    QFETCH(QString, tel);
+    QFETCH(bool, fifthItem);
+    QFETCH(bool, printDate);
+    open(program);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    QCOMPARE(left->tabText(2), recipientTab);
+    QCOMPARE(m_window->commands()->action(u"ActionRirekiToCustomer"_s)->text(), historyToRecipient);
+    QCOMPARE(child<QPushButton>(u"btn7"_s)->text(), tel);
+    QCOMPARE(child<QLineEdit>(u"fixitem5"_s)->isVisible(), fifthItem && left->currentIndex() == 0);
+    QCOMPARE(!child<QLineEdit>(u"fixitem5"_s)->isHidden(), fifthItem);
+    QCOMPARE(!child<QWidget>(u"DateTimePicker1"_s)->isHidden(), printDate);
+    // Only "印刷しない" switches the print date off; no second box that prints it anyway.
+    QVERIFY(child<QCheckBox>(u"DateTimePicker1Checked"_s)->isHidden());
+    // Edition 30's taller fixed-item group leaves the postal-code choice at its natural height.
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    QApplication::processEvents();
+    auto *zipChoice = child<QWidget>(u"configZipOpt1"_s);
+    QVERIFY2(zipChoice->height() <= zipChoice->sizeHint().height() + 4, qPrintable(QString::number(zipChoice->height())));
+    QCOMPARE(m_window->commands()->action(u"N25"_s)->text(),
+             program == u"senbaru_xe2"_s ? u"払込取扱票編集"_s : u"送り状編集"_s);
+    QCOMPARE(m_window->windowTitle(), Edition::info(Edition::codeFromProgramFileName(program)).title);
+}
+
+void TestMainWindow::leftPageNeverNarrowerThan310()
+{
+    open(u"miroha_xe2"_s);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    QCOMPARE(left->minimumWidth(), 310);
+}
+
+void TestMainWindow::enterInFixedItemBoxAppliesFixedItems()
+{
+    open(u"miroha_xe2"_s);
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    left->setCurrentIndex(0);
+    child<QCheckBox>(u"CheckBox3"_s)->setChecked(true);
+    auto *item = child<QLineEdit>(u"fixitem1"_s);
+    item->setText(u"りんご 10kg"_s);
+    item->setFocus();
+    const int redraws = m_window->redrawCount();
+    QTest::keyClick(item, Qt::Key_Return);
+    QCOMPARE(m_window->composer().values().texts().value(17), u"りんご 10kg"_s);
+    QCOMPARE(m_window->layoutSheet().dataText(31), u"りんご 10kg"_s);
+    QVERIFY(m_window->redrawCount() > redraws);
+    QCOMPARE(left->currentIndex(), 0); // Enter on this page never runs the address search
+}
+
+void TestMainWindow::senderClickPutsTheSenderOnTheSlip()
+{
+    open(u"miroha_xe2"_s);
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto *senders = child<QTableView>(u"ListView2"_s);
+    QTest::mouseClick(senders->viewport(), Qt::LeftButton, {},
+                      senders->visualRect(m_window->senderModel()->index(2, 1)).center());
+    QCOMPARE(m_window->selectedSenderRow(), 2);
+    QCOMPARE(m_window->composer().values().texts().value(32), u"会社名3"_s);
+    // "依頼人を印刷しない" empties the sender values of the selected sender.
+    child<QCheckBox>(u"CheckBox6"_s)->click();
+    QCOMPARE(m_window->composer().values().texts().value(32), QString());
+    // A click on the blank part of the list deselects.
+    QTest::mouseClick(senders->viewport(), Qt::LeftButton, {}, QPoint(20, senders->viewport()->height() - 5));
+    QCOMPARE(m_window->selectedSenderRow(), -1);
+}
+
+void TestMainWindow::closeRefusedWhileImportToolRuns()
+{
+    open(u"miroha_xe2"_s);
+    const QString placement =
+        QDir(m_window->environment().iniFolder()).filePath(m_window->environment().settingsFileName(u"xml"_s));
+    QFile::remove(placement);
+    m_window->setToolRunning(true);
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->informativeText();
+            box->accept();
+        }
+    });
+    QVERIFY(!m_window->close());
+    QCOMPARE(shown, u"CSV取込画面を先に閉じてください。"_s);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(QFile::exists(placement));
+    m_window->setToolRunning(false);
+    const QString options =
+        QDir(m_window->environment().confFolder()).filePath(m_window->environment().settingsFileName(u"conf"_s));
+    child<QLineEdit>(u"fixitem2"_s)->setText(u"みかん"_s);
+    QVERIFY(m_window->close());
+    QFile file(options);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().size() > 0);
+}
+
+void TestMainWindow::senderFilterListsThatSendersRecipients()
+{
+    open(u"dokari_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
+    {
+        // Recipient 3 names sender 2 in another edition's slip details: still listed.
+        SqliteDatabase members(m_window->environment().membersDbPath());
+        members.exec(u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 30, 2), (3, 20, 2), (2, 30, 4)"_s);
+    }
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto chooseSender = [this](int row) {
+        QTimer::singleShot(0, this, [row] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto *list = dialog->findChild<QTableView *>(u"companylist"_s);
+            if (row < 0)
+                dialog->findChild<QPushButton *>(u"Button2"_s)->click();
+            else
+                list->selectRow(row);
+            dialog->findChild<QPushButton *>(u"Button1"_s)->click();
+        });
+        child<QPushButton>(u"Button5"_s)->click();
+    };
+    chooseSender(1);
+    QCOMPARE(child<QLabel>(u"key1"_s)->text(), u"会社名2"_s);
+    QCOMPARE(child<QLabel>(u"key1"_s)->property("Tag").toInt(), 2);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    QCOMPARE(m_window->recipientModel()->id(1), u"3"_s);
+    chooseSender(-1); // "指定解除" then "実　行": no filter
+    QCOMPARE(child<QLabel>(u"key1"_s)->text(), QString());
+    QCOMPARE(child<QLabel>(u"key1"_s)->property("Tag").toInt(), -1);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+}
+
+void TestMainWindow::addressFileWithoutTablesEndsStartWithMessage()
+{
+    const AppEnvironment env(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QVERIFY(QDir().mkpath(env.databaseFolder()));
+    {
+        SqliteDatabase db(env.addressDbPath());
+        db.exec(u"CREATE TABLE other(x)"_s);
+    }
+    Tftegiru window(env);
+    QString error;
+    QVERIFY(window.FormCreate(&error));
+    QVERIFY(!window.FormShow(&error));
+    QVERIFY2(error.contains(u"addressXe2.db3"_s), qPrintable(error));
+}
+
+void TestMainWindow::menusHoldTheCommandsInOrder_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("file") << u"N1"_s
+                          << QStringList{u"ActionPrint1"_s, u"ActionPrint2"_s, u"N37"_s, u"-"_s,
+                                         u"ActionRirekiExcelout"_s, u"-"_s, u"FileExit1"_s};
+    QTest::newRow("view") << u"N2"_s
+                          << QStringList{u"ActionPreview"_s, u"N501"_s, u"N1001"_s, u"N1501"_s, u"N2001"_s,
+                                         u"-"_s, u"N27"_s, u"ActionSofu"_s};
+    QTest::newRow("edit") << u"N3"_s
+                          << QStringList{u"N25"_s, u"N21"_s, u"ActionRakuten1"_s, u"N17"_s};
+    QTest::newRow("run") << u"N13"_s
+                         << QStringList{u"ActionSelectAll"_s, u"ActionSelectCancel"_s, u"-"_s,
+                                        u"ActionNewAtesaki"_s, u"ActionAtesakiEdit"_s, u"N44"_s,
+                                        u"Actionrenzokudelete"_s, u"-"_s, u"ActionRenzokuCsv"_s,
+                                        u"ActionCsvOut"_s};
+    QTest::newRow("help") << u"N4"_s
+                          << QStringList{u"ActionHelp"_s, u"ActionHelpoffline"_s, u"-"_s, u"ActionBackup"_s,
+                                         u"ActionRestore"_s, u"-"_s, u"ActionProgrmDir"_s, u"ActionWorkdir"_s,
+                                         u"N18"_s, u"-"_s, u"ActionRelease"_s, u"ActionOmbaro"_s};
+    QTest::newRow("list") << u"PopupMenu2"_s
+                          << QStringList{u"ActionSelectAll"_s, u"ActionSelectCancel"_s, u"-"_s,
+                                         u"ActionNewAtesaki"_s, u"N43"_s, u"N46"_s, u"Actionrenzokudelete"_s};
+}
+
+void TestMainWindow::menusHoldTheCommandsInOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    open(u"senbaru_xe2"_s);
+    QMenu *m = menu == u"PopupMenu2"_s ? m_window->commands()->popupMenu() : m_window->commands()->menu(menu);
+    QVERIFY(m);
+    QStringList names;
+    for (QAction *a : m->actions())
+        names.append(a->isSeparator() ? u"-"_s : a->objectName());
+    QCOMPARE(names, entries);
+    // Entries of their own trigger their command and follow its enabled state.
+    QCOMPARE(m_window->commands()->action(u"N43"_s)->text(), u"選択中のお届け先を修正"_s);
+    QCOMPARE(m_window->commands()->action(u"N13"_s), nullptr);
+    QCOMPARE(m_window->commands()->menu(u"N13"_s)->title(), u"ご依頼人リスト(&C)"_s);
+    QCOMPARE(m_window->commands()->action(u"N25"_s)->isEnabled(),
+             m_window->commands()->action(u"ActionPreviewEdit"_s)->isEnabled());
+    QCOMPARE(m_window->commands()->action(u"ActionPrint1"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"

@@ -1,0 +1,245 @@
+#include "layout/render/DeviceMetrics.h"
+#include "layout/LayoutControls.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/render/StyleRenderer.h"
+#include "layout/StyleSheet.h"
+#include "base/CodePage932File.h"
+#include "slip/SlipComposer.h"
+#include "store/CreateTables.h"
+#include "store/SqliteDatabase.h"
+#include "ui/PrintCommands.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers every message box the commands show, keeping what it said.
+class MessageCatcher
+{
+public:
+    MessageCatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                messages.append(box->text() + u'|' + box->informativeText());
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList messages;
+
+private:
+    QTimer m_timer;
+};
+
+int pdfPages(const QString &path)
+{
+    QProcess info;
+    info.start(u"pdfinfo"_s, {path});
+    info.waitForFinished();
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = text.indexOf(u"Pages:"_s);
+    return at < 0 ? -1 : text.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+} // namespace
+
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void emptySelection();
+    void cancelledDialog();
+    void continuousRun();
+    void continuousRunWithoutHistory();
+    void copiesIntoOneFile();
+    void unwritableOutput();
+    void pageSetupRewritesSettings();
+
+private:
+    PrintCommands commands(bool accept = true);
+    int historyRows();
+
+    QTemporaryDir m_dir;
+    StyleSheet m_sheet;
+    std::unique_ptr<SlipComposer> m_composer;
+    std::unique_ptr<QPrinter> m_printer;
+    StyleRenderer m_renderer;
+    LayoutControls m_layout;
+    QString m_members;
+    QString m_prt;
+    QString m_pdf;
+    int m_asked = 0;
+};
+
+void TestPrintCommands::init()
+{
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString address = m_dir.filePath(u"address.db3"_s);
+    m_members = m_dir.filePath(u"members.db3"_s);
+    m_prt = m_dir.filePath(u"miroha_xe2.prt"_s);
+    m_pdf = m_dir.filePath(u"out.pdf"_s);
+    for (const QString &file : {address, m_members, m_prt, m_pdf})
+        QFile::remove(file);
+    CreateAddressTables(address);
+    CreateMemberTables(m_members);
+    for (const auto &[db, sql] : {std::pair{address, u"address.sql"_s}, std::pair{m_members, u"members.sql"_s}}) {
+        QFile file(QStringLiteral(OMBARO_TEST_DATA) + u'/' + sql);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        SqliteDatabase(db).exec(QString::fromUtf8(file.readAll()));
+    }
+    QStringList lines;
+    QVERIFY(CodePage932File::readLines(QStringLiteral(OMBARO_TEST_DATA "/slip.sle"), &lines));
+    m_sheet.setLines(lines);
+    m_composer = std::make_unique<SlipComposer>(20, address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
+    m_composer->controls().sequenceOn = true;
+    m_composer->controls().sequenceStart = u"5"_s;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(m_pdf);
+    m_asked = 0;
+}
+
+PrintCommands TestPrintCommands::commands(bool accept)
+{
+    PrintCommands::Context context;
+    context.printer = m_printer.get();
+    context.composer = m_composer.get();
+    context.printerSettingsPath = m_prt;
+    context.membersDbPath = m_members;
+    context.draw = [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+        const DeviceMetrics metrics = printerRead(*m_printer, 96, 96);
+        RenderOptions options = RenderOptions::forPrinter(metrics, previewSize(metrics, 110), m_layout, QString());
+        options.dpiX = dpiX;
+        options.dpiY = dpiY;
+        const auto failure = m_renderer.styleDraw(painter, sheet, options);
+        return failure ? failure->message() : QString();
+    };
+    context.choosePrinter = [this, accept](QPrinter *) {
+        ++m_asked;
+        return accept;
+    };
+    context.choosePage = context.choosePrinter;
+    return PrintCommands(context);
+}
+
+int TestPrintCommands::historyRows()
+{
+    return SqliteDatabase(m_members).scalar(u"SELECT count(*) FROM sender"_s).toInt();
+}
+
+void TestPrintCommands::emptySelection()
+{
+    MessageCatcher catcher;
+    QString next;
+    QVERIFY(!commands().printSelected({}, u"お　届　け　先"_s, &next));
+    QCOMPARE(catcher.messages, QStringList{u"確認|お　届　け　先リストで印刷したいデータにチェックを入れてください"_s});
+    QCOMPARE(m_asked, 0);
+    QVERIFY(!QFile::exists(m_pdf));
+}
+
+void TestPrintCommands::cancelledDialog()
+{
+    MessageCatcher catcher;
+    QString next;
+    QVERIFY(!commands(false).printSelected({u"1"_s}, u"お届け先"_s, &next));
+    commands(false).printexecute();
+    QCOMPARE(m_asked, 2);
+    QVERIFY(catcher.messages.isEmpty());
+    QVERIFY(!QFile::exists(m_pdf));
+    QVERIFY(!QFile::exists(m_prt));
+    QCOMPARE(historyRows(), 0);
+}
+
+void TestPrintCommands::continuousRun()
+{
+    MessageCatcher catcher;
+    QString next;
+    QVERIFY(commands().printSelected({u"3"_s, u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(next, u"8"_s);
+    QCOMPARE(pdfPages(m_pdf), 3);
+    QCOMPARE(historyRows(), 3);
+    QCOMPARE(catcher.messages, QStringList{u"確認|送信記録を登録しました"_s});
+    const auto rows = SqliteDatabase(m_members).rows(u"SELECT userid, itemname4 FROM sender ORDER BY ID"_s);
+    QCOMPARE(rows.at(0), QStringList({u"3"_s, u"SEQ.5"_s}));
+    QCOMPARE(rows.at(2), QStringList({u"2"_s, u"SEQ.7"_s}));
+
+    // The first print keeps the printer settings; later prints leave the file alone.
+    QVERIFY(QFile::exists(m_prt));
+    QFile file(m_prt);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+    QVERIFY(commands().printSelected({u"1"_s}, u"お届け先"_s, &next));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
+}
+
+void TestPrintCommands::continuousRunWithoutHistory()
+{
+    MessageCatcher catcher;
+    m_composer->controls().historyOff = true;
+    QString next;
+    QVERIFY(commands().printSelected({u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(pdfPages(m_pdf), 2);
+    QCOMPARE(historyRows(), 0);
+    QVERIFY(catcher.messages.isEmpty());
+    QCOMPARE(next, u"7"_s);
+}
+
+void TestPrintCommands::copiesIntoOneFile()
+{
+    MessageCatcher catcher;
+    m_composer->controls().recipientPage = true;
+    m_composer->currentData(u"1"_s);
+    m_composer->controls().copies = 3;
+    commands().printexecute();
+    QCOMPARE(pdfPages(m_pdf), 3); // each copy a job of its own would leave one page in the file
+    QCOMPARE(historyRows(), 1);
+    QVERIFY(catcher.messages.isEmpty());
+
+    m_composer->controls().copies = 0;
+    commands().printexecute();
+    QCOMPARE(historyRows(), 2); // nothing printed, still recorded
+}
+
+void TestPrintCommands::unwritableOutput()
+{
+    MessageCatcher catcher;
+    m_printer->setOutputFileName(m_dir.filePath(u"missing/out.pdf"_s));
+    QString next;
+    QVERIFY(commands().printSelected({u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(historyRows(), 0);
+    QCOMPARE(catcher.messages.size(), 1);
+    QVERIFY2(catcher.messages.first().startsWith(u"PDFファイル"_s), qPrintable(catcher.messages.first()));
+    QCOMPARE(next, u"5"_s);
+}
+
+void TestPrintCommands::pageSetupRewritesSettings()
+{
+    MessageCatcher catcher;
+    QFile file(m_prt);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("damaged");
+    file.close();
+    commands().pageSetup();
+    QCOMPARE(catcher.messages.size(), 1); // the damaged file is reported, then replaced
+    QVERIFY(QFileInfo(m_prt).size() > 1564);
+}
+
+QTEST_MAIN(TestPrintCommands)
+#include "TestPrintCommands.moc"
