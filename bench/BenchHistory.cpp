@@ -1,4 +1,4 @@
-// rirekiRead over a large history: bench_history [rows]
+// readHistory over a large history: bench_history [rows]
 // Fills a temporary members database with rows of edition 20 (and a fifth as many of another
 // edition), then times reading the list in the default order, in name order and with a search
 // that matches about one row in a hundred, each followed by reading the cells of the first
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
             model.setSortState(c.sortState);
             QElapsedTimer timer;
             timer.start();
-            model.rirekiRead(c.search);
+            model.readHistory(c.search);
             readFirstScreen(model);
             times.append(timer.nsecsElapsed() / 1e6);
             listed = int(model.recordIds().size());

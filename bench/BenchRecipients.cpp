@@ -5,7 +5,7 @@
 #include "app/AppEnvironment.h"
 #include "ui/common/Application.h"
 #include "layout/render/FontSubstitutions.h"
-#include "ui/Tftegiru.h"
+#include "ui/MainWindow.h"
 #include "store/SqliteDatabase.h"
 #include "ui/PreviewWidget.h"
 #include "app/RecipientQuery.h"
@@ -80,9 +80,9 @@ int main(int argc, char **argv)
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int runs = 7;
 
-    Tftegiru window(AppEnvironment(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR)));
+    MainWindow window(AppEnvironment(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR)));
     QString error;
-    if (!window.FormCreate(&error) || !window.FormShow(&error)) {
+    if (!window.prepare(&error) || !window.start(&error)) {
         out << error << Qt::endl;
         return 1;
     }
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     out << "recipients: " << rows << " (filled in " << setup.elapsed() << " ms)" << Qt::endl;
 
     const QList<double> read = timeRuns(runs, [&](int) {
-        window.customerRead();
+        window.readRecipients();
         QCoreApplication::processEvents();
     });
     out << "list read (query and fill): median " << median(read) << " ms" << Qt::endl;
@@ -108,13 +108,13 @@ int main(int argc, char **argv)
     auto *search = window.findChild<QLineEdit *>(u"addressSearch"_s);
     search->setText(u"みどり荘"_s);
     const QList<double> searched = timeRuns(runs, [&](int) {
-        window.customerRead();
+        window.readRecipients();
         QCoreApplication::processEvents();
     });
     out << "search (" << window.recipientModel()->rowCount() << " matches): median " << median(searched) << " ms"
         << Qt::endl;
     search->clear();
-    window.customerRead();
+    window.readRecipients();
 
     auto *list = window.findChild<QTableView *>(u"ListView1"_s);
     window.findChild<QTabWidget *>(u"PageControl1"_s)->setCurrentIndex(2);
@@ -124,8 +124,8 @@ int main(int argc, char **argv)
         const int row = 1 + i % 10;
         const QRect cell = list->visualRect(window.recipientModel()->index(row, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        window.form().PaintBox1->repaint();
-        renders = window.form().PaintBox1->renderCount();
+        window.form().previewWidget->repaint();
+        renders = window.form().previewWidget->renderCount();
     });
     out << "click to preview: median " << median(clicks) << " ms (" << renders << " renders, layout "
         << window.layoutSheet().size() << " lines)" << Qt::endl;

@@ -98,7 +98,7 @@ void fillSample(StyleSheet &sheet, int edition)
     for (int n : {51, 52, 53})
         v[100 + n] = v[n];
     for (auto it = v.cbegin(); it != v.cend(); ++it)
-        sheet.chrchange(it.key(), it.value());
+        sheet.setItemText(it.key(), it.value());
 }
 
 double median(QList<double> values)

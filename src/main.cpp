@@ -3,7 +3,7 @@
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
 #include "layout/render/FontSubstitutions.h"
-#include "ui/Tftegiru.h"
+#include "ui/MainWindow.h"
 #include "app/BatchOutput.h"
 
 #include <QFileInfo>
@@ -76,8 +76,8 @@ int main(int argc, char **argv)
         break;
     }
 
-    Tftegiru window(env);
-    if (!window.FormCreate(&error) || !window.FormShow(&error)) {
+    MainWindow window(env);
+    if (!window.prepare(&error) || !window.start(&error)) {
         QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), error);
         return 1;
     }

@@ -85,7 +85,7 @@ public:
         }
         StyleFiles::styleNew(m_sheet);
         StyleFiles::Hooks hooks;
-        hooks.afterLoad = [this](StyleSheet &) { m_composer.dateItemsApply(); };
+        hooks.afterLoad = [this](StyleSheet &) { m_composer.applyDateItems(); };
         if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(layoutName), m_env, m_layout, hooks,
                                    error))
             return false;
@@ -232,8 +232,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                                                  [&](int, const SlipValues &values) { printed.append(values); });
         } else {
             composer.controls().recipientPage = false;
-            composer.currentData(QString());
-            result = SlipPrintRun::printexecute(composer, sink, session.printerDrawer(), 1);
+            composer.compose(QString());
+            result = SlipPrintRun::printSlips(composer, sink, session.printerDrawer(), 1);
             if (result.ok)
                 printed.append(composer.values());
         }
@@ -252,7 +252,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             const SlipControls &c = composer.controls();
             const QDate sendingDate = HistoryWriter::sendingDate(c.printDate, c.datePrintingOff);
             for (int i = 0; i < printed.size(); ++i) {
-                const HistoryWriteResult write = HistoryWriter::historyWrite(
+                const HistoryWriteResult write = HistoryWriter::writeHistory(
                     printed.at(i).texts(), env.editionCode(), sendingDate, env.membersDbPath());
                 if (write.written) {
                     ++recorded;
@@ -296,10 +296,10 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
             // As a click on the row would: the sequence number is the row's position.
             composer.controls().recipientPage = true;
             composer.setSequenceNumber(int(position) + 1);
-            composer.currentData(id);
+            composer.compose(id);
         } else {
             composer.controls().recipientPage = false;
-            composer.currentData(QString());
+            composer.compose(QString());
         }
 
         QImage image;

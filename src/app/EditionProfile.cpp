@@ -197,7 +197,7 @@ EditionProfile EditionProfile::forEdition(int code)
     return p;
 }
 
-QString EditionProfile::rirekiToCustomerCaption(const QString &recipientWord)
+QString EditionProfile::historyToRecipientCaption(const QString &recipientWord)
 {
     return u"履歴から"_s + recipientWord + u"登録"_s;
 }

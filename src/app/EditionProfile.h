@@ -6,7 +6,7 @@
 // What an edition changes on the main window: captions, which controls exist for the user,
 // designed positions, and the captions and data numbers of the adjustment panel's item
 // buttons. Plain data, so it is checked without a window; the window applies it by control
-// name (styleset). Edition 60 has no profile: only the settings common to every edition.
+// name (applyEditionProfile). Edition 60 has no profile: only the settings common to every edition.
 struct EditionProfile
 {
     struct Caption
@@ -45,7 +45,7 @@ struct EditionProfile
 
     static EditionProfile forEdition(int code);
     // The caption of the history-to-recipient command, from the recipient word as it stands.
-    static QString rirekiToCustomerCaption(const QString &recipientWord);
+    static QString historyToRecipientCaption(const QString &recipientWord);
     // The caption a control gets, or an empty text when the profile leaves it as designed.
     QString captionOf(const QString &control) const;
     const ItemButton *button(const QString &control) const;

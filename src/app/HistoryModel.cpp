@@ -141,7 +141,7 @@ Qt::Alignment HistoryModel::alignment(int column, int editionCode)
     return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
 }
 
-void HistoryModel::rirekiRead(const QString &search)
+void HistoryModel::readHistory(const QString &search)
 {
     QString sql = u"SELECT id FROM sender WHERE kind = ?1"_s;
     QVariantList params = {m_editionCode};

@@ -9,7 +9,7 @@
 // The sending history of one edition as the history grid shows it: ten columns (column 0 is the
 // empty fixed column), newest first by default, sortable by header clicks and searchable.
 //
-// rirekiRead fetches only the record IDs in display order; the cell texts of a row are read in
+// readHistory fetches only the record IDs in display order; the cell texts of a row are read in
 // blocks when the view first asks for them, so a history of 100,000 records lists at once and
 // stays light. Every read opens the members database and closes it again.
 class HistoryModel : public QAbstractTableModel
@@ -27,7 +27,7 @@ public:
     // Rebuilds the list from the database: every record of this edition in the order of the sort
     // state, or, when search is not empty, the records holding it in any searched column, newest
     // first. A database error throws DatabaseError and leaves the list as it was.
-    void rirekiRead(const QString &search = QString());
+    void readHistory(const QString &search = QString());
 
     // Sort state: n (1..9) sorts column n descending, n + 10 ascending.
     int sortState() const { return m_sortState; }

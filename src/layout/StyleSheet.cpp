@@ -14,14 +14,14 @@ qsizetype StyleSheet::findItem(int dataNumber) const
     return -1;
 }
 
-void StyleSheet::chrchange(int dataNumber, const QString &text)
+void StyleSheet::setItemText(int dataNumber, const QString &text)
 {
     const qsizetype index = findItem(dataNumber);
     if (index >= 0)
-        chrchangeAt(index, text);
+        setItemTextAt(index, text);
 }
 
-void StyleSheet::chrchangeAt(qsizetype index, const QString &text)
+void StyleSheet::setItemTextAt(qsizetype index, const QString &text)
 {
     if (index < 0 || index >= m_lines.size())
         return;

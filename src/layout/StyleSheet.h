@@ -22,9 +22,9 @@ public:
     // from its fields 1 to 22 (and 23 when it has one), each ended by ';'. Nothing happens when
     // no record carries it.
     // Line breaks in the text are removed and ';' is stored as the full-width '；'.
-    void chrchange(int dataNumber, const QString &text);
-    // chrchange on a record already found: for callers that set many values in one walk.
-    void chrchangeAt(qsizetype index, const QString &text);
+    void setItemText(int dataNumber, const QString &text);
+    // setItemText on a record already found: for callers that set many values in one walk.
+    void setItemTextAt(qsizetype index, const QString &text);
     // The text (field 20) of the first record with the data number; empty when there is none.
     QString dataText(int dataNumber) const;
 

@@ -86,12 +86,12 @@ QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql, co
 
 void SlipComposer::writePendingItems()
 {
-    // The first record carrying a number gets its value, as chrchange does, in a single walk.
+    // The first record carrying a number gets its value, as setItemText does, in a single walk.
     for (qsizetype index = 0; index < m_sheet.size() && !m_pending.isEmpty(); ++index) {
         const auto found = m_pending.constFind(SplitField(m_sheet.line(index), 2));
         if (found == m_pending.constEnd())
             continue;
-        m_sheet.chrchangeAt(index, found.value());
+        m_sheet.setItemTextAt(index, found.value());
         m_pending.erase(found);
     }
     m_pending.clear();
@@ -105,7 +105,7 @@ QString SlipComposer::selectedSenderId() const
     return row.value(0);
 }
 
-void SlipComposer::currentData(const QString &recipientId, Source source)
+void SlipComposer::compose(const QString &recipientId, Source source)
 {
     m_values.clear();
     m_pending.clear();
@@ -174,7 +174,7 @@ void SlipComposer::currentData(const QString &recipientId, Source source)
 
     applyFixedAndRemembered();
     applySequenceGoodsAndAmount();
-    companySelectItems(senderId);
+    senderSelectItems(senderId);
 
     const QString date = m_values.value(SlipValues::DeliveryDate);
     for (int part = 1; part <= 3; ++part)
@@ -229,7 +229,7 @@ void SlipComposer::applySequenceGoodsAndAmount()
     setItem(141, amount);
 }
 
-void SlipComposer::fixedItemsApply()
+void SlipComposer::applyFixedItems()
 {
     m_values.padToSlotCount();
     if (m_controls.fixing)
@@ -240,13 +240,13 @@ void SlipComposer::fixedItemsApply()
     writePendingItems();
 }
 
-void SlipComposer::companySelect(const QString &senderId)
+void SlipComposer::selectSender(const QString &senderId)
 {
-    companySelectItems(senderId);
+    senderSelectItems(senderId);
     writePendingItems();
 }
 
-void SlipComposer::companySelectItems(const QString &senderId)
+void SlipComposer::senderSelectItems(const QString &senderId)
 {
     m_values.padToSlotCount();
     const QStringList row = firstRow(m_addressDbPath,
@@ -296,7 +296,7 @@ void SlipComposer::datePrintingItems()
     setItem(123, off ? QString() : date.toString(u"dd"_s));
 }
 
-void SlipComposer::dateItemsApply()
+void SlipComposer::applyDateItems()
 {
     const QDate date = m_controls.printDate;
     const bool on = m_controls.printDateChecked && date.isValid();

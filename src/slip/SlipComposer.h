@@ -22,7 +22,7 @@ class StyleSheet;
 class SlipComposer
 {
 public:
-    // Which data currentData composes from: the page shown decides (recipient list: recipient
+    // Which data compose composes from: the page shown decides (recipient list: recipient
     // mode, otherwise the single-slip file), or recipient mode whatever is shown (continuous run).
     enum class Source { ActivePage, Recipient };
 
@@ -57,18 +57,18 @@ public:
 
     // Composes the slip of a recipient id (empty: none). Database errors propagate as
     // DatabaseError; SlipValues then holds what was composed so far.
-    void currentData(const QString &recipientId, Source source = Source::ActivePage);
+    void compose(const QString &recipientId, Source source = Source::ActivePage);
     // Puts a sender on the slip: slots 32 to 36 and 38 to 40 and their data items. An id below
     // 1, empty or not a number means sender 1; an id without a row gives empty values.
-    void companySelect(const QString &senderId);
+    void selectSender(const QString &senderId);
     // Fixed items on: slots 17 to 21 and the amount take the fixed texts; off: they take back
     // RememberedItems. Then the sequence, the goods items and the amount items follow as in
-    // currentData.
-    void fixedItemsApply();
+    // compose.
+    void applyFixedItems();
     // Data numbers 121 to 123: the print date, or empty while date printing is off.
     void applyDatePrinting();
     // The layout-generation date items 28, 29 and 30, from the picker's date when it is checked.
-    void dateItemsApply();
+    void applyDateItems();
     // Empties data numbers 1 to 120, so that values saved with a layout never show. Fixed
     // lettering (field 2 "0") keeps its text.
     void clearValueItems();
@@ -101,7 +101,7 @@ private:
     // Values are gathered per composition and written into the layout in one walk over it.
     void setItem(int number, const QString &text) { m_pending.insert(QString::number(number), text); }
     void writePendingItems();
-    void companySelectItems(const QString &senderId);
+    void senderSelectItems(const QString &senderId);
     void datePrintingItems();
     void applyFixedAndRemembered();
     // Goods lines 1 to 5 and the edition's amount slot.

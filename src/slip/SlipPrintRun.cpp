@@ -16,7 +16,7 @@ int SlipPrintRun::copiesOf(double copies)
     return copies >= 1e6 ? 1000000 : int(std::floor(copies));
 }
 
-SlipPrintRun::Result SlipPrintRun::printexecute(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw,
+SlipPrintRun::Result SlipPrintRun::printSlips(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw,
                                                 int copies, const std::function<void()> &onPrinted)
 {
     Result result;
@@ -80,7 +80,7 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
         if (progress)
             progress(index, int(ids.size()));
         const QString &id = ids.at(index);
-        composer.currentData(id, SlipComposer::Source::Recipient);
+        composer.compose(id, SlipComposer::Source::Recipient);
         composer.setSequenceNumber(composer.sequenceNumber() + 1);
         const QString drawError = draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
         const bool last = index == ids.size() - 1;

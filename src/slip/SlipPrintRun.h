@@ -44,7 +44,7 @@ public:
     // a file output go into one job instead, so the file holds them all). Nothing is printed
     // for 0 copies. onPrinted runs once when at least the first copy went into a job, or when
     // there were no copies at all (the command still counts as printed).
-    static Result printexecute(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw, int copies,
+    static Result printSlips(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw, int copies,
                                const std::function<void()> &onPrinted = {});
 
     // Continuous printing: the sequence number starts at the sequence start box (0 when it is

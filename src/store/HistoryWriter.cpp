@@ -60,7 +60,7 @@ QString HistoryWriter::lengthProblem(const QStringList &slipValues)
     return {};
 }
 
-HistoryWriteResult HistoryWriter::historyWrite(const QStringList &slipValues, int editionCode,
+HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, int editionCode,
                                                const QDate &sendingDate, const QString &membersDbPath)
 {
     HistoryWriteResult result;
@@ -120,5 +120,5 @@ HistoryWriteResult HistoryWriter::recordShownSlip(QStringList slipValues, bool p
 {
     if (printSettingsPageShown && slipValues.size() > 7)
         slipValues[7].clear();
-    return historyWrite(slipValues, editionCode, sendingDate, membersDbPath);
+    return writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
 }

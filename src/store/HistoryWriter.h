@@ -32,7 +32,7 @@ public:
 
     // Stores slipValues (the 42 slots of the slip) as one history row of editionCode, stamped
     // with sendingDate. Nothing is written when a value is too long or the insert fails.
-    static HistoryWriteResult historyWrite(const QStringList &slipValues, int editionCode, const QDate &sendingDate,
+    static HistoryWriteResult writeHistory(const QStringList &slipValues, int editionCode, const QDate &sendingDate,
                                            const QString &membersDbPath);
 
     // The command "履歴を書き込む": records the slip shown without printing it. When the print

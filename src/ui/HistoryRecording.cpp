@@ -5,10 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-bool HistoryRecording::historyWrite(QWidget *owner, const QStringList &slipValues, int editionCode,
+bool HistoryRecording::writeHistory(QWidget *owner, const QStringList &slipValues, int editionCode,
                                     const QDate &sendingDate, const QString &membersDbPath)
 {
-    const HistoryWriteResult result = HistoryWriter::historyWrite(slipValues, editionCode, sendingDate, membersDbPath);
+    const HistoryWriteResult result = HistoryWriter::writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
     if (!result.written)
         InfoMessage(owner, u"確認"_s, result.message);
     return result.written;

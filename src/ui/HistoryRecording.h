@@ -12,7 +12,7 @@ class HistoryRecording
 {
 public:
     // Records one printed slip; on a refusal shows the message. True when the row was written.
-    static bool historyWrite(QWidget *owner, const QStringList &slipValues, int editionCode,
+    static bool writeHistory(QWidget *owner, const QStringList &slipValues, int editionCode,
                              const QDate &sendingDate, const QString &membersDbPath);
     // The command "履歴を書き込む" (see HistoryWriter::recordShownSlip); on success shows
     // "送信記録を登録しました". True when the row was written.

@@ -1,6 +1,6 @@
 #include "ui/HistoryView.h"
 
-#include "ui/dialogs/Tfrirekiedit.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 #include "app/AppEnvironment.h"
 #include "ui/HistoryCellDelegate.h"
 #include "app/HistoryModel.h"
@@ -95,20 +95,20 @@ HistoryView::HistoryView(const AppEnvironment &environment, QWidget *parent) : Q
         header->resizeSection(column, kColumnWidths[column]);
     layout->addWidget(m_grid, 1);
 
-    m_editor = new Tfrirekiedit(edition, environment.membersDbPath(), this);
+    m_editor = new HistoryRecordDialog(edition, environment.membersDbPath(), this);
 
-    connect(m_search, &QLineEdit::returnPressed, this, &HistoryView::rirekiRead);
-    connect(searchButton, &QPushButton::clicked, this, &HistoryView::rirekiRead);
+    connect(m_search, &QLineEdit::returnPressed, this, &HistoryView::readHistory);
+    connect(searchButton, &QPushButton::clicked, this, &HistoryView::readHistory);
     connect(editButton, &QPushButton::clicked, this, &HistoryView::editSelectedRecord);
     connect(m_grid, &QTableView::doubleClicked, this, &HistoryView::editSelectedRecord);
     connect(header, &QHeaderView::sectionClicked, this, &HistoryView::headerClicked);
-    connect(m_editor, &Tfrirekiedit::historyChanged, this, &HistoryView::rirekiRead);
+    connect(m_editor, &HistoryRecordDialog::historyChanged, this, &HistoryView::readHistory);
 }
 
-void HistoryView::rirekiRead()
+void HistoryView::readHistory()
 {
     const int row = std::max(0, m_grid->currentIndex().row());
-    m_model->rirekiRead(m_search->text());
+    m_model->readHistory(m_search->text());
     // The selection stays on the same grid row, as far as the new list reaches.
     m_grid->selectRow(std::min(row, m_model->rowCount() - 1));
 }
@@ -118,7 +118,7 @@ void HistoryView::headerClicked(int column)
     if (column < 1 || column > 9)
         return;
     m_model->headerClicked(column);
-    rirekiRead();
+    readHistory();
 }
 
 QString HistoryView::selectedRecordId() const

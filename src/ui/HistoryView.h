@@ -8,11 +8,11 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class Tfrirekiedit;
+class HistoryRecordDialog;
 
 // The page "印刷履歴": the sending history of this edition in the grid rirekiGrid, with the
 // search box, header sorting and the history record editor on double click. The main window
-// embeds it in its right-hand page control and calls rirekiRead when the page is shown.
+// embeds it in its right-hand page control and calls readHistory when the page is shown.
 class HistoryView : public QWidget
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
     // Reads the grid again with the current search text and sort state. Database errors throw
     // DatabaseError (shown by the application) and leave the grid as it was.
-    void rirekiRead();
+    void readHistory();
 
     // The ID of the selected record, or an empty text (no selection, or the empty row).
     QString selectedRecordId() const;
@@ -36,7 +36,7 @@ public:
     HistoryModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }
     QLineEdit *searchBox() const { return m_search; }
-    Tfrirekiedit *editor() const { return m_editor; }
+    HistoryRecordDialog *editor() const { return m_editor; }
 
 private:
     void headerClicked(int column);
@@ -46,5 +46,5 @@ private:
     QLineEdit *m_search = nullptr;
     QPushButton *m_printButton = nullptr;
     QPushButton *m_recipientButton = nullptr;
-    Tfrirekiedit *m_editor = nullptr;
+    HistoryRecordDialog *m_editor = nullptr;
 };

@@ -84,102 +84,102 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(6);
 
-    CategoryPanel1 = new QGroupBox(u"設定値"_s, this);
-    CategoryPanel1->setObjectName(u"CategoryPanel1"_s);
-    CategoryPanel1->setProperty(kTag, 0);
-    auto *grid = new QGridLayout(CategoryPanel1);
+    itemGroup = new QGroupBox(u"設定値"_s, this);
+    itemGroup->setObjectName(u"CategoryPanel1"_s);
+    itemGroup->setProperty(kTag, 0);
+    auto *grid = new QGridLayout(itemGroup);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    Label12 = new QLabel(CategoryPanel1);
-    Label12->setObjectName(u"Label12"_s);
-    QFont bold = Label12->font();
+    itemCaption = new QLabel(itemGroup);
+    itemCaption->setObjectName(u"Label12"_s);
+    QFont bold = itemCaption->font();
     bold.setBold(true);
-    Label12->setFont(bold);
-    grid->addWidget(Label12, 0, 0, 1, 4);
+    itemCaption->setFont(bold);
+    grid->addWidget(itemCaption, 0, 0, 1, 4);
     // Until an item is chosen the panel says how to choose one.
-    m_selectHint = new QLabel(u"下のボタンで設定したい項目を選んでください。"_s, CategoryPanel1);
+    m_selectHint = new QLabel(u"下のボタンで設定したい項目を選んでください。"_s, itemGroup);
     m_selectHint->setStyleSheet(u"color: #666;"_s);
     grid->addWidget(m_selectHint, 0, 0, 1, 4);
 
-    cx = box(CategoryPanel1, "cx");
-    cy = box(CategoryPanel1, "cy");
-    cm = box(CategoryPanel1, "cm");
-    cs = box(CategoryPanel1, "cs");
-    cf = box(CategoryPanel1, "cf", 150);
-    cb = box(CategoryPanel1, "cb");
-    cc = box(CategoryPanel1, "cc");
-    for (QLineEdit *clickable : {cs, cf, cb, cc}) {
+    xBox = box(itemGroup, "cx");
+    yBox = box(itemGroup, "cy");
+    pitchBox = box(itemGroup, "cm");
+    sizeBox = box(itemGroup, "cs");
+    fontBox = box(itemGroup, "cf", 150);
+    styleBox = box(itemGroup, "cb");
+    colourBox = box(itemGroup, "cc");
+    for (QLineEdit *clickable : {sizeBox, fontBox, styleBox, colourBox}) {
         clickable->setReadOnly(true);
         clickable->setCursor(Qt::PointingHandCursor);
         clickable->installEventFilter(this);
     }
-    grid->addWidget(new QLabel(u"位置(X)"_s, CategoryPanel1), 1, 0);
-    grid->addWidget(cx, 1, 1);
-    grid->addWidget(new QLabel(u"位置(Y)"_s, CategoryPanel1), 1, 2);
-    grid->addWidget(cy, 1, 3);
-    grid->addWidget(new QLabel(u"文字間:"_s, CategoryPanel1), 2, 0);
-    grid->addWidget(cm, 2, 1);
-    grid->addWidget(new QLabel(u"サイズ:"_s, CategoryPanel1), 2, 2);
-    grid->addWidget(cs, 2, 3);
-    grid->addWidget(new QLabel(u"フォント名:"_s, CategoryPanel1), 3, 0);
-    grid->addWidget(cf, 3, 1, 1, 3);
-    grid->addWidget(new QLabel(u"修　　飾:"_s, CategoryPanel1), 4, 0);
-    grid->addWidget(cb, 4, 1);
-    grid->addWidget(new QLabel(u"フォント色:"_s, CategoryPanel1), 4, 2);
-    grid->addWidget(cc, 4, 3);
-    Button41 = new QPushButton(u"設定"_s, CategoryPanel1);
-    Button41->setObjectName(u"Button41"_s);
-    grid->addWidget(Button41, 5, 3);
+    grid->addWidget(new QLabel(u"位置(X)"_s, itemGroup), 1, 0);
+    grid->addWidget(xBox, 1, 1);
+    grid->addWidget(new QLabel(u"位置(Y)"_s, itemGroup), 1, 2);
+    grid->addWidget(yBox, 1, 3);
+    grid->addWidget(new QLabel(u"文字間:"_s, itemGroup), 2, 0);
+    grid->addWidget(pitchBox, 2, 1);
+    grid->addWidget(new QLabel(u"サイズ:"_s, itemGroup), 2, 2);
+    grid->addWidget(sizeBox, 2, 3);
+    grid->addWidget(new QLabel(u"フォント名:"_s, itemGroup), 3, 0);
+    grid->addWidget(fontBox, 3, 1, 1, 3);
+    grid->addWidget(new QLabel(u"修　　飾:"_s, itemGroup), 4, 0);
+    grid->addWidget(styleBox, 4, 1);
+    grid->addWidget(new QLabel(u"フォント色:"_s, itemGroup), 4, 2);
+    grid->addWidget(colourBox, 4, 3);
+    fontButton = new QPushButton(u"設定"_s, itemGroup);
+    fontButton->setObjectName(u"Button41"_s);
+    grid->addWidget(fontButton, 5, 3);
 
     auto *arrows = new QGridLayout;
     arrows->setSpacing(2);
-    UpBtn = new QPushButton(u"↑"_s, CategoryPanel1);
-    LeftBtn = new QPushButton(u"←"_s, CategoryPanel1);
-    RightBtn = new QPushButton(u"→"_s, CategoryPanel1);
-    DownBtn = new QPushButton(u"↓"_s, CategoryPanel1);
-    UpBtn->setObjectName(u"Upbtn"_s);
-    LeftBtn->setObjectName(u"LeftBtn"_s);
-    RightBtn->setObjectName(u"RightBtn"_s);
-    DownBtn->setObjectName(u"DownBtn"_s);
-    for (QPushButton *arrow : {UpBtn, LeftBtn, RightBtn, DownBtn}) {
+    upButton = new QPushButton(u"↑"_s, itemGroup);
+    leftButton = new QPushButton(u"←"_s, itemGroup);
+    rightButton = new QPushButton(u"→"_s, itemGroup);
+    downButton = new QPushButton(u"↓"_s, itemGroup);
+    upButton->setObjectName(u"Upbtn"_s);
+    leftButton->setObjectName(u"LeftBtn"_s);
+    rightButton->setObjectName(u"RightBtn"_s);
+    downButton->setObjectName(u"DownBtn"_s);
+    for (QPushButton *arrow : {upButton, leftButton, rightButton, downButton}) {
         arrow->setFixedSize(40, 28);
         arrow->installEventFilter(this);
     }
-    arrows->addWidget(UpBtn, 0, 1);
-    arrows->addWidget(LeftBtn, 1, 0);
-    arrows->addWidget(RightBtn, 1, 2);
-    arrows->addWidget(DownBtn, 2, 1);
-    auto *hint = new QLabel(u"Shift: 0.1mm\nCtrl: 10mm"_s, CategoryPanel1);
+    arrows->addWidget(upButton, 0, 1);
+    arrows->addWidget(leftButton, 1, 0);
+    arrows->addWidget(rightButton, 1, 2);
+    arrows->addWidget(downButton, 2, 1);
+    auto *hint = new QLabel(u"Shift: 0.1mm\nCtrl: 10mm"_s, itemGroup);
     hint->setStyleSheet(u"color: #555;"_s);
     arrows->addWidget(hint, 1, 3);
     grid->addLayout(arrows, 5, 0, 3, 3, Qt::AlignLeft);
 
     // Controls of the item that the panel carries through unchanged; not shown to the user.
-    nl = box(this, "nl");
-    KX = box(this, "KX");
-    KY = box(this, "KY");
-    KC = box(this, "KC");
-    KC->installEventFilter(this);
-    chrdata = box(this, "chrdata");
+    lineBox = box(this, "nl");
+    shadowXBox = box(this, "KX");
+    shadowYBox = box(this, "KY");
+    shadowColourBox = box(this, "KC");
+    shadowColourBox->installEventFilter(this);
+    itemTextBox = box(this, "chrdata");
     auto *direction = new QGroupBox(u"文字種類"_s, this);
-    BorRadio1 = new QRadioButton(u"横書き"_s, direction);
-    BorRadio2 = new QRadioButton(u"縦書き"_s, direction);
-    BorRadio1->setObjectName(u"BorRadio1"_s);
-    BorRadio2->setObjectName(u"BorRadio2"_s);
-    BorRadio1->setChecked(true);
-    StatusBar2 = new QStatusBar(this);
-    StatusBar2->setObjectName(u"StatusBar2"_s);
-    m_extentRight = new QLabel(StatusBar2);
-    m_extentBottom = new QLabel(StatusBar2);
-    m_extentText = new QLabel(StatusBar2);
-    for (QWidget *hidden : std::initializer_list<QWidget *>{nl, KX, KY, KC, chrdata, direction, StatusBar2})
+    horizontalRadio = new QRadioButton(u"横書き"_s, direction);
+    verticalRadio = new QRadioButton(u"縦書き"_s, direction);
+    horizontalRadio->setObjectName(u"BorRadio1"_s);
+    verticalRadio->setObjectName(u"BorRadio2"_s);
+    horizontalRadio->setChecked(true);
+    extentStatus = new QStatusBar(this);
+    extentStatus->setObjectName(u"StatusBar2"_s);
+    m_extentRight = new QLabel(extentStatus);
+    m_extentBottom = new QLabel(extentStatus);
+    m_extentText = new QLabel(extentStatus);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{lineBox, shadowXBox, shadowYBox, shadowColourBox, itemTextBox, direction, extentStatus})
         hidden->hide();
-    nl->setText(u"0"_s);
-    KX->setText(u"0"_s);
-    KY->setText(u"0"_s);
-    KC->setProperty(kTag, 0);
-    cc->setProperty(kTag, 0);
-    outer->addWidget(CategoryPanel1);
+    lineBox->setText(u"0"_s);
+    shadowXBox->setText(u"0"_s);
+    shadowYBox->setText(u"0"_s);
+    shadowColourBox->setProperty(kTag, 0);
+    colourBox->setProperty(kTag, 0);
+    outer->addWidget(itemGroup);
 
     struct Group
     {
@@ -200,22 +200,22 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
         for (int i = 1; i <= g.count; ++i) {
             QPushButton *button = itemButton(panel, g.prefix + QString::number(i));
             buttons->addWidget(button, (i - 1) / 4, (i - 1) % 4);
-            connect(button, &QPushButton::clicked, this, [this, button] { btn1Click(button); });
+            connect(button, &QPushButton::clicked, this, [this, button] { itemButtonClicked(button); });
         }
         outer->addWidget(panel);
     }
     outer->addStretch(1);
 
-    connect(LeftBtn, &QPushButton::clicked, this, [this] { move(Direction::Left, m_clickModifiers); });
-    connect(RightBtn, &QPushButton::clicked, this, [this] { move(Direction::Right, m_clickModifiers); });
-    connect(UpBtn, &QPushButton::clicked, this, [this] { move(Direction::Up, m_clickModifiers); });
-    connect(DownBtn, &QPushButton::clicked, this, [this] { move(Direction::Down, m_clickModifiers); });
-    connect(Button41, &QPushButton::clicked, this, &LayoutAdjustPanel::cfClick);
-    for (QLineEdit *typed : {cx, cy, cm, KX, KY, nl})
+    connect(leftButton, &QPushButton::clicked, this, [this] { move(Direction::Left, m_clickModifiers); });
+    connect(rightButton, &QPushButton::clicked, this, [this] { move(Direction::Right, m_clickModifiers); });
+    connect(upButton, &QPushButton::clicked, this, [this] { move(Direction::Up, m_clickModifiers); });
+    connect(downButton, &QPushButton::clicked, this, [this] { move(Direction::Down, m_clickModifiers); });
+    connect(fontButton, &QPushButton::clicked, this, &LayoutAdjustPanel::chooseFont);
+    for (QLineEdit *typed : {xBox, yBox, pitchBox, shadowXBox, shadowYBox, lineBox})
         typed->installEventFilter(this);
-    chrdata->installEventFilter(this);
-    connect(BorRadio1, &QRadioButton::clicked, this, [this] { chchange(); emit redrawRequested(); });
-    connect(BorRadio2, &QRadioButton::clicked, this, [this] { chchange(); emit redrawRequested(); });
+    itemTextBox->installEventFilter(this);
+    connect(horizontalRadio, &QRadioButton::clicked, this, [this] { applyItemPanel(); emit redrawRequested(); });
+    connect(verticalRadio, &QRadioButton::clicked, this, [this] { applyItemPanel(); emit redrawRequested(); });
 }
 
 void LayoutAdjustPanel::applyProfile(const EditionProfile &profile)
@@ -240,37 +240,37 @@ void LayoutAdjustPanel::applyProfile(const EditionProfile &profile)
 
 int LayoutAdjustPanel::selectedNumber() const
 {
-    return CategoryPanel1->property(kTag).toInt();
+    return itemGroup->property(kTag).toInt();
 }
 
 int LayoutAdjustPanel::selectedLine() const
 {
-    return toIntOrZero(nl->text());
+    return toIntOrZero(lineBox->text());
 }
 
 QString LayoutAdjustPanel::selectedCaption() const
 {
-    return Label12->text();
+    return itemCaption->text();
 }
 
 void LayoutAdjustPanel::clearSelection()
 {
-    CategoryPanel1->setProperty(kTag, 0);
-    nl->setText(u"0"_s);
-    Label12->clear();
+    itemGroup->setProperty(kTag, 0);
+    lineBox->setText(u"0"_s);
+    itemCaption->clear();
     m_selectHint->show();
 }
 
-void LayoutAdjustPanel::btn1Click(QPushButton *button)
+void LayoutAdjustPanel::itemButtonClicked(QPushButton *button)
 {
     const QString caption = button->text();
-    Label12->setText(caption);
+    itemCaption->setText(caption);
     m_selectHint->hide();
-    LeftBtn->setToolTip(caption + u"を左に移動"_s);
-    RightBtn->setToolTip(caption + u"を右に移動"_s);
-    UpBtn->setToolTip(caption + u"を上に移動"_s);
-    DownBtn->setToolTip(caption + u"を下に移動"_s);
-    dataselect(button->property(kTag).toInt());
+    leftButton->setToolTip(caption + u"を左に移動"_s);
+    rightButton->setToolTip(caption + u"を右に移動"_s);
+    upButton->setToolTip(caption + u"を上に移動"_s);
+    downButton->setToolTip(caption + u"を下に移動"_s);
+    selectItem(button->property(kTag).toInt());
 }
 
 void LayoutAdjustPanel::setColorBox(QLineEdit *colorBox, int color)
@@ -281,9 +281,9 @@ void LayoutAdjustPanel::setColorBox(QLineEdit *colorBox, int color)
     colorBox->setText(QString());
 }
 
-void LayoutAdjustPanel::dataselect(int number)
+void LayoutAdjustPanel::selectItem(int number)
 {
-    CategoryPanel1->setProperty(kTag, number);
+    itemGroup->setProperty(kTag, number);
     if (!m_sheet)
         return;
     const QString wanted = QString::number(number);
@@ -299,22 +299,22 @@ void LayoutAdjustPanel::dataselect(int number)
     }
     if (found >= 0) {
         const QString line = m_sheet->line(found);
-        nl->setText(QString::number(found));
-        cx->setText(SplitField(line, 6));
-        cy->setText(SplitField(line, 7));
-        KX->setText(SplitField(line, 10));
-        KY->setText(SplitField(line, 11));
-        setColorBox(KC, toIntOrZero(SplitField(line, 13)));
-        cf->setText(SplitField(line, 14));
-        cs->setText(SplitField(line, 15));
-        cb->setText(SplitField(line, 16));
+        lineBox->setText(QString::number(found));
+        xBox->setText(SplitField(line, 6));
+        yBox->setText(SplitField(line, 7));
+        shadowXBox->setText(SplitField(line, 10));
+        shadowYBox->setText(SplitField(line, 11));
+        setColorBox(shadowColourBox, toIntOrZero(SplitField(line, 13)));
+        fontBox->setText(SplitField(line, 14));
+        sizeBox->setText(SplitField(line, 15));
+        styleBox->setText(SplitField(line, 16));
         const bool horizontal = toIntOrZero(SplitField(line, 17)) == 0;
-        BorRadio1->setChecked(horizontal);
-        BorRadio2->setChecked(!horizontal);
-        cm->setText(SplitField(line, 18));
-        setColorBox(cc, toIntOrZero(SplitField(line, 19)));
-        chrdata->setText(SplitField(line, 20));
-        m_extentText->setText(chrdata->text());
+        horizontalRadio->setChecked(horizontal);
+        verticalRadio->setChecked(!horizontal);
+        pitchBox->setText(SplitField(line, 18));
+        setColorBox(colourBox, toIntOrZero(SplitField(line, 19)));
+        itemTextBox->setText(SplitField(line, 20));
+        m_extentText->setText(itemTextBox->text());
         m_extentRight->setText(SplitField(line, 8));
         m_extentBottom->setText(SplitField(line, 9));
         if (m_extentCalc) {
@@ -328,11 +328,11 @@ void LayoutAdjustPanel::dataselect(int number)
     // with its format and its text.
     const int oldLine = selectedLine();
     if (oldLine > 0 && oldLine < m_sheet->size())
-        chrdata->setText(SplitField(m_sheet->line(oldLine), 20));
+        itemTextBox->setText(SplitField(m_sheet->line(oldLine), 20));
     QStringList lines = m_sheet->lines();
     lines.append(buildLine());
     m_sheet->setLines(lines);
-    nl->setText(QString::number(m_sheet->size() - 1));
+    lineBox->setText(QString::number(m_sheet->size() - 1));
 }
 
 QString LayoutAdjustPanel::buildLine() const
@@ -353,38 +353,38 @@ QString LayoutAdjustPanel::buildLine() const
         u"0"_s,
         u"0"_s,
         u"char"_s,
-        tenth(cx->text()),
-        tenth(cy->text()),
+        tenth(xBox->text()),
+        tenth(yBox->text()),
         fieldSafe(m_extentRight->text()),
         fieldSafe(m_extentBottom->text()),
-        fourDecimals(KX->text()),
-        fourDecimals(KY->text()),
+        fourDecimals(shadowXBox->text()),
+        fourDecimals(shadowYBox->text()),
         u"0"_s,
-        QString::number(KC->property(kTag).toInt()),
-        fieldSafe(cf->text()),
-        fieldSafe(cs->text()),
-        fieldSafe(cb->text()),
-        BorRadio1->isChecked() ? u"0"_s : u"1"_s,
-        fieldSafe(cm->text()),
-        QString::number(cc->property(kTag).toInt()),
-        fieldSafe(chrdata->text()),
+        QString::number(shadowColourBox->property(kTag).toInt()),
+        fieldSafe(fontBox->text()),
+        fieldSafe(sizeBox->text()),
+        fieldSafe(styleBox->text()),
+        horizontalRadio->isChecked() ? u"0"_s : u"1"_s,
+        fieldSafe(pitchBox->text()),
+        QString::number(colourBox->property(kTag).toInt()),
+        fieldSafe(itemTextBox->text()),
         u"0"_s,
         u"0"_s,
     };
     return fields.join(u';') + u';';
 }
 
-void LayoutAdjustPanel::chchange(int)
+void LayoutAdjustPanel::applyItemPanel(int)
 {
     const int line = selectedLine();
     if (line <= 0 || !m_sheet || line >= m_sheet->size())
         return;
-    if (cs->text().isEmpty() || cs->text() == u"0"_s)
-        cs->setText(u"12"_s);
-    if (cm->text().isEmpty())
-        cm->setText(u"0"_s);
-    if (cf->text().isEmpty())
-        cf->setText(kDefaultFace);
+    if (sizeBox->text().isEmpty() || sizeBox->text() == u"0"_s)
+        sizeBox->setText(u"12"_s);
+    if (pitchBox->text().isEmpty())
+        pitchBox->setText(u"0"_s);
+    if (fontBox->text().isEmpty())
+        fontBox->setText(kDefaultFace);
     if (m_extentCalc) {
         const auto extent = m_extentCalc(buildLine());
         m_extentRight->setText(extent.first);
@@ -410,7 +410,7 @@ void LayoutAdjustPanel::move(Direction direction, Qt::KeyboardModifiers modifier
         step = MillimetreText::kOneMm / 10;
     else if (modifiers & Qt::ControlModifier)
         step = MillimetreText::kOneMm * 10;
-    QLineEdit *target = (direction == Direction::Left || direction == Direction::Right) ? cx : cy;
+    QLineEdit *target = (direction == Direction::Left || direction == Direction::Right) ? xBox : yBox;
     const bool forward = direction == Direction::Right || direction == Direction::Down;
     qint64 value = 0;
     if (!MillimetreText::parse(target->text(), &value)) {
@@ -421,78 +421,78 @@ void LayoutAdjustPanel::move(Direction direction, Qt::KeyboardModifiers modifier
     if (value != 0)
         value = MillimetreText::truncateToTenth(value);
     target->setText(MillimetreText::format(value));
-    chchange();
+    applyItemPanel();
     emit redrawRequested();
 }
 
-void LayoutAdjustPanel::cxKeyPress()
+void LayoutAdjustPanel::numberBoxKeyPressed()
 {
-    chchange();
+    applyItemPanel();
     emit redrawRequested();
 }
 
-void LayoutAdjustPanel::cfClick()
+void LayoutAdjustPanel::chooseFont()
 {
     if (!requireSelection())
         return;
-    QFont initial(cf->text());
+    QFont initial(fontBox->text());
     bool ok = false;
-    const int size = toIntOrZero(cs->text());
+    const int size = toIntOrZero(sizeBox->text());
     if (size > 0)
         initial.setPointSize(size);
-    initial.setBold(cb->text().contains(u"太字"_s));
-    initial.setItalic(cb->text().contains(u"斜体"_s));
+    initial.setBold(styleBox->text().contains(u"太字"_s));
+    initial.setItalic(styleBox->text().contains(u"斜体"_s));
     const QFont chosen = QFontDialog::getFont(&ok, initial, this);
     if (!ok)
         return;
-    cf->setText(chosen.family());
-    cs->setText(QString::number(chosen.pointSize()));
+    fontBox->setText(chosen.family());
+    sizeBox->setText(QString::number(chosen.pointSize()));
     const bool b = chosen.bold();
     const bool i = chosen.italic();
-    cb->setText(b && i ? u"太字斜体"_s : (b ? u"太字"_s : (i ? u"斜体"_s : QString())));
-    if (chrdata->text().isEmpty())
+    styleBox->setText(b && i ? u"太字斜体"_s : (b ? u"太字"_s : (i ? u"斜体"_s : QString())));
+    if (itemTextBox->text().isEmpty())
         return;
-    chchange();
+    applyItemPanel();
     emit redrawRequested();
 }
 
-void LayoutAdjustPanel::ccClick()
+void LayoutAdjustPanel::chooseColour()
 {
     // The font dialog of this platform has no colour choice: the colour box has its own.
     if (!requireSelection())
         return;
-    const QColor chosen = QColorDialog::getColor(colorFromNumber(cc->property(kTag).toInt()), this);
+    const QColor chosen = QColorDialog::getColor(colorFromNumber(colourBox->property(kTag).toInt()), this);
     if (!chosen.isValid())
         return;
-    setColorBox(cc, numberFromColor(chosen));
-    if (chrdata->text().isEmpty())
+    setColorBox(colourBox, numberFromColor(chosen));
+    if (itemTextBox->text().isEmpty())
         return;
-    chchange();
+    applyItemPanel();
     emit redrawRequested();
 }
 
-void LayoutAdjustPanel::KCClick()
+void LayoutAdjustPanel::chooseShadowColour()
 {
-    const QColor chosen = QColorDialog::getColor(colorFromNumber(KC->property(kTag).toInt()), this);
+    const QColor chosen = QColorDialog::getColor(colorFromNumber(shadowColourBox->property(kTag).toInt()), this);
     if (!chosen.isValid())
         return;
-    setColorBox(KC, numberFromColor(chosen));
-    chchange();
+    setColorBox(shadowColourBox, numberFromColor(chosen));
+    applyItemPanel();
     emit redrawRequested();
 }
 
-void LayoutAdjustPanel::chrdataKeyPress()
+void LayoutAdjustPanel::itemTextKeyPressed()
 {
     if (selectedNumber() == 0) {
         InfoMessage(this, kConfirm, kSelectItem);
         return;
     }
-    chchange();
-    const QString text = chrdata->text();
-    dataselect(selectedNumber());
-    chrdata->setText(text);
-    chchange();
-    dataselect(selectedNumber());
+    applyItemPanel();
+    const QString text = itemTextBox->text();
+    selectItem(selectedNumber());
+    itemTextBox->setText(text);
+    applyItemPanel();
+    selectItem(selectedNumber());
     emit redrawRequested();
 }
 
@@ -500,46 +500,46 @@ bool LayoutAdjustPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
-        && (watched == LeftBtn || watched == RightBtn || watched == UpBtn || watched == DownBtn)) {
+        && (watched == leftButton || watched == rightButton || watched == upButton || watched == downButton)) {
         m_clickModifiers = static_cast<QMouseEvent *>(event)->modifiers();
         return false;
     }
     if (type == QEvent::KeyPress
-        && (watched == LeftBtn || watched == RightBtn || watched == UpBtn || watched == DownBtn)) {
+        && (watched == leftButton || watched == rightButton || watched == upButton || watched == downButton)) {
         m_clickModifiers = static_cast<QKeyEvent *>(event)->modifiers();
         return false;
     }
     if (type == QEvent::MouseButtonRelease) {
-        if (watched == cs || watched == cf || watched == cb) {
-            cfClick();
+        if (watched == sizeBox || watched == fontBox || watched == styleBox) {
+            chooseFont();
             return true;
         }
-        if (watched == cc) {
-            ccClick();
+        if (watched == colourBox) {
+            chooseColour();
             return true;
         }
-        if (watched == KC) {
-            KCClick();
+        if (watched == shadowColourBox) {
+            chooseShadowColour();
             return true;
         }
     }
     if (type == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == chrdata) {
+        if (watched == itemTextBox) {
             if (enter) {
-                chrdataKeyPress();
+                itemTextKeyPressed();
                 return true;
             }
             return false;
         }
-        if (watched == cx || watched == cy || watched == cm || watched == KX || watched == KY || watched == nl) {
+        if (watched == xBox || watched == yBox || watched == pitchBox || watched == shadowXBox || watched == shadowYBox || watched == lineBox) {
             if (selectedLine() == 0 && !key->text().isEmpty()) {
                 InfoMessage(this, kConfirm, kSelectFirst);
                 return false;
             }
             if (enter) {
-                cxKeyPress();
+                numberBoxKeyPressed();
                 return true;
             }
         }

@@ -35,9 +35,9 @@ public:
 
     // Selects the item with that data number, loading its values into the panel, or appends a
     // new item with the panel's current values when the layout has none.
-    void dataselect(int number);
+    void selectItem(int number);
     // Writes the panel's values into the selected line (nothing when none is selected).
-    void chchange(int unused = 0);
+    void applyItemPanel(int unused = 0);
     // Start-up: no item selected.
     void clearSelection();
     // An arrow: Shift 0.1 mm, else Ctrl 10 mm, else 1 mm.
@@ -51,12 +51,12 @@ signals:
     void redrawRequested();
 
 private:
-    void btn1Click(QPushButton *button);
-    void cxKeyPress();
-    void cfClick();
-    void ccClick();
-    void KCClick();
-    void chrdataKeyPress();
+    void itemButtonClicked(QPushButton *button);
+    void numberBoxKeyPressed();
+    void chooseFont();
+    void chooseColour();
+    void chooseShadowColour();
+    void itemTextKeyPressed();
     bool requireSelection();
     QString buildLine() const;
     void setColorBox(QLineEdit *box, int color);
@@ -66,12 +66,12 @@ private:
     ExtentCalc m_extentCalc;
     Qt::KeyboardModifiers m_clickModifiers;
 
-    QGroupBox *CategoryPanel1;
-    QLabel *Label12;
+    QGroupBox *itemGroup;
+    QLabel *itemCaption;
     QLabel *m_selectHint;
-    QLineEdit *nl, *cx, *cy, *cm, *cs, *cf, *cb, *cc, *KX, *KY, *KC, *chrdata;
-    QRadioButton *BorRadio1, *BorRadio2;
-    QPushButton *UpBtn, *LeftBtn, *RightBtn, *DownBtn, *Button41;
-    QStatusBar *StatusBar2;
+    QLineEdit *lineBox, *xBox, *yBox, *pitchBox, *sizeBox, *fontBox, *styleBox, *colourBox, *shadowXBox, *shadowYBox, *shadowColourBox, *itemTextBox;
+    QRadioButton *horizontalRadio, *verticalRadio;
+    QPushButton *upButton, *leftButton, *rightButton, *downButton, *fontButton;
+    QStatusBar *extentStatus;
     QLabel *m_extentRight, *m_extentBottom, *m_extentText;
 };

@@ -40,59 +40,59 @@ public:
     void applyOptions(const MainOptions &options, bool yenMarkShown);
 
     // Top band.
-    QFrame *GradBox1;
+    QFrame *topBand;
     QList<QLabel *> logos; // imageSenbaru, ImageMiroha, ImageDokari, ImageTegiru, ImageWanoke
-    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton8;
-    QSpinBox *NumberEdit1, *ofxbox, *ofybox;
-    QCheckBox *previewOpt1;
-    QPushButton *Button29, *Button30;
+    QToolButton *singlePrintButton, *runPrintButton, *previewButton, *textListButton, *historyButton, *exitButton;
+    QSpinBox *copiesBox, *offsetXBox, *offsetYBox;
+    QCheckBox *previewOffsetCheck;
+    QPushButton *hiddenUpButton, *hiddenRightButton;
     QGroupBox *dateGroup, *paperGroup;
-    QLabel *Label19, *Label40, *Label10, *Label11;
-    QDateEdit *DateTimePicker1;
-    QCheckBox *DateTimePicker1Checked; // the picker's own check mark: a print date is chosen
-    QCheckBox *CheckBox2;
-    QGroupBox *RadioGroup2;
+    QLabel *printDateLabel, *printDateHiddenLabel, *exitLabel, *paperKindLabel;
+    QDateEdit *printDatePicker;
+    QCheckBox *printDateChosenCheck; // the picker's own check mark: a print date is chosen
+    QCheckBox *noPrintDateCheck;
+    QGroupBox *paperKindGroup;
     QList<QRadioButton *> paperKinds;
-    QFrame *Bevel3;
-    QCheckBox *CheckBox7;
-    QLineEdit *LabeledEdit1, *LabeledEdit2;
+    QFrame *bandSeparator;
+    QCheckBox *sequencePrintCheck;
+    QLineEdit *sequencePrefixEdit, *sequenceStartEdit;
 
     // Body.
-    QWidget *Panel5;
-    QSplitter *Splitter1;
-    QTabWidget *PageControl1, *PageControl2;
-    QWidget *TabSheet1, *TabSheet3, *TabSheet2;
-    QGroupBox *companylist;
-    QTableView *ListView2;
-    QPushButton *Button4, *Button43, *Button8;
-    QGroupBox *GroupBox9;
+    QWidget *body;
+    QSplitter *bodySplitter;
+    QTabWidget *leftPages, *rightPages;
+    QWidget *printSettingsPage, *adjustPage, *recipientPage;
+    QGroupBox *senderGroup;
+    QTableView *senderList;
+    QPushButton *newSenderButton, *editSenderButton, *senderCsvButton;
+    QGroupBox *fixedItemsGroup;
     QList<QLabel *> fixLabels; // Label6, Label5, Label3, Label2, Label7 (tags 1 to 5)
     QList<QLineEdit *> fixItems; // fixitem1 .. fixitem5
-    QLabel *Label15;
-    QLineEdit *fixkingaku;
-    QCheckBox *CheckBox3, *CheckBox6;
-    QGroupBox *configDateOpt1, *configZipOpt1;
+    QLabel *fixedAmountLabel;
+    QLineEdit *fixedAmountEdit;
+    QCheckBox *fixItemsCheck, *noSenderPrintCheck;
+    QGroupBox *dateFormatGroup, *zipConversionGroup;
     QList<QRadioButton *> dateOptions, zipOptions;
     QScrollArea *adjustScroll;
     LayoutAdjustPanel *adjustPanel;
-    QFrame *GradPan3;
+    QFrame *searchBand;
     QLineEdit *addressSearch;
-    QPushButton *Button3, *Button5;
-    QCheckBox *CheckBox1;
-    QTableView *ListView1;
-    QPushButton *Button42, *Button44;
+    QPushButton *addressSearchButton, *senderFilterButton;
+    QCheckBox *printOnlyCheck;
+    QTableView *recipientList;
+    QPushButton *newRecipientButton, *editRecipientButton;
 
-    QWidget *TabSheet4, *TabSheet5, *TabSheet6;
-    QFrame *GradPan1;
-    QLabel *key1;
+    QWidget *previewPage, *emptyPage, *historyPage;
+    QFrame *previewBand;
+    QLabel *senderFilterLabel;
     QList<QPushButton *> zoomButtons; // GradBtn1 .. GradBtn4
-    QPushButton *Button1, *Button45;
-    QCheckBox *CheckBox4, *CheckBox5;
-    QScrollArea *ScrollBox1;
-    PreviewWidget *PaintBox1;
-    QSlider *TrackBar1;
+    QPushButton *slipEditButton, *writeHistoryButton;
+    QCheckBox *yenMarkCheck, *noHistoryCheck;
+    QScrollArea *previewScroll;
+    PreviewWidget *previewWidget;
+    QSlider *zoomSlider;
     QWidget *historyHost;
 
-    QStatusBar *StatusBar1;
+    QStatusBar *statusLine;
     QLabel *statusEdition, *statusLayoutPath;
 };

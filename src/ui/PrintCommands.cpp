@@ -54,7 +54,7 @@ void PrintCommands::saveSettingsIfMissing()
 void PrintCommands::recordHistory(const SlipValues &values)
 {
     const SlipControls &controls = m_context.composer->controls();
-    HistoryRecording::historyWrite(m_context.owner, values.texts(), m_context.composer->editionCode(),
+    HistoryRecording::writeHistory(m_context.owner, values.texts(), m_context.composer->editionCode(),
                                    HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
                                    m_context.membersDbPath);
 }
@@ -64,7 +64,7 @@ void PrintCommands::showFailure(const QString &text)
     QMessageBox::warning(m_context.owner, QGuiApplication::applicationDisplayName(), text);
 }
 
-void PrintCommands::printexecute()
+void PrintCommands::printSlips()
 {
     if (!askPrinter())
         return;
@@ -74,7 +74,7 @@ void PrintCommands::printexecute()
     PrinterPageSink sink(*m_context.printer);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SlipPrintRun::Result result =
-        SlipPrintRun::printexecute(composer, sink, m_context.draw, composer.controls().copies, [&] {
+        SlipPrintRun::printSlips(composer, sink, m_context.draw, composer.controls().copies, [&] {
             if (record)
                 recordHistory(values);
         });

@@ -36,7 +36,7 @@ public:
     explicit PrintCommands(const Context &context);
 
     // "単票印刷": the slip shown, in the copies of the copies box; one history record.
-    void printexecute();
+    void printSlips();
     // "連票印刷" over the print selection in its order. recipientCaption is the recipient
     // panel's caption (for the empty-selection message). Returns true when a run happened;
     // nextSequence then holds the new text of the sequence start box.

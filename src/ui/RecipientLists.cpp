@@ -1,6 +1,6 @@
 #include "ui/RecipientLists.h"
 
-#include "ui/dialogs/TfsenderKensaku.h"
+#include "ui/dialogs/SenderSearchDialog.h"
 #include "app/AppEnvironment.h"
 #include "ui/common/Messages.h"
 #include "slip/SlipComposer.h"
@@ -36,13 +36,13 @@ RecipientLists::RecipientLists(const Context &context)
 {
     m_recipients = new RecordListModel({u"お名前"_s, u"郵便番号"_s, u"住所"_s, u"電話番号"_s}, true, m_context.window);
     m_senders = new RecordListModel({u"ID"_s, u"お名前"_s}, false, m_context.window);
-    m_form.ListView1->setModel(m_recipients);
-    m_form.ListView2->setModel(m_senders);
-    m_form.ListView1->setColumnWidth(0, 110);
-    m_form.ListView1->setColumnWidth(1, 70);
-    m_form.ListView1->setColumnWidth(2, 230);
-    m_form.ListView2->setColumnWidth(0, 48);
-    m_senderSearch = new TfsenderKensaku(m_context.window);
+    m_form.recipientList->setModel(m_recipients);
+    m_form.senderList->setModel(m_senders);
+    m_form.recipientList->setColumnWidth(0, 110);
+    m_form.recipientList->setColumnWidth(1, 70);
+    m_form.recipientList->setColumnWidth(2, 230);
+    m_form.senderList->setColumnWidth(0, 48);
+    m_senderSearch = new SenderSearchDialog(m_context.window);
     connectLists();
 }
 
@@ -57,16 +57,16 @@ void RecipientLists::connectLists()
         else
             m_selection.remove(id);
     });
-    connect(f.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(f.recipientList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_refreshing)
             return;
-        customerSelect();
+        composeSelectedRecipient();
         m_context.redrawPreview();
     });
-    connect(f.ListView1, &QTableView::doubleClicked, this,
+    connect(f.recipientList, &QTableView::doubleClicked, this,
             [this] { m_context.commands->action(u"ActionAtesakiEdit"_s)->trigger(); });
-    connect(f.ListView1, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_context.commands->popupMenu()->popup(m_form.ListView1->viewport()->mapToGlobal(pos));
+    connect(f.recipientList, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_context.commands->popupMenu()->popup(m_form.recipientList->viewport()->mapToGlobal(pos));
     });
     auto sortable = [](QTableView *view, RecordListModel *model) {
         QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view, [view, model](int section) {
@@ -79,22 +79,22 @@ void RecipientLists::connectLists()
                 view->scrollTo(selected.first());
         });
     };
-    sortable(f.ListView1, m_recipients);
-    sortable(f.ListView2, m_senders);
+    sortable(f.recipientList, m_recipients);
+    sortable(f.senderList, m_senders);
 
-    connect(f.ListView2, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        companySelect(m_senders->id(index.row()).toInt());
+    connect(f.senderList, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        selectSender(m_senders->id(index.row()).toInt());
         m_context.redrawPreview();
     });
-    f.ListView2->viewport()->installEventFilter(this);
-    connect(f.CheckBox6, &QCheckBox::clicked, this, [this] {
+    f.senderList->viewport()->installEventFilter(this);
+    connect(f.noSenderPrintCheck, &QCheckBox::clicked, this, [this] {
         const int row = selectedSenderRow();
-        companySelect(m_senders->id(row < 0 ? 0 : row).toInt());
+        selectSender(m_senders->id(row < 0 ? 0 : row).toInt());
         m_context.redrawPreview();
     });
-    connect(f.CheckBox1, &QCheckBox::clicked, this, &RecipientLists::customerRead);
-    connect(f.Button3, &QPushButton::clicked, this, &RecipientLists::customerRead);
-    connect(f.Button5, &QPushButton::clicked, this, &RecipientLists::senderFilter);
+    connect(f.printOnlyCheck, &QCheckBox::clicked, this, &RecipientLists::readRecipients);
+    connect(f.addressSearchButton, &QPushButton::clicked, this, &RecipientLists::readRecipients);
+    connect(f.senderFilterButton, &QPushButton::clicked, this, &RecipientLists::senderFilter);
 }
 
 int RecipientLists::recipientSortState() const
@@ -107,13 +107,13 @@ int RecipientLists::senderSortState() const
     return m_senders->sortState();
 }
 
-void RecipientLists::customerRead()
+void RecipientLists::readRecipients()
 {
     const AppEnvironment &env = *m_context.env;
     RecipientFilter filter;
     filter.search = m_form.addressSearch->text();
-    filter.printOnly = m_form.CheckBox1->isChecked();
-    filter.senderId = m_form.key1->property("Tag").toInt();
+    filter.printOnly = m_form.printOnlyCheck->isChecked();
+    filter.senderId = m_form.senderFilterLabel->property("Tag").toInt();
     QList<RecordListModel::Row> rows =
         RecipientQuery::customerRows(env.addressDbPath(), env.membersDbPath(), filter, m_selection);
     // An unfiltered read lists every recipient: IDs deleted meanwhile leave the selection.
@@ -128,19 +128,19 @@ void RecipientLists::customerRead()
     m_refreshing = true;
     m_recipients->setRows(std::move(rows));
     // Rows come in the table's order after a read; the header no longer shows a sorted column.
-    m_form.ListView1->horizontalHeader()->setSortIndicatorShown(false);
+    m_form.recipientList->horizontalHeader()->setSortIndicatorShown(false);
     m_refreshing = refreshing;
 }
 
-void RecipientLists::companyRead()
+void RecipientLists::readSenders()
 {
     const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_context.env->addressDbPath());
     m_senders->setRows(rows);
-    m_form.ListView2->horizontalHeader()->setSortIndicatorShown(false);
+    m_form.senderList->horizontalHeader()->setSortIndicatorShown(false);
     m_senderSearch->setRows(rows);
 }
 
-void RecipientLists::checkSync()
+void RecipientLists::syncCheckMarks()
 {
     for (const RecordListModel::Row &row : m_recipients->rows()) {
         if (row.checked)
@@ -152,13 +152,13 @@ void RecipientLists::checkSync()
 
 int RecipientLists::selectedRecipientRow() const
 {
-    const QModelIndexList rows = m_form.ListView1->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_form.recipientList->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 int RecipientLists::selectedSenderRow() const
 {
-    const QModelIndexList rows = m_form.ListView2->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_form.senderList->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
@@ -166,7 +166,7 @@ void RecipientLists::selectRecipientRow(int row)
 {
     const bool refreshing = m_refreshing;
     m_refreshing = true;
-    QTableView *view = m_form.ListView1;
+    QTableView *view = m_form.recipientList;
     if (row < 0 || row >= m_recipients->rowCount()) {
         view->clearSelection();
     } else {
@@ -178,24 +178,24 @@ void RecipientLists::selectRecipientRow(int row)
     m_refreshing = refreshing;
 }
 
-void RecipientLists::customerSelect()
+void RecipientLists::composeSelectedRecipient()
 {
     const int row = selectedRecipientRow();
-    m_sequenceNumber = row < 0 ? m_form.LabeledEdit2->text().trimmed().toInt() + 1 : row + 1;
+    m_sequenceNumber = row < 0 ? m_form.sequenceStartEdit->text().trimmed().toInt() + 1 : row + 1;
     SlipComposer &composer = *m_context.composer;
     composer.setControls(m_context.slipControls());
     composer.setSequenceNumber(m_sequenceNumber);
-    composer.currentData(m_recipients->id(row));
+    composer.compose(m_recipients->id(row));
 }
 
-void RecipientLists::companySelect(int senderId)
+void RecipientLists::selectSender(int senderId)
 {
     if (selectedSenderRow() < 0 && m_senders->rowCount() > 0) {
-        m_form.ListView2->selectionModel()->select(m_senders->index(0, 0),
+        m_form.senderList->selectionModel()->select(m_senders->index(0, 0),
                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_context.composer->setControls(m_context.slipControls());
-    m_context.composer->companySelect(QString::number(senderId));
+    m_context.composer->selectSender(QString::number(senderId));
 }
 
 void RecipientLists::reloadRecipients()
@@ -205,7 +205,7 @@ void RecipientLists::reloadRecipients()
         position = 0;
     else
         position = selectedRecipientRow();
-    customerRead();
+    readRecipients();
     if (m_recipients->rowCount() > 0) {
         selectRecipientRow(position);
         if (selectedRecipientRow() < 0)
@@ -251,33 +251,33 @@ void RecipientLists::deleteChecked()
         RecipientQuery::deleteRecipients(m_context.env->addressDbPath(), ids);
         m_selection.removeAll(deleted);
     }
-    customerRead();
+    readRecipients();
 }
 
 void RecipientLists::senderFilter()
 {
-    const QString heading = m_form.Button5->text();
-    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading, m_form.companylist->title())
+    const QString heading = m_form.senderFilterButton->text();
+    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading, m_form.senderGroup->title())
         != QDialog::Accepted)
         return;
     const QString id = m_senderSearch->selectedId();
     if (id.isEmpty()) {
-        m_form.key1->clear();
-        m_form.key1->setProperty("Tag", -1);
+        m_form.senderFilterLabel->clear();
+        m_form.senderFilterLabel->setProperty("Tag", -1);
     } else {
-        m_form.key1->setText(m_senderSearch->selectedName());
-        m_form.key1->setProperty("Tag", id.toInt());
+        m_form.senderFilterLabel->setText(m_senderSearch->selectedName());
+        m_form.senderFilterLabel->setProperty("Tag", id.toInt());
     }
-    customerRead();
+    readRecipients();
 }
 
 bool RecipientLists::eventFilter(QObject *watched, QEvent *event)
 {
     // A press on the sender list's empty area clears its selection.
-    if (event->type() == QEvent::MouseButtonPress && watched == m_form.ListView2->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_form.senderList->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (!m_form.ListView2->indexAt(mouse->position().toPoint()).isValid()) {
-            m_form.ListView2->clearSelection();
+        if (!m_form.senderList->indexAt(mouse->position().toPoint()).isValid()) {
+            m_form.senderList->clearSelection();
             return true;
         }
         return false;

@@ -12,11 +12,11 @@ class MainCommands;
 class MainWindowForm;
 class RecordListModel;
 class SlipComposer;
-class TfsenderKensaku;
+class SenderSearchDialog;
 class QWidget;
 
-// The main window's two lists: the recipients (ListView1, with their check boxes feeding the
-// print selection) and the senders (ListView2). Reads them from the address book, keeps the
+// The main window's two lists: the recipients (recipientList, with their check boxes feeding the
+// print selection) and the senders (senderList). Reads them from the address book, keeps the
 // selected rows, composes the slip of the row chosen and runs the list commands. The window owns
 // it and asks it to reread when its pages change; destroyed before the window's composer, it
 // takes its connections along, so nothing composes while the window takes its widgets down.
@@ -28,7 +28,7 @@ public:
     struct Context
     {
         QWidget *window = nullptr;        // parent of the messages and the models
-        MainWindowForm *form = nullptr;   // ListView1, ListView2 and their filter controls
+        MainWindowForm *form = nullptr;   // recipientList, senderList and their filter controls
         MainCommands *commands = nullptr; // popup menu and the recipient edit command
         SlipComposer *composer = nullptr;
         const AppEnvironment *env = nullptr;
@@ -49,11 +49,11 @@ public:
     int recipientSortState() const;
     int senderSortState() const;
 
-    void customerRead();
-    void companyRead();
-    void checkSync();
-    void customerSelect();
-    void companySelect(int senderId);
+    void readRecipients();
+    void readSenders();
+    void syncCheckMarks();
+    void composeSelectedRecipient();
+    void selectSender(int senderId);
     // The recipient page's refresh: reads the list again and keeps the selected row (the first
     // one when none was selected or the list was empty).
     void reloadRecipients();
@@ -76,7 +76,7 @@ private:
     MainWindowForm &m_form;
     RecordListModel *m_recipients = nullptr;
     RecordListModel *m_senders = nullptr;
-    TfsenderKensaku *m_senderSearch = nullptr;
+    SenderSearchDialog *m_senderSearch = nullptr;
     PrintSelection m_selection;
     int m_sequenceNumber = 1;
     bool m_refreshing = false;

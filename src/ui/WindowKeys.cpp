@@ -19,9 +19,9 @@ constexpr int kRecipientPage = 2;
 } // namespace
 
 WindowKeys::WindowKeys(QWidget *window, MainWindowForm &form, MainCommands &commands,
-                       std::function<void()> fixedItemsApply)
+                       std::function<void()> applyFixedItems)
     : QObject(window), m_window(window), m_form(form), m_commands(commands),
-      m_fixedItemsApply(std::move(fixedItemsApply))
+      m_fixedItemsApply(std::move(applyFixedItems))
 {
 }
 
@@ -55,10 +55,10 @@ bool WindowKeys::handleKey(QWidget *target, QKeyEvent *key, bool override)
     }
     if (override || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
         return false;
-    const int page = m_form.PageControl1->currentIndex();
+    const int page = m_form.leftPages->currentIndex();
     if (page == kRecipientPage) {
         // The history page beside the list has its own search box that takes Enter.
-        if (m_form.PageControl2->isAncestorOf(target))
+        if (m_form.rightPages->isAncestorOf(target))
             return false;
         if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
             return false;
@@ -66,12 +66,12 @@ bool WindowKeys::handleKey(QWidget *target, QKeyEvent *key, bool override)
             button->click();
             return true;
         }
-        m_form.Button3->click();
+        m_form.addressSearchButton->click();
         return true;
     }
     if (page == kSettingsPage) {
         auto *box = qobject_cast<QLineEdit *>(target);
-        if (box && (m_form.fixItems.contains(box) || box == m_form.fixkingaku)) {
+        if (box && (m_form.fixItems.contains(box) || box == m_form.fixedAmountEdit)) {
             m_fixedItemsApply();
             return true;
         }

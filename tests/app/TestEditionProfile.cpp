@@ -155,7 +155,7 @@ void TestEditionProfile::commonSettingsComeFirst()
     QVERIFY(!none.hasProfile);
     QCOMPARE(none.captions.size(), 2);
     QVERIFY(none.buttons.isEmpty());
-    QCOMPARE(EditionProfile::rirekiToCustomerCaption(u"ご依頼人"_s), u"履歴からご依頼人登録"_s);
+    QCOMPARE(EditionProfile::historyToRecipientCaption(u"ご依頼人"_s), u"履歴からご依頼人登録"_s);
     QVERIFY(EditionProfile::forEdition(50).clearYenMark);
     QVERIFY(!EditionProfile::forEdition(30).clearYenMark);
 }

@@ -126,7 +126,7 @@ void TestFactoryForms::forms()
         QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     }
     for (int n = 0; n <= 153; ++n)
-        sheet.chrchange(n, QString());
+        sheet.setItemText(n, QString());
     PageImageRequest printer;
     printer.dpi = 96;
     printer.printerCanvas = true;
@@ -135,8 +135,8 @@ void TestFactoryForms::forms()
     white.fill(Qt::white);
     QVERIFY(blank == white);
     // With a value, it prints.
-    sheet.chrchange(6, u"山田太郎"_s);
-    sheet.chrchange(106, u"山田太郎"_s);
+    sheet.setItemText(6, u"山田太郎"_s);
+    sheet.setItemText(106, u"山田太郎"_s);
     QVERIFY(renderPage(sheet, metrics, LayoutControls{}, printer) != white);
 }
 

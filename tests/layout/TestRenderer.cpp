@@ -374,7 +374,7 @@ void TestRenderer::shadowOrder()
     StyleSheet sheet;
     sheet.setLines(
         {Header, textItem(u"10"_s, u"10"_s, QString(), u"2=41|10=0.5|11=0.5|13=8421504"_s) + u"0;"_s});
-    sheet.chrchange(41, u"\\1000"_s);
+    sheet.setItemText(41, u"\\1000"_s);
     QImage image(200, 100, QImage::Format_RGB32);
     QPainter painter(&image);
     QVERIFY(!StyleRenderer().styleDraw(painter, sheet, previewAt(96)));

@@ -238,12 +238,12 @@ void TestStyleFiles::paperKindSwitching()
     StyleSheet sheet;
     QString layoutFile = u"tegiru.sle"_s;
     QVERIFY(StyleFiles::styleOpen(sheet, user(layoutFile), *m_env, controls));
-    sheet.chrchange(6, u"edited"_s);
+    sheet.setItemText(6, u"edited"_s);
     int rewrites = 0;
     StyleFiles::Hooks hooks;
     hooks.rewriteSlipTexts = [&](StyleSheet &s) {
         ++rewrites;
-        s.chrchange(6, u"from the slip editor"_s);
+        s.setItemText(6, u"from the slip editor"_s);
     };
     QVERIFY(StyleFiles::paperSelect(sheet, 1, layoutFile, *m_env, controls, hooks));
     QCOMPARE(layoutFile, u"d_tegiru.sle"_s);
@@ -288,7 +288,7 @@ void TestStyleFiles::restoreStyleData()
     StyleSheet sheet;
     LayoutControls controls;
     QVERIFY(StyleFiles::styleOpen(sheet, user(u"tegiru.sle"_s), *m_env, controls));
-    sheet.chrchange(6, u"unsaved"_s);
+    sheet.setItemText(6, u"unsaved"_s);
     QVERIFY(StyleFiles::restoreStyleData(sheet, u"tegiru.sle"_s, *m_env, controls));
     // The printer settings belong to the window, which deletes them before the restore.
     QVERIFY(QFile::exists(prt));

@@ -9,11 +9,11 @@ class TestStyleSheet : public QObject
     Q_OBJECT
 
 private slots:
-    void chrchange_data();
-    void chrchange();
+    void setItemText_data();
+    void setItemText();
 };
 
-void TestStyleSheet::chrchange_data()
+void TestStyleSheet::setItemText_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("text");
@@ -37,7 +37,7 @@ void TestStyleSheet::chrchange_data()
     QTest::newRow("separator and line breaks cannot break the record") << 6 << u"A;B\r\n C"_s << unsafe;
 }
 
-void TestStyleSheet::chrchange()
+void TestStyleSheet::setItemText()
 {
     QFETCH(int, number);
     QFETCH(QString, text);
@@ -50,7 +50,7 @@ void TestStyleSheet::chrchange()
     if (number == 7)
         sheet.setLine(2,
                       u"0;7;0;0;data;50;20;0;0;0.5;0.5;0;0;ＭＳ 明朝;12;標準;0;0;0;old;0;0;4;extra;more;"_s);
-    sheet.chrchange(number, text);
+    sheet.setItemText(number, text);
     QCOMPARE(sheet.lines(), expected);
 }
 

@@ -162,7 +162,7 @@ void TestSlipComposer::recipientValues()
     QFETCH(int, number);
     QFETCH(QString, expected);
     auto c = composer(edition);
-    c->currentData(id);
+    c->compose(id);
     QCOMPARE(m_sheet.dataText(number), expected);
     QCOMPARE(c->values().size(), SlipValues::SlotCount);
 }
@@ -171,7 +171,7 @@ void TestSlipComposer::missingDetailsUseSenderOne()
 {
     auto c = composer(30);
     c->controls().selectedSenderId = u"2"_s;
-    c->currentData(u"2"_s); // no slip details in edition 30
+    c->compose(u"2"_s); // no slip details in edition 30
     const SlipValues &v = c->values();
     QCOMPARE(v.value(7), u"2"_s);
     QCOMPARE(v.value(8), u"佐藤花子"_s);
@@ -184,13 +184,13 @@ void TestSlipComposer::missingDetailsUseSenderOne()
 
     // Slots 25 to 29 print nothing for "0", slot 16 keeps it.
     auto c20 = composer(20);
-    c20->currentData(u"1"_s);
+    c20->compose(u"1"_s);
     QCOMPARE(c20->values().value(16), u"0"_s);
     for (int slot = 25; slot <= 29; ++slot)
         QVERIFY(c20->values().value(slot).isEmpty());
 
     // An id that is not in the address book composes an empty recipient block.
-    c20->currentData(u"999"_s);
+    c20->compose(u"999"_s);
     QVERIFY(c20->values().value(8).isEmpty());
     QVERIFY(m_sheet.dataText(6).isEmpty());
     QCOMPARE(m_sheet.dataText(16), u"株式会社テスト商会"_s);
@@ -203,7 +203,7 @@ void TestSlipComposer::fixedSenderAndItems()
     c->controls().selectedSenderId = u"2"_s;
     c->controls().fixItems = {u"固定1"_s, u"固定2"_s, u"固定3"_s, u"固定4"_s, u"固定5"_s};
     c->controls().fixAmount = u"980"_s;
-    c->currentData(u"1"_s); // its details name sender 0 = 1; fixing uses the selected sender
+    c->compose(u"1"_s); // its details name sender 0 = 1; fixing uses the selected sender
     QCOMPARE(m_sheet.dataText(16), u"第二発送所"_s);
     QCOMPARE(m_sheet.dataText(31), u"固定1"_s);
     QCOMPARE(m_sheet.dataText(34), u"固定4"_s);
@@ -212,7 +212,7 @@ void TestSlipComposer::fixedSenderAndItems()
     // Edition 10 carries the amount in slot 16.
     auto c10 = composer(10);
     c10->controls() = c->controls();
-    c10->currentData(u"1"_s);
+    c10->compose(u"1"_s);
     QCOMPARE(c10->values().value(16), u"980"_s);
     QCOMPARE(m_sheet.dataText(41), u"980"_s);
 }
@@ -224,7 +224,7 @@ void TestSlipComposer::sequenceOverFixedFourthLine()
     c->controls().fixItems[3] = u"固定4"_s;
     c->controls().sequenceOn = true;
     c->setSequenceNumber(12);
-    c->currentData(u"1"_s);
+    c->compose(u"1"_s);
     QCOMPARE(c->values().value(SlipValues::Goods4), u"SEQ.12"_s);
     QCOMPARE(m_sheet.dataText(34), u"SEQ.12"_s);
 }
@@ -234,18 +234,18 @@ void TestSlipComposer::rememberedItemsComeBack()
     auto c = composer(20);
     c->controls().sequenceOn = true;
     c->setSequenceNumber(3);
-    c->currentData(u"1"_s);
+    c->compose(u"1"_s);
     QCOMPARE(c->rememberedItems().goods[3], u"麦茶"_s); // never the sequence
     QCOMPARE(m_sheet.dataText(34), u"SEQ.3"_s);
 
     c->controls().fixing = true;
     c->controls().fixItems[0] = u"固定"_s;
-    c->currentData(u"2"_s);
+    c->compose(u"2"_s);
     QCOMPARE(m_sheet.dataText(31), u"固定"_s);
     QCOMPARE(c->rememberedItems().goods[0], u"緑茶"_s);
 
     c->controls().fixing = false;
-    c->fixedItemsApply();
+    c->applyFixedItems();
     QCOMPARE(m_sheet.dataText(31), u"緑茶"_s);
     QCOMPARE(m_sheet.dataText(35), u"抹茶"_s);
     QCOMPARE(m_sheet.dataText(34), u"SEQ.3"_s);
@@ -255,20 +255,20 @@ void TestSlipComposer::yenMarkWithEmptyAmount()
 {
     auto c = composer(20);
     c->controls().yenMark = true;
-    c->currentData(u"1"_s); // daibiki 0 composes an empty amount
+    c->compose(u"1"_s); // daibiki 0 composes an empty amount
     QCOMPARE(m_sheet.dataText(41), u"\\"_s);
     QCOMPARE(m_sheet.dataText(141), u"\\"_s);
-    c->currentData(u"2"_s);
+    c->compose(u"2"_s);
     QCOMPARE(m_sheet.dataText(41), u"\\3200"_s);
 }
 
 void TestSlipComposer::senderHidden()
 {
     auto c = composer(20);
-    c->currentData(u"2"_s);
+    c->compose(u"2"_s);
     QCOMPARE(m_sheet.dataText(16), u"株式会社テスト商会"_s);
     c->controls().senderHidden = true;
-    c->companySelect(u"1"_s);
+    c->selectSender(u"1"_s);
     for (int slot : {32, 33, 34, 35, 36, 38, 39, 40})
         QVERIFY2(c->values().value(slot).isEmpty(), qPrintable(QString::number(slot)));
     for (int number : {11, 12, 13, 14, 16, 18, 19, 20, 51, 52, 53, 116, 151, 152, 153})
@@ -280,7 +280,7 @@ void TestSlipComposer::senderHidden()
 void TestSlipComposer::printDateSwitch()
 {
     auto c = composer(20);
-    c->currentData(u"1"_s);
+    c->compose(u"1"_s);
     QCOMPARE(m_sheet.dataText(122), u"12"_s);
     c->controls().datePrintingOff = true;
     c->applyDatePrinting();
@@ -303,15 +303,15 @@ void TestSlipComposer::dateItemsApplyKeepsOtherFields()
     c->controls().printDate = QDate(2026, 2, 3);
     c->controls().printDateChecked = true;
     c->controls().dateFormat = 1;
-    c->dateItemsApply();
+    c->applyDateItems();
     QCOMPARE(m_sheet.dataText(28), u"令和08"_s);
     QCOMPARE(m_sheet.dataText(30), u"03"_s);
     QCOMPARE(m_sheet.lines().last(), u"0;29;0;0;data;1;2;3;4;0;0;0;0;F;9;;0;0;0;02;0;0;extra23;"_s);
     c->controls().dateFormat = 0;
-    c->dateItemsApply();
+    c->applyDateItems();
     QCOMPARE(m_sheet.dataText(28), u"2026"_s);
     c->controls().printDateChecked = false;
-    c->dateItemsApply();
+    c->applyDateItems();
     QVERIFY(m_sheet.dataText(28).isEmpty());
     QVERIFY(m_sheet.dataText(29).isEmpty());
 }
@@ -345,7 +345,7 @@ void TestSlipComposer::singleSlipMode()
     auto c = composer(20);
     c->controls().recipientPage = false;
     c->controls().selectedSenderId = u"2"_s;
-    c->currentData(u"1"_s); // the id plays no part in single-slip mode
+    c->compose(u"1"_s); // the id plays no part in single-slip mode
     QCOMPARE(m_sheet.dataText(6), u"直接 入力"_s);
     QCOMPARE(m_sheet.dataText(1), u"980"_s);
     QCOMPARE(m_sheet.dataText(10), u"2222"_s);
@@ -355,13 +355,13 @@ void TestSlipComposer::singleSlipMode()
     QCOMPARE(m_sheet.dataText(16), u"第二発送所"_s);
 
     // The continuous run composes from the database whatever page is shown.
-    c->currentData(u"1"_s, SlipComposer::Source::Recipient);
+    c->compose(u"1"_s, SlipComposer::Source::Recipient);
     QCOMPARE(m_sheet.dataText(6), u"山田太郎"_s);
 
     // Without a file: 42 empty slots, the first sender of the list.
     QFile::remove(m_single);
     c->controls().selectedSenderId.clear();
-    c->currentData(QString());
+    c->compose(QString());
     QCOMPARE(c->values().size(), 42);
     QVERIFY(m_sheet.dataText(6).isEmpty());
     QCOMPARE(m_sheet.dataText(16), u"株式会社テスト商会"_s);
@@ -419,7 +419,7 @@ void TestSlipComposer::valuesNeverBreakLayoutRecords()
     SqliteDatabase db(m_address);
     db.exec(u"UPDATE address SET NAMAE1 = ?, location = ? WHERE ID = 1"_s, {u"山;田"_s, u"一\r\n二"_s});
     auto c = composer(20);
-    c->currentData(u"1"_s);
+    c->compose(u"1"_s);
     QCOMPARE(m_sheet.dataText(6), u"山；田太郎"_s);
     QCOMPARE(m_sheet.dataText(4), u"一二"_s);
     QCOMPARE(SplitField(m_sheet.line(m_sheet.findItem(6)), 21), u"0"_s);

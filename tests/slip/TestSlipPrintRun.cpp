@@ -268,10 +268,10 @@ void TestSlipPrintRun::copies()
     QFETCH(int, records);
     auto c = composer();
     c->controls().recipientPage = true;
-    c->currentData(u"1"_s);
+    c->compose(u"1"_s);
     RecordingSink sink;
     int recorded = 0;
-    const auto result = SlipPrintRun::printexecute(*c, sink, recordingDrawer(sink), copies, [&] { ++recorded; });
+    const auto result = SlipPrintRun::printSlips(*c, sink, recordingDrawer(sink), copies, [&] { ++recorded; });
     QVERIFY(result.ok);
     QCOMPARE(sink.jobs, jobs);
     QCOMPARE(sink.pages.size(), copies);

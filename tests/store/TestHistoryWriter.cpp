@@ -80,7 +80,7 @@ void TestHistoryWriter::columnsPerEdition()
     QFETCH(QString, uriage);
     QFETCH(QString, daibiki);
     const HistoryWriteResult result =
-        HistoryWriter::historyWrite(numberedSlip(), edition, QDate(2024, 3, 9), m_db);
+        HistoryWriter::writeHistory(numberedSlip(), edition, QDate(2024, 3, 9), m_db);
     QVERIFY2(result.written, qPrintable(result.message));
     QVERIFY(result.recordId > 0);
     const QList<QStringList> all = rows();
@@ -122,10 +122,10 @@ void TestHistoryWriter::limits()
     QFETCH(QString, message);
     QStringList slip = emptySlip();
     slip[slot] = QString(limit, u'あ');
-    QVERIFY(HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db).written);
 
     slip[slot] = QString(limit + 1, u'い');
-    const HistoryWriteResult refused = HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db);
+    const HistoryWriteResult refused = HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db);
     QVERIFY(!refused.written);
     QCOMPARE(refused.message, message + u'\n' + slip[slot]);
     QCOMPARE(rows().size(), 1);
@@ -138,17 +138,17 @@ void TestHistoryWriter::firstProblemInCheckOrder()
     slip[17] = QString(81, u'x');
     slip[41] = QString(81, u'y');
     slip[15] = QString(16, u'1');
-    QVERIFY(HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db).message.startsWith(
+    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db).message.startsWith(
         u"[保存できませんでした]住所3が長すぎます。\n"_s));
     // Slots that are not checked may be long.
     QStringList other = emptySlip();
     other[32] = QString(500, u'z');
-    QVERIFY(HistoryWriter::historyWrite(other, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(other, 20, QDate(2024, 1, 1), m_db).written);
 }
 
 void TestHistoryWriter::emptySlipIsRowOfEmptyTexts()
 {
-    QVERIFY(HistoryWriter::historyWrite(QStringList(), 50, QDate(2020, 12, 31), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(QStringList(), 50, QDate(2020, 12, 31), m_db).written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(2), u"2020-12-31"_s);
     QCOMPARE(row.at(3), u"50"_s);
@@ -165,7 +165,7 @@ void TestHistoryWriter::lineBreaksRemoved()
     QStringList slip = emptySlip();
     slip[17] = u"りんご\r\n10kg"_s;
     slip[8] = u"山田\n太郎"_s;
-    QVERIFY(HistoryWriter::historyWrite(slip, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db).written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(5), u"山田太郎"_s);
     QCOMPARE(row.at(15), u"りんご10kg"_s);
@@ -198,7 +198,7 @@ void TestHistoryWriter::missingTableIsAFailure()
         SqliteDatabase db(old);
         db.exec(u"CREATE TABLE items (ID INTEGER PRIMARY KEY)"_s);
     }
-    const HistoryWriteResult result = HistoryWriter::historyWrite(numberedSlip(), 20, QDate(2024, 1, 1), old);
+    const HistoryWriteResult result = HistoryWriter::writeHistory(numberedSlip(), 20, QDate(2024, 1, 1), old);
     QVERIFY(!result.written);
     QCOMPARE(result.message, u"送信記録の登録に失敗しました"_s);
 }

@@ -1,6 +1,6 @@
 // Shows the history page or the history record editor with a small fixture history, for looking
 // at them without the main window: history_preview <program name> [view|editor]
-#include "ui/dialogs/Tfrirekiedit.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 #include "app/AppEnvironment.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
@@ -64,22 +64,22 @@ int main(int argc, char **argv)
             slip[38] = u"00120"_s;
             slip[39] = u"3"_s;
             slip[40] = u"45678"_s;
-            HistoryWriter::historyWrite(slip, env.editionCode(), QDate(2024, 11, 1).addDays(i), env.membersDbPath());
+            HistoryWriter::writeHistory(slip, env.editionCode(), QDate(2024, 11, 1).addDays(i), env.membersDbPath());
         }
         db.exec(u"UPDATE sender SET number = '4821-3300-' || ID WHERE ID % 3 = 0"_s);
     }
 
     HistoryView view(env);
     view.resize(1300, 700);
-    view.rirekiRead();
+    view.readHistory();
     if (editor) {
         view.grid()->selectRow(1);
-        Tfrirekiedit *dialog = view.editor();
+        HistoryRecordDialog *dialog = view.editor();
         dialog->setHandOver(u"修正"_s, view.selectedRecordId());
         dialog->show();
     } else {
         view.model()->headerClicked(3); // name ascending: shows an arrow mark
-        view.rirekiRead();
+        view.readHistory();
         view.grid()->selectRow(2);
         view.show();
     }

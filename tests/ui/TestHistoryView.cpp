@@ -1,5 +1,5 @@
 #include "store/HistoryRecord.h"
-#include "ui/dialogs/Tfrirekiedit.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 #include "app/AppEnvironment.h"
 #include "store/CreateTables.h"
 #include "store/HistoryWriter.h"
@@ -192,15 +192,15 @@ void TestHistoryView::editionColumnCleaning()
 
 void TestHistoryView::listsOnlyThisEdition()
 {
-    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s, u"--"_s), 20, QDate(2024, 1, 1), m_db).written);
-    QVERIFY(HistoryWriter::historyWrite(slip(u"山田 別版"_s), 30, QDate(2024, 1, 2), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s, u"--"_s), 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"山田 別版"_s), 30, QDate(2024, 1, 2), m_db).written);
     HistoryModel model(m_db, 20);
-    model.rirekiRead();
+    model.readHistory();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"山田"_s);
     QCOMPARE(model.index(0, HistoryModel::TelColumn).data().toString(), QString());
     QCOMPARE(model.index(0, HistoryModel::EditionColumn).data().toString(), u"12/24"_s);
-    model.rirekiRead(u"山田"_s);
+    model.readHistory(u"山田"_s);
     QCOMPARE(model.recordIds().size(), 1);
     QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"山田"_s);
 }
@@ -208,7 +208,7 @@ void TestHistoryView::listsOnlyThisEdition()
 void TestHistoryView::emptyHistoryShowsOneEmptyRow()
 {
     HistoryModel model(m_db, 40);
-    model.rirekiRead();
+    model.readHistory();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.recordId(0), QString());
     QCOMPARE(model.index(0, HistoryModel::NoColumn).data().toString(), QString());
@@ -217,24 +217,24 @@ void TestHistoryView::emptyHistoryShowsOneEmptyRow()
 void TestHistoryView::searchIsBoundAndCoversEveryColumn()
 {
     for (int i = 0; i < 3; ++i)
-        QVERIFY(HistoryWriter::historyWrite(slip(u"客%1"_s.arg(i)), 20, QDate(2024, 1, 1), m_db).written);
+        QVERIFY(HistoryWriter::writeHistory(slip(u"客%1"_s.arg(i)), 20, QDate(2024, 1, 1), m_db).written);
     SqliteDatabase db(m_db);
     db.exec(u"UPDATE sender SET charge = 'XYZ-料金' WHERE ID = 2"_s);
     db.exec(u"UPDATE sender SET namae2 = '二行目', number = '9999' WHERE ID = 3"_s);
     HistoryModel model(m_db, 20);
-    model.rirekiRead(u"XYZ"_s);
+    model.readHistory(u"XYZ"_s);
     QCOMPARE(model.recordIds(), QVector<qint64>{2});
-    model.rirekiRead(u"二行目"_s);
+    model.readHistory(u"二行目"_s);
     QCOMPARE(model.recordIds(), QVector<qint64>{3});
     // Newest first while searching, whatever the sort state.
     model.setSortState(11);
-    model.rirekiRead(u"客"_s);
+    model.readHistory(u"客"_s);
     QCOMPARE(model.recordIds(), (QVector<qint64>{3, 2, 1}));
     // Quotes are data, not SQL; "%" works as a wildcard.
-    model.rirekiRead(u"' OR 1=1 --"_s);
+    model.readHistory(u"' OR 1=1 --"_s);
     QCOMPARE(model.recordIds().size(), 0);
     QCOMPARE(model.rowCount(), 1);
-    model.rirekiRead(u"客%2"_s);
+    model.readHistory(u"客%2"_s);
     QCOMPARE(model.recordIds(), QVector<qint64>{3});
     QCOMPARE(db.scalar(u"SELECT count(*) FROM sender"_s), u"3"_s);
 }
@@ -254,7 +254,7 @@ void TestHistoryView::sortingAndBlocks()
     }
     HistoryModel model(m_db, 20);
     model.setSortState(13); // name ascending
-    model.rirekiRead();
+    model.readHistory();
     QCOMPARE(model.rowCount(), rows);
     QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"N0000"_s);
     QCOMPARE(model.index(rows - 1, HistoryModel::NameColumn).data().toString(), u"N%1"_s.arg(rows - 1, 4, 10, QChar(u'0')));
@@ -262,7 +262,7 @@ void TestHistoryView::sortingAndBlocks()
     QCOMPARE(model.index(300, HistoryModel::AddressColumn).data().toString(), u"abc"_s);
     QCOMPARE(model.index(300, HistoryModel::GoodsColumn).data().toString(), u"g1  g3 g4"_s);
     model.setSortState(2); // date descending, newest record first among equal dates
-    model.rirekiRead();
+    model.readHistory();
     QCOMPARE(model.index(0, HistoryModel::DateColumn).data().toString(), u"2024-02-19"_s);
     // The last record with day 49 is the newest of that date: ID = i + 1.
     QCOMPARE(model.recordId(0), QString::number((rows - 50) / 50 * 50 + 50));
@@ -276,14 +276,14 @@ void TestHistoryView::headerClickSortsAndDoubleClickOnEmptyRowDoesNothing()
     QVERIFY2(env.prepareFolders(&error) && env.prepareDatabases(&state, &error), qPrintable(error));
     SqliteDatabase(env.membersDbPath()).exec(u"DELETE FROM sender"_s);
     HistoryView view(env);
-    view.rirekiRead();
+    view.readHistory();
     QCOMPARE(view.model()->rowCount(), 1);
     view.editSelectedRecord(); // the empty row: the editor must not open
     QVERIFY(!view.editor()->isVisible());
 
-    QVERIFY(HistoryWriter::historyWrite(slip(u"い"_s), 20, QDate(2024, 1, 1), env.membersDbPath()).written);
-    QVERIFY(HistoryWriter::historyWrite(slip(u"あ"_s), 20, QDate(2024, 1, 2), env.membersDbPath()).written);
-    view.rirekiRead();
+    QVERIFY(HistoryWriter::writeHistory(slip(u"い"_s), 20, QDate(2024, 1, 1), env.membersDbPath()).written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"あ"_s), 20, QDate(2024, 1, 2), env.membersDbPath()).written);
+    view.readHistory();
     QCOMPARE(view.model()->index(0, HistoryModel::NameColumn).data().toString(), u"あ"_s);
     emit view.grid()->horizontalHeader()->sectionClicked(2);
     QCOMPARE(view.model()->sortState(), 12);
@@ -321,7 +321,7 @@ void TestHistoryView::editorLayoutPerEdition()
     QFETCH(bool, amount);
     QFETCH(bool, timeBand);
     QFETCH(bool, account);
-    Tfrirekiedit editor(edition, m_db);
+    HistoryRecordDialog editor(edition, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLabel *>(u"Label8"_s)->text(), recipientHeading);
@@ -340,15 +340,15 @@ void TestHistoryView::editorRoundTripKeepsHiddenYear()
     QStringList values = slip(u"山田"_s);
     values[22] = u"2015/12/24"_s;
     values[12] = u"1234567"_s;
-    QVERIFY(HistoryWriter::historyWrite(values, 20, QDate(2024, 1, 1), m_db).written);
-    Tfrirekiedit editor(20, m_db);
+    QVERIFY(HistoryWriter::writeHistory(values, 20, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(20, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit *>(u"s_year"_s)->text(), u"2015"_s);
     QCOMPARE(editor.findChild<QLineEdit *>(u"s_Month"_s)->text(), u"12"_s);
     QCOMPARE(editor.findChild<QLineEdit *>(u"x_YUBIN2"_s)->text(), u"4567"_s);
     editor.findChild<QLineEdit *>(u"number"_s)->setText(u"1234-5678-9012"_s);
-    QVERIFY(editor.operate_btnClick());
+    QVERIFY(editor.saveClicked());
     SqliteDatabase db(m_db);
     QCOMPARE(db.rows(u"SELECT arrivedate, number, zipcode, namae1 FROM sender"_s).first(),
              (QStringList{u"2015/12/24"_s, u"1234-5678-9012"_s, u"1234567"_s, u"山田"_s}));
@@ -357,7 +357,7 @@ void TestHistoryView::editorRoundTripKeepsHiddenYear()
     db.exec(u"UPDATE sender SET arrivedate = '/3/9'"_s);
     editor.hide();
     editor.show();
-    QVERIFY(editor.operate_btnClick());
+    QVERIFY(editor.saveClicked());
     QCOMPARE(db.scalar(u"SELECT arrivedate FROM sender"_s), u"/3/9"_s);
 }
 
@@ -365,16 +365,16 @@ void TestHistoryView::editorShortTelephoneAndTimeBand()
 {
     QStringList values = slip(u"山田"_s, u"0312345678"_s);
     values[23] = u"印刷しない"_s;
-    QVERIFY(HistoryWriter::historyWrite(values, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(values, 20, QDate(2024, 1, 1), m_db).written);
     values[23] = u"14時～16時"_s;
-    QVERIFY(HistoryWriter::historyWrite(values, 20, QDate(2024, 1, 1), m_db).written);
-    Tfrirekiedit editor(20, m_db);
+    QVERIFY(HistoryWriter::writeHistory(values, 20, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(20, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     // A number longer than the box is kept whole, never cut.
     QCOMPARE(editor.findChild<QLineEdit *>(u"x_tel1"_s)->text(), u"0312345678"_s);
     QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->currentIndex(), -1);
-    QVERIFY(editor.operate_btnClick());
+    QVERIFY(editor.saveClicked());
     SqliteDatabase db(m_db);
     QCOMPARE(db.rows(u"SELECT tel, timeselect FROM sender WHERE ID = 1"_s).first(),
              (QStringList{u"0312345678--"_s, QString()}));
@@ -386,33 +386,33 @@ void TestHistoryView::editorShortTelephoneAndTimeBand()
 
 void TestHistoryView::editorAmountOfEdition30()
 {
-    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s), 30, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s), 30, QDate(2024, 1, 1), m_db).written);
     SqliteDatabase db(m_db);
     db.exec(u"UPDATE sender SET uriage = '777'"_s);
-    Tfrirekiedit editor(30, m_db);
+    HistoryRecordDialog editor(30, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit *>(u"z_kingaku"_s)->text(), u"3400"_s);
     editor.findChild<QLineEdit *>(u"z_kingaku"_s)->setText(u"5000"_s);
-    QVERIFY(editor.operate_btnClick());
+    QVERIFY(editor.saveClicked());
     QCOMPARE(db.rows(u"SELECT daibiki, uriage FROM sender"_s).first(), (QStringList{u"5000"_s, u"777"_s}));
 }
 
 void TestHistoryView::editorLimits()
 {
-    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
-    Tfrirekiedit editor(20, m_db);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(20, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     auto *name = editor.findChild<QLineEdit *>(u"x_namae"_s);
     name->setText(QString(20, u'名'));
-    QVERIFY(editor.operate_btnClick());
+    QVERIFY(editor.saveClicked());
 
     editor.show();
     name->setText(QString(21, u'名'));
     MessageBoxAnswer answer;
     answer.arm(QMessageBox::Ok);
-    QVERIFY(!editor.operate_btnClick());
+    QVERIFY(!editor.saveClicked());
     QVERIFY(answer.seen);
     QCOMPARE(answer.text, u"確認"_s);
     QCOMPARE(answer.informative, u"[保存できませんでした]氏名が長すぎます。\n"_s + QString(21, u'名'));
@@ -437,19 +437,19 @@ void TestHistoryView::editorLimits()
 
 void TestHistoryView::editorDeleteAsks()
 {
-    QVERIFY(HistoryWriter::historyWrite(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
-    Tfrirekiedit editor(20, m_db);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(20, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     MessageBoxAnswer cancel;
     cancel.arm(QMessageBox::Cancel);
-    QVERIFY(!editor.deleteBtnClick());
+    QVERIFY(!editor.deleteClicked());
     QCOMPARE(cancel.text, u"削除してもよろしいですか？"_s);
     SqliteDatabase db(m_db);
     QCOMPARE(db.scalar(u"SELECT count(*) FROM sender"_s), u"1"_s);
     MessageBoxAnswer ok;
     ok.arm(QMessageBox::Ok);
-    QVERIFY(editor.deleteBtnClick());
+    QVERIFY(editor.deleteClicked());
     QCOMPARE(db.scalar(u"SELECT count(*) FROM sender"_s), u"0"_s);
     QVERIFY(!editor.isVisible());
 }

@@ -1,6 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "base/Edition.h"
-#include "ui/Tftegiru.h"
+#include "ui/MainWindow.h"
 #include "base/TextSplit.h"
 #include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
@@ -46,8 +46,8 @@ private slots:
     void arrowSteps();
     void missingItemIsAppendedAtPreviousPosition();
     void zoomButtonChecksItsMenuEntry();
-    void stylesetAppliesTheEdition_data();
-    void stylesetAppliesTheEdition();
+    void editionProfileIsApplied_data();
+    void editionProfileIsApplied();
     void leftPageNeverNarrowerThan310();
     void enterInFixedItemBoxAppliesFixedItems();
     void senderClickPutsTheSenderOnTheSlip();
@@ -58,7 +58,7 @@ private slots:
     void menusHoldTheCommandsInOrder();
 
 private:
-    Tftegiru *open(const QString &programName);
+    MainWindow *open(const QString &programName);
     void addRecipients(const QStringList &names);
     QStringList checkedIds() const;
     template <typename T>
@@ -71,7 +71,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Tftegiru> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestMainWindow::init()
@@ -85,9 +85,9 @@ void TestMainWindow::cleanup()
     m_window.reset();
 }
 
-Tftegiru *TestMainWindow::open(const QString &programName)
+MainWindow *TestMainWindow::open(const QString &programName)
 {
-    m_window = std::make_unique<Tftegiru>(AppEnvironment(programName, QStringLiteral(OMBARO_PROGRAM_DIR)));
+    m_window = std::make_unique<MainWindow>(AppEnvironment(programName, QStringLiteral(OMBARO_PROGRAM_DIR)));
     QString error;
     // Start-up notices (a layout the fixture folder lacks) are closed as they appear.
     QTimer closer;
@@ -96,7 +96,7 @@ Tftegiru *TestMainWindow::open(const QString &programName)
             box->accept();
     });
     closer.start(20);
-    if (!m_window->FormCreate(&error) || !m_window->FormShow(&error))
+    if (!m_window->prepare(&error) || !m_window->start(&error))
         qFatal("start-up failed: %s", qPrintable(error));
     closer.stop();
     m_window->show();
@@ -182,7 +182,7 @@ void TestMainWindow::selectNoneKeepsRowsHiddenBySearch()
 {
     open(u"miroha_xe2"_s);
     addRecipients({u"田中"_s, u"鈴木"_s, u"田中二"_s, u"佐藤"_s});
-    m_window->customerRead();
+    m_window->readRecipients();
     m_window->commands()->action(u"ActionSelectAll"_s)->trigger();
     QCOMPARE(m_window->printSelection().size(), 4);
     child<QLineEdit>(u"addressSearch"_s)->setText(u"田中"_s);
@@ -224,7 +224,7 @@ void TestMainWindow::senderHeaderSortsNumbersAscDescAsc()
         for (int i = 5; i <= 12; ++i)
             db.exec(u"INSERT INTO company(NAMAE1) VALUES(?)"_s, {u"会社%1"_s.arg(i)});
     }
-    m_window->companyRead();
+    m_window->readSenders();
     auto *list = child<QTableView>(u"ListView2"_s);
     QHeaderView *header = list->horizontalHeader();
     const QPoint idHeader(header->sectionViewportPosition(0) + 5, header->height() / 2);
@@ -235,15 +235,15 @@ void TestMainWindow::senderHeaderSortsNumbersAscDescAsc()
         return ids;
     };
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
-    QCOMPARE(m_window->ListView2Sort(), 1);
+    QCOMPARE(m_window->senderSortState(), 1);
     // IDs compare as text: "10" sorts before "2".
     QCOMPARE(firstIds(), (QStringList{u"1"_s, u"10"_s, u"11"_s}));
     QCOMPARE(m_window->senderModel()->id(11), u"9"_s);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
-    QCOMPARE(m_window->ListView2Sort(), -1);
+    QCOMPARE(m_window->senderSortState(), -1);
     QCOMPARE(firstIds(), (QStringList{u"9"_s, u"8"_s, u"7"_s}));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, idHeader);
-    QCOMPARE(m_window->ListView2Sort(), 1);
+    QCOMPARE(m_window->senderSortState(), 1);
     QCOMPARE(firstIds(), (QStringList{u"1"_s, u"10"_s, u"11"_s}));
     QCOMPARE(m_window->senderModel()->id(4), u"2"_s);
 }
@@ -343,7 +343,7 @@ void TestMainWindow::zoomButtonChecksItsMenuEntry()
     QVERIFY(!m_window->commands()->action(u"N1501"_s)->isChecked());
 }
 
-void TestMainWindow::stylesetAppliesTheEdition_data()
+void TestMainWindow::editionProfileIsApplied_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("recipientTab");
@@ -357,7 +357,7 @@ void TestMainWindow::stylesetAppliesTheEdition_data()
     QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString() << false << false;
 }
 
-void TestMainWindow::stylesetAppliesTheEdition()
+void TestMainWindow::editionProfileIsApplied()
 {
     QFETCH(QString, program);
     QFETCH(QString, recipientTab);
@@ -496,10 +496,10 @@ void TestMainWindow::addressFileWithoutTablesEndsStartWithMessage()
         SqliteDatabase db(env.addressDbPath());
         db.exec(u"CREATE TABLE other(x)"_s);
     }
-    Tftegiru window(env);
+    MainWindow window(env);
     QString error;
-    QVERIFY(window.FormCreate(&error));
-    QVERIFY(!window.FormShow(&error));
+    QVERIFY(window.prepare(&error));
+    QVERIFY(!window.start(&error));
     QVERIFY2(error.contains(u"addressXe2.db3"_s), qPrintable(error));
 }
 

@@ -157,7 +157,7 @@ void TestPrintCommands::cancelledDialog()
     MessageCatcher catcher;
     QString next;
     QVERIFY(!commands(false).printSelected({u"1"_s}, u"お届け先"_s, &next));
-    commands(false).printexecute();
+    commands(false).printSlips();
     QCOMPARE(m_asked, 2);
     QVERIFY(catcher.messages.isEmpty());
     QVERIFY(!QFile::exists(m_pdf));
@@ -205,15 +205,15 @@ void TestPrintCommands::copiesIntoOneFile()
 {
     MessageCatcher catcher;
     m_composer->controls().recipientPage = true;
-    m_composer->currentData(u"1"_s);
+    m_composer->compose(u"1"_s);
     m_composer->controls().copies = 3;
-    commands().printexecute();
+    commands().printSlips();
     QCOMPARE(pdfPages(m_pdf), 3); // each copy a job of its own would leave one page in the file
     QCOMPARE(historyRows(), 1);
     QVERIFY(catcher.messages.isEmpty());
 
     m_composer->controls().copies = 0;
-    commands().printexecute();
+    commands().printSlips();
     QCOMPARE(historyRows(), 2); // nothing printed, still recorded
 }
 

@@ -12,12 +12,12 @@ class QTableView;
 // The sender search: the user picks the sender that filters the recipient list. Its rows are
 // the copy the main window's sender list gives it; sort state and selection persist between
 // openings.
-class TfsenderKensaku : public QDialog
+class SenderSearchDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfsenderKensaku(QWidget *parent = nullptr);
+    explicit SenderSearchDialog(QWidget *parent = nullptr);
 
     void setRows(const QList<RecordListModel::Row> &rows);
     // Opens modally with the window caption, the heading and the sender group's caption.

@@ -3,10 +3,10 @@
 #include <QDialog>
 
 // The product information dialog: product, edition, version and the libraries it runs on.
-class TFversionInfo : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TFversionInfo(int editionCode, QWidget *parent = nullptr);
+    AboutDialog(int editionCode, QWidget *parent = nullptr);
 };

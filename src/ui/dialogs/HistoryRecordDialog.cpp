@@ -1,4 +1,4 @@
-#include "ui/dialogs/Tfrirekiedit.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 
 #include "ui/common/Messages.h"
 #include "base/TextSplit.h"
@@ -69,7 +69,7 @@ QString datePart(const QString &date, int n)
 
 } // namespace
 
-Tfrirekiedit::Tfrirekiedit(int editionCode, const QString &membersDbPath, QWidget *parent)
+HistoryRecordDialog::HistoryRecordDialog(int editionCode, const QString &membersDbPath, QWidget *parent)
     : QDialog(parent), m_editionCode(editionCode), m_dbPath(membersDbPath)
 {
     setModal(true);
@@ -218,14 +218,14 @@ Tfrirekiedit::Tfrirekiedit(int editionCode, const QString &membersDbPath, QWidge
     }
     outer->addWidget(status);
 
-    connect(operate_btn, &QPushButton::clicked, this, [this] { operate_btnClick(); });
-    connect(deleteBtn, &QPushButton::clicked, this, [this] { deleteBtnClick(); });
+    connect(operate_btn, &QPushButton::clicked, this, [this] { saveClicked(); });
+    connect(deleteBtn, &QPushButton::clicked, this, [this] { deleteClicked(); });
     connect(IconButton1, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(860, 540);
 }
 
-QLineEdit *Tfrirekiedit::addLine(QLineEdit **field, const QString &name, int maxLength)
+QLineEdit *HistoryRecordDialog::addLine(QLineEdit **field, const QString &name, int maxLength)
 {
     *field = new QLineEdit;
     (*field)->setObjectName(name);
@@ -234,7 +234,7 @@ QLineEdit *Tfrirekiedit::addLine(QLineEdit **field, const QString &name, int max
     return *field;
 }
 
-void Tfrirekiedit::setText(QLineEdit *field, const QString &text) const
+void HistoryRecordDialog::setText(QLineEdit *field, const QString &text) const
 {
     // The typing limit never cuts a stored value short: a longer one would be lost on saving.
     const int limit = field->property("typedLimit").toInt();
@@ -242,18 +242,18 @@ void Tfrirekiedit::setText(QLineEdit *field, const QString &text) const
     field->setText(text);
 }
 
-void Tfrirekiedit::setHandOver(const QString &mode, const QString &recordId)
+void HistoryRecordDialog::setHandOver(const QString &mode, const QString &recordId)
 {
     m_panels[0]->setText(mode);
     m_panels[1]->setText(recordId);
 }
 
-QString Tfrirekiedit::statusPanel(int index) const
+QString HistoryRecordDialog::statusPanel(int index) const
 {
     return index >= 0 && index < 3 ? m_panels[index]->text() : QString();
 }
 
-QStringList Tfrirekiedit::timeBands(int editionCode)
+QStringList HistoryRecordDialog::timeBands(int editionCode)
 {
     switch (editionCode) {
     case 20:
@@ -269,7 +269,7 @@ QStringList Tfrirekiedit::timeBands(int editionCode)
     }
 }
 
-int Tfrirekiedit::selectableTimeBands(int editionCode)
+int HistoryRecordDialog::selectableTimeBands(int editionCode)
 {
     switch (editionCode) {
     case 20: return 7;
@@ -279,7 +279,7 @@ int Tfrirekiedit::selectableTimeBands(int editionCode)
     }
 }
 
-void Tfrirekiedit::applyEditionLayout()
+void HistoryRecordDialog::applyEditionLayout()
 {
     const int e = m_editionCode;
     const bool slip10 = e == 10;
@@ -354,7 +354,7 @@ void Tfrirekiedit::applyEditionLayout()
     timeSelect->addItems(timeBands(e));
 }
 
-void Tfrirekiedit::FormShow()
+void HistoryRecordDialog::start()
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
     applyEditionLayout();
@@ -363,7 +363,7 @@ void Tfrirekiedit::FormShow()
     setFields(record);
 }
 
-void Tfrirekiedit::setFields(const HistoryRecord &r)
+void HistoryRecordDialog::setFields(const HistoryRecord &r)
 {
     setText(number, r.number);
     setText(userid, r.userid);
@@ -400,7 +400,7 @@ void Tfrirekiedit::setFields(const HistoryRecord &r)
     timeSelect->setCurrentIndex(found >= 0 && found < selectable ? found : -1);
 }
 
-HistoryRecord Tfrirekiedit::fields() const
+HistoryRecord HistoryRecordDialog::fields() const
 {
     HistoryRecord r;
     r.number = number->text();
@@ -428,7 +428,7 @@ HistoryRecord Tfrirekiedit::fields() const
     return r;
 }
 
-bool Tfrirekiedit::operate_btnClick()
+bool HistoryRecordDialog::saveClicked()
 {
     const HistoryRecord record = fields();
     const QString problem = record.lengthProblem();
@@ -446,7 +446,7 @@ bool Tfrirekiedit::operate_btnClick()
     return true;
 }
 
-bool Tfrirekiedit::deleteBtnClick()
+bool HistoryRecordDialog::deleteClicked()
 {
     if (TaskMessage(this, QGuiApplication::applicationDisplayName(), u"削除してもよろしいですか？"_s, QuestionIcon,
                     OkButton | CancelButton, QString()) != ResultOk)
@@ -460,8 +460,8 @@ bool Tfrirekiedit::deleteBtnClick()
     return true;
 }
 
-void Tfrirekiedit::showEvent(QShowEvent *event)
+void HistoryRecordDialog::showEvent(QShowEvent *event)
 {
-    FormShow();
+    start();
     QDialog::showEvent(event);
 }

@@ -14,23 +14,23 @@ class QPushButton;
 // and reused; the caller hands over the mode word and the record ID through the first two
 // status-bar panels (setHandOver) and shows the dialog modally. Each showing lays the dialog out
 // for the edition and refills it from the row.
-class Tfrirekiedit : public QDialog
+class HistoryRecordDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    Tfrirekiedit(int editionCode, const QString &membersDbPath, QWidget *parent = nullptr);
+    HistoryRecordDialog(int editionCode, const QString &membersDbPath, QWidget *parent = nullptr);
 
     // Status-bar panels 0 and 1: the mode word ("修正") and the record ID.
     void setHandOver(const QString &mode, const QString &recordId);
     QString statusPanel(int index) const;
 
     // Lays the dialog out for the edition and fills it from the row (run on every showing).
-    void FormShow();
+    void start();
     // "保　存": checks the lengths and saves; true when the row was saved and the dialog closed.
-    bool operate_btnClick();
+    bool saveClicked();
     // "削　除": asks, then deletes; true when the row was deleted and the dialog closed.
-    bool deleteBtnClick();
+    bool deleteClicked();
 
     // The record as the fields hold it, and the fields set from a record.
     HistoryRecord fields() const;

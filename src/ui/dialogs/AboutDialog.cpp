@@ -1,4 +1,4 @@
-#include "ui/dialogs/TFversionInfo.h"
+#include "ui/dialogs/AboutDialog.h"
 
 #include "base/Edition.h"
 
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-TFversionInfo::TFversionInfo(int editionCode, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(int editionCode, QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"FversionInfo"_s);
     setWindowTitle(u"バージョン情報"_s);

@@ -1,4 +1,4 @@
-#include "ui/dialogs/TfsenderKensaku.h"
+#include "ui/dialogs/SenderSearchDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-TfsenderKensaku::TfsenderKensaku(QWidget *parent) : QDialog(parent)
+SenderSearchDialog::SenderSearchDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"fsenderKensaku"_s);
     resize(420, 420);
@@ -60,12 +60,12 @@ TfsenderKensaku::TfsenderKensaku(QWidget *parent) : QDialog(parent)
     });
 }
 
-void TfsenderKensaku::setRows(const QList<RecordListModel::Row> &rows)
+void SenderSearchDialog::setRows(const QList<RecordListModel::Row> &rows)
 {
     m_model->setRows(rows);
 }
 
-int TfsenderKensaku::open(const QString &caption, const QString &heading, const QString &groupCaption)
+int SenderSearchDialog::open(const QString &caption, const QString &heading, const QString &groupCaption)
 {
     setWindowTitle(caption);
     Label4->setText(heading);
@@ -73,18 +73,18 @@ int TfsenderKensaku::open(const QString &caption, const QString &heading, const 
     return exec();
 }
 
-int TfsenderKensaku::selectedRow() const
+int SenderSearchDialog::selectedRow() const
 {
     const QModelIndexList rows = companylist->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QString TfsenderKensaku::selectedId() const
+QString SenderSearchDialog::selectedId() const
 {
     return m_model->id(selectedRow());
 }
 
-QString TfsenderKensaku::selectedName() const
+QString SenderSearchDialog::selectedName() const
 {
     const int row = selectedRow();
     return row < 0 ? QString() : m_model->rows().at(row).cells.value(1);

@@ -1,4 +1,4 @@
-#include "ui/Tftegiru.h"
+#include "ui/MainWindow.h"
 
 
 #include "layout/FormPaper.h"
@@ -22,7 +22,7 @@
 #include "ui/LayoutAdjustPanel.h"
 #include "ui/MainCommands.h"
 #include "app/RecordListModel.h"
-#include "ui/dialogs/TFversionInfo.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "ui/WindowKeys.h"
 
 #include <QAction>
@@ -94,7 +94,7 @@ void bindButton(QAbstractButton *button, QAction *command, bool followCaption)
 
 } // namespace
 
-Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
+MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     : QMainWindow(parent), m_env(environment)
 {
     m_form.setupUi(this);
@@ -112,7 +112,7 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     m_lists = std::make_unique<RecipientLists>(lists);
     m_form.adjustPanel->setLayoutSheet(&m_sheet);
     m_form.adjustPanel->setExtentCalc([this](const QString &line) {
-        const PreviewGeometry &geometry = m_form.PaintBox1->geometry();
+        const PreviewGeometry &geometry = m_form.previewWidget->geometry();
         TextExtentInput in;
         in.face = SplitField(line, 14);
         in.sizeText = SplitField(line, 15);
@@ -128,21 +128,21 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
         const TextExtent extent = extentCalc(in);
         return qMakePair(extent.right.toText(), extent.bottom.toText());
     });
-    m_form.PaintBox1->setStyleSheetSource(&m_sheet);
-    m_form.PaintBox1->setStyleFolder(m_env.styleFolder());
-    m_form.PaintBox1->installEventFilter(this);
-    connect(m_form.PaintBox1, &PreviewWidget::renderFailed, this,
+    m_form.previewWidget->setStyleSheetSource(&m_sheet);
+    m_form.previewWidget->setStyleFolder(m_env.styleFolder());
+    m_form.previewWidget->installEventFilter(this);
+    connect(m_form.previewWidget, &PreviewWidget::renderFailed, this,
             [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
-    m_versionInfo = new TFversionInfo(m_env.editionCode(), this);
+    m_about = new AboutDialog(m_env.editionCode(), this);
     m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
-    m_history = new HistoryView(m_env, m_form.TabSheet6);
-    m_form.TabSheet6->layout()->addWidget(m_history);
+    m_history = new HistoryView(m_env, m_form.historyPage);
+    m_form.historyPage->layout()->addWidget(m_history);
     for (const QString &name : kNotYetWired)
         m_commands->action(name)->setEnabled(false);
     m_history->setReuseActions(m_commands->action(u"ActionRirekiPrint"_s),
                                m_commands->action(u"ActionRirekiToCustomer"_s));
-    m_form.Button4->setEnabled(false);
-    m_form.Button43->setEnabled(false);
+    m_form.newSenderButton->setEnabled(false);
+    m_form.editSenderButton->setEnabled(false);
 
     PrintCommands::Context print;
     print.owner = this;
@@ -161,59 +161,59 @@ Tftegiru::Tftegiru(const AppEnvironment &environment, QWidget *parent)
     print.printerChanged = [this] { printerChanged(); };
     m_print = std::make_unique<PrintCommands>(print);
     connectCommands();
-    m_keys = new WindowKeys(this, m_form, *m_commands, [this] { fixedItemsApply(); });
+    m_keys = new WindowKeys(this, m_form, *m_commands, [this] { applyFixedItems(); });
     qApp->installEventFilter(m_keys);
 }
 
-Tftegiru::~Tftegiru()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(m_keys);
 }
 
-void Tftegiru::connectCommands()
+void MainWindow::connectCommands()
 {
     MainCommands &c = *m_commands;
     MainWindowForm &f = m_form;
-    bindButton(f.SpeedButton1, c.action(u"ActionPrint1"_s), true);
-    bindButton(f.SpeedButton2, c.action(u"ActionPrint2"_s), true);
-    bindButton(f.SpeedButton3, c.action(u"ActionPreview"_s), true);
-    bindButton(f.SpeedButton4, c.action(u"N21"_s), false);
-    bindButton(f.SpeedButton5, c.action(u"ActionSofu"_s), true);
-    bindButton(f.SpeedButton8, c.action(u"FileExit1"_s), false);
-    bindButton(f.Button8, c.action(u"ActionCompanyCsvOut"_s), true);
-    bindButton(f.Button42, c.action(u"ActionNewAtesaki"_s), true);
-    bindButton(f.Button44, c.action(u"ActionAtesakiEdit"_s), true);
-    bindButton(f.Button1, c.action(u"ActionPreviewEdit"_s), false);
-    f.Button1->setText(u"送り状編集"_s);
-    f.SpeedButton8->setToolTip(u"アプリケーションを終了します"_s);
+    bindButton(f.singlePrintButton, c.action(u"ActionPrint1"_s), true);
+    bindButton(f.runPrintButton, c.action(u"ActionPrint2"_s), true);
+    bindButton(f.previewButton, c.action(u"ActionPreview"_s), true);
+    bindButton(f.textListButton, c.action(u"N21"_s), false);
+    bindButton(f.historyButton, c.action(u"ActionSofu"_s), true);
+    bindButton(f.exitButton, c.action(u"FileExit1"_s), false);
+    bindButton(f.senderCsvButton, c.action(u"ActionCompanyCsvOut"_s), true);
+    bindButton(f.newRecipientButton, c.action(u"ActionNewAtesaki"_s), true);
+    bindButton(f.editRecipientButton, c.action(u"ActionAtesakiEdit"_s), true);
+    bindButton(f.slipEditButton, c.action(u"ActionPreviewEdit"_s), false);
+    f.slipEditButton->setText(u"送り状編集"_s);
+    f.exitButton->setToolTip(u"アプリケーションを終了します"_s);
 
     connect(c.action(u"FileExit1"_s), &QAction::triggered, this, &QWidget::close);
     connect(c.action(u"ActionPrint1"_s), &QAction::triggered, this, [this] {
         m_composer->setControls(slipControls());
-        m_print->printexecute();
+        m_print->printSlips();
     });
     connect(c.action(u"ActionPrint2"_s), &QAction::triggered, this, [this] {
         m_composer->setControls(slipControls());
         QString nextSequence;
         const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
         if (m_print->printSelected(printSelection().ids(), recipientWord, &nextSequence))
-            m_form.LabeledEdit2->setText(nextSequence);
+            m_form.sequenceStartEdit->setText(nextSequence);
         // The run composed every slip of the selection: show the current one again.
         composeCurrent();
         redrawPreview();
     });
     connect(c.action(u"N37"_s), &QAction::triggered, this, [this] { m_print->pageSetup(); });
-    connect(c.action(u"N18"_s), &QAction::triggered, this, &Tftegiru::styleRestore);
-    connect(f.Button45, &QPushButton::clicked, this, &Tftegiru::recordShownSlip);
+    connect(c.action(u"N18"_s), &QAction::triggered, this, &MainWindow::styleRestore);
+    connect(f.writeHistoryButton, &QPushButton::clicked, this, &MainWindow::recordShownSlip);
     connect(c.action(u"ActionPreview"_s), &QAction::triggered, this, [this] {
         showRightPage(kPreviewPage);
-        pageChange();
+        refreshPage();
     });
     connect(c.action(u"ActionAtesaki"_s), &QAction::triggered, this, [this] { showLeftPage(kRecipientPage); });
     connect(c.action(u"ActionSofu"_s), &QAction::triggered, this, [this] {
         showRightPage(kHistoryPage);
         showLeftPage(kRecipientPage);
-        m_history->rirekiRead();
+        m_history->readHistory();
     });
     const QList<QPair<QString, int>> zooms = {{u"Actionpreview50"_s, 100},
                                               {u"Actionpreview100"_s, 120},
@@ -226,10 +226,10 @@ void Tftegiru::connectCommands()
     for (QPushButton *button : f.zoomButtons) {
         connect(button, &QPushButton::clicked, this, [this, button] { setZoom(button->property("Tag").toInt()); });
     }
-    connect(c.action(u"ActionSelectAll"_s), &QAction::triggered, this, &Tftegiru::selectAll);
-    connect(c.action(u"ActionSelectCancel"_s), &QAction::triggered, this, &Tftegiru::selectCancel);
-    connect(c.action(u"Actionrenzokudelete"_s), &QAction::triggered, this, &Tftegiru::deleteChecked);
-    connect(c.action(u"ActionPageChange"_s), &QAction::triggered, this, &Tftegiru::pageChange);
+    connect(c.action(u"ActionSelectAll"_s), &QAction::triggered, this, &MainWindow::selectAll);
+    connect(c.action(u"ActionSelectCancel"_s), &QAction::triggered, this, &MainWindow::selectCancel);
+    connect(c.action(u"Actionrenzokudelete"_s), &QAction::triggered, this, &MainWindow::deleteChecked);
+    connect(c.action(u"ActionPageChange"_s), &QAction::triggered, this, &MainWindow::refreshPage);
 
     connect(c.action(u"ActionHelp"_s), &QAction::triggered, this, [this] {
         // Edition 60 has no help of its own: the general page.
@@ -250,7 +250,7 @@ void Tftegiru::connectCommands()
             [this] { openUrl(QUrl::fromLocalFile(m_env.programFolder())); });
     connect(c.action(u"ActionWorkdir"_s), &QAction::triggered, this,
             [this] { openUrl(QUrl::fromLocalFile(m_env.workFolder())); });
-    connect(c.action(u"ActionRelease"_s), &QAction::triggered, this, [this] { m_versionInfo->exec(); });
+    connect(c.action(u"ActionRelease"_s), &QAction::triggered, this, [this] { m_about->exec(); });
     connect(c.action(u"ActionOmbaro"_s), &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
     connect(c.action(u"ActionZipconv"_s), &QAction::triggered, this, [this] {
         m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0;
@@ -264,25 +264,25 @@ void Tftegiru::connectCommands()
     for (QRadioButton *option : f.dateOptions)
         connect(option, &QRadioButton::clicked, c.action(u"ActionDateOpt1"_s), &QAction::trigger);
 
-    connect(f.adjustPanel, &LayoutAdjustPanel::redrawRequested, this, &Tftegiru::redrawPreview);
-    connect(f.ofxbox, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
-    connect(f.ofybox, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
-    connect(f.NumberEdit1, &QSpinBox::valueChanged, this, &Tftegiru::offsetChanged);
-    connect(f.DateTimePicker1, &QDateEdit::dateChanged, this, &Tftegiru::dateChanged);
-    connect(f.DateTimePicker1Checked, &QCheckBox::clicked, this, &Tftegiru::dateChanged);
-    connect(f.CheckBox2, &QCheckBox::clicked, this, &Tftegiru::dateChanged);
+    connect(f.adjustPanel, &LayoutAdjustPanel::redrawRequested, this, &MainWindow::redrawPreview);
+    connect(f.offsetXBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
+    connect(f.offsetYBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
+    connect(f.copiesBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
+    connect(f.printDatePicker, &QDateEdit::dateChanged, this, &MainWindow::dateChanged);
+    connect(f.printDateChosenCheck, &QCheckBox::clicked, this, &MainWindow::dateChanged);
+    connect(f.noPrintDateCheck, &QCheckBox::clicked, this, &MainWindow::dateChanged);
     for (int kind = 0; kind < f.paperKinds.size(); ++kind)
         connect(f.paperKinds.at(kind), &QRadioButton::clicked, this, [this, kind] { paperKindClicked(kind); });
-    connect(f.previewOpt1, &QCheckBox::clicked, this, &Tftegiru::redrawPreview);
-    connect(f.Button29, &QPushButton::clicked, this,
+    connect(f.previewOffsetCheck, &QCheckBox::clicked, this, &MainWindow::redrawPreview);
+    connect(f.hiddenUpButton, &QPushButton::clicked, this,
             [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers()); });
-    connect(f.Button30, &QPushButton::clicked, this,
+    connect(f.hiddenRightButton, &QPushButton::clicked, this,
             [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers()); });
-    connect(f.CheckBox3, &QCheckBox::clicked, this, &Tftegiru::fixedItemsApply);
+    connect(f.fixItemsCheck, &QCheckBox::clicked, this, &MainWindow::applyFixedItems);
     // The layout header carries the left pane's width and the zoom into the next header rewrite.
-    connect(f.Splitter1, &QSplitter::splitterMoved, this,
-            [this] { m_layoutControls.leftPaneWidth = m_form.PageControl1->width(); });
-    connect(f.PageControl1, &QTabWidget::currentChanged, this, [this] {
+    connect(f.bodySplitter, &QSplitter::splitterMoved, this,
+            [this] { m_layoutControls.leftPaneWidth = m_form.leftPages->width(); });
+    connect(f.leftPages, &QTabWidget::currentChanged, this, [this] {
         if (m_shown)
             m_commands->action(u"ActionPageChange"_s)->trigger();
     });
@@ -291,7 +291,7 @@ void Tftegiru::connectCommands()
 // ---------------------------------------------------------------------------------------------
 // Creation, first showing, closing.
 
-bool Tftegiru::FormCreate(QString *error)
+bool MainWindow::prepare(QString *error)
 {
     if (!m_env.prepareFolders(error))
         return false;
@@ -301,12 +301,12 @@ bool Tftegiru::FormCreate(QString *error)
     hints.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(hints);
     QGuiApplication::setApplicationDisplayName(Edition::info(m_env.editionCode()).title);
-    styleset(m_env.editionCode());
-    loadBanner(m_form.GradPan3, Edition::info(m_env.editionCode()).bannerFile);
+    applyEditionProfile(m_env.editionCode());
+    loadBanner(m_form.searchBand, Edition::info(m_env.editionCode()).bannerFile);
     return true;
 }
 
-void Tftegiru::styleset(int code)
+void MainWindow::applyEditionProfile(int code)
 {
     m_profile = EditionProfile::forEdition(code);
     const EditionInfo &edition = Edition::info(code);
@@ -327,7 +327,7 @@ void Tftegiru::styleset(int code)
     for (const EditionProfile::Visibility &shown : m_profile.visibility)
         setShown(shown.control, shown.visible);
     if (m_profile.clearYenMark)
-        m_form.CheckBox4->setChecked(false);
+        m_form.yenMarkCheck->setChecked(false);
     for (const EditionProfile::Placement &placement : m_profile.placements) {
         if (placement.property == u"height"_s) {
             if (auto *w = findChild<QWidget *>(placement.control))
@@ -342,16 +342,16 @@ void Tftegiru::styleset(int code)
             setShown(control, false);
     }
     // Groups of the top band whose every control the edition hides are not shown at all.
-    m_form.dateGroup->setVisible(!m_form.DateTimePicker1->isHidden());
-    m_form.paperGroup->setVisible(!m_form.RadioGroup2->isHidden());
+    m_form.dateGroup->setVisible(!m_form.printDatePicker->isHidden());
+    m_form.paperGroup->setVisible(!m_form.paperKindGroup->isHidden());
     const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
     m_form.addressSearch->setPlaceholderText(recipientWord + u"検索"_s);
-    m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::rirekiToCustomerCaption(recipientWord));
+    m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::historyToRecipientCaption(recipientWord));
     // The history page's button names the command.
-    setCaption(u"Button7"_s, EditionProfile::rirekiToCustomerCaption(recipientWord));
+    setCaption(u"Button7"_s, EditionProfile::historyToRecipientCaption(recipientWord));
 }
 
-void Tftegiru::setCaption(const QString &control, const QString &text)
+void MainWindow::setCaption(const QString &control, const QString &text)
 {
     if (QAction *a = m_commands->action(control)) {
         a->setText(text);
@@ -365,7 +365,7 @@ void Tftegiru::setCaption(const QString &control, const QString &text)
     QWidget *w = centralWidget()->findChild<QWidget *>(control);
     if (!w)
         return;
-    for (QTabWidget *pages : {m_form.PageControl1, m_form.PageControl2}) {
+    for (QTabWidget *pages : {m_form.leftPages, m_form.rightPages}) {
         const int index = pages->indexOf(w);
         if (index >= 0) {
             pages->setTabText(index, text);
@@ -380,13 +380,13 @@ void Tftegiru::setCaption(const QString &control, const QString &text)
         label->setText(text);
 }
 
-void Tftegiru::setShown(const QString &control, bool visible)
+void MainWindow::setShown(const QString &control, bool visible)
 {
     if (QWidget *w = centralWidget()->findChild<QWidget *>(control))
         w->setVisible(visible);
 }
 
-bool Tftegiru::FormShow(QString *error)
+bool MainWindow::start(QString *error)
 {
     // Start-up runs before the event loop, where the application would catch a database error:
     // a file without its tables ends the start with the message instead of the process.
@@ -398,16 +398,16 @@ bool Tftegiru::FormShow(QString *error)
     }
 }
 
-bool Tftegiru::showSteps(QString *error)
+bool MainWindow::showSteps(QString *error)
 {
     MainWindowForm &f = m_form;
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    f.DateTimePicker1->setDate(QDate::currentDate());
-    f.CheckBox4->setChecked(false);
-    f.CheckBox5->setChecked(false);
-    f.PageControl2->tabBar()->hide();
-    f.PageControl2->setCurrentIndex(kPreviewPage);
-    f.PageControl1->setCurrentIndex(1);
+    f.printDatePicker->setDate(QDate::currentDate());
+    f.yenMarkCheck->setChecked(false);
+    f.noHistoryCheck->setChecked(false);
+    f.rightPages->tabBar()->hide();
+    f.rightPages->setCurrentIndex(kPreviewPage);
+    f.leftPages->setCurrentIndex(1);
 
     const QDir conf(m_env.confFolder());
     QString problem;
@@ -425,12 +425,12 @@ bool Tftegiru::showSteps(QString *error)
     if (state.zipDirectoryMissing)
         InfoMessage(this, kConfirm,
                     state.zipDirectoryProblem.isEmpty() ? kZipDirectoryMissing : state.zipDirectoryProblem);
-    companyRead();
+    readSenders();
 
     StyleFiles::styleNew(m_sheet);
     if (!m_layoutFileName.isEmpty()) {
         StyleFiles::Hooks hooks;
-        hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+        hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
         m_composer->setControls(slipControls());
         if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(m_layoutFileName), m_env,
                                    m_layoutControls, hooks, &problem))
@@ -441,20 +441,20 @@ bool Tftegiru::showSteps(QString *error)
     }
     m_composer->clearValueItems();
     f.adjustPanel->clearSelection();
-    f.DateTimePicker1->setDate(QDate::currentDate());
-    f.DateTimePicker1Checked->setChecked(false);
+    f.printDatePicker->setDate(QDate::currentDate());
+    f.printDateChosenCheck->setChecked(false);
     m_zipConversion = f.zipOptions.at(1)->isChecked() ? 1 : 0;
     m_previewReady = true;
     m_composer->setControls(slipControls());
-    m_composer->currentData(QString());
+    m_composer->compose(QString());
     const QList<QAction *> zoomEntries = m_commands->zoomEntries();
     for (int i = 0; i < zoomEntries.size(); ++i)
         zoomEntries.at(i)->setChecked(i == 1);
     WindowPlacement placement;
     WindowPlacementFile::read(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)), &placement);
     move(placement.left, placement.top);
-    customerRead();
-    f.TrackBar1->setValue(110);
+    readRecipients();
+    f.zoomSlider->setValue(110);
     printerChanged();
     resize(1366, 768);
     // A screen with less room than that beside its panels shows the window maximised instead
@@ -466,23 +466,23 @@ bool Tftegiru::showSteps(QString *error)
         if (!room.contains(QRect(pos(), size())))
             move(room.topLeft());
     }
-    f.PageControl2->setCurrentIndex(kPreviewPage);
+    f.rightPages->setCurrentIndex(kPreviewPage);
     m_shown = true;
-    pageChange();
+    refreshPage();
     return true;
 }
 
-void Tftegiru::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    saveOnClose();
     event->accept();
 }
 
-bool Tftegiru::FormCloseQuery()
+bool MainWindow::mayClose()
 {
     const bool refused = m_toolRunning;
     if (refused)
@@ -499,7 +499,7 @@ bool Tftegiru::FormCloseQuery()
     return !refused;
 }
 
-void Tftegiru::FormClose()
+void MainWindow::saveOnClose()
 {
     QString problem;
     if (!OptionsFile::write(QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"conf"_s)), mainOptions(),
@@ -513,70 +513,70 @@ void Tftegiru::FormClose()
 
 
 
-SlipControls Tftegiru::slipControls() const
+SlipControls MainWindow::slipControls() const
 {
     const int sender = selectedSenderRow();
     return m_form.slipControls(senderModel()->id(sender < 0 ? 0 : sender));
 }
 
-MainOptions Tftegiru::mainOptions() const
+MainOptions MainWindow::mainOptions() const
 {
     return m_form.mainOptions(m_zipConversion);
 }
 
-void Tftegiru::applyOptions(const MainOptions &options)
+void MainWindow::applyOptions(const MainOptions &options)
 {
     m_form.applyOptions(options, !m_profile.clearYenMark);
 }
 
-void Tftegiru::showLayoutControls()
+void MainWindow::showLayoutControls()
 {
-    const QSignalBlocker x(m_form.ofxbox);
-    const QSignalBlocker y(m_form.ofybox);
-    m_form.ofxbox->setValue(m_layoutControls.offsetXMm);
-    m_form.ofybox->setValue(m_layoutControls.offsetYMm);
+    const QSignalBlocker x(m_form.offsetXBox);
+    const QSignalBlocker y(m_form.offsetYBox);
+    m_form.offsetXBox->setValue(m_layoutControls.offsetXMm);
+    m_form.offsetYBox->setValue(m_layoutControls.offsetYMm);
     m_form.statusLayoutPath->setText(QDir::toNativeSeparators(m_sheet.layoutPath()));
 }
 
-void Tftegiru::offsetChanged()
+void MainWindow::offsetChanged()
 {
-    m_layoutControls.offsetXMm = m_form.ofxbox->value();
-    m_layoutControls.offsetYMm = m_form.ofybox->value();
+    m_layoutControls.offsetXMm = m_form.offsetXBox->value();
+    m_layoutControls.offsetYMm = m_form.offsetYBox->value();
     if (!m_sheet.isEmpty())
         StyleFiles::headerWrite(m_sheet, m_layoutControls);
     redrawPreview();
 }
 
-void Tftegiru::printerChanged()
+void MainWindow::printerChanged()
 {
     m_metrics = printerRead(m_printer, logicalDpiX(), logicalDpiY());
-    m_form.PaintBox1->setGeometryFor(m_metrics, zoom());
+    m_form.previewWidget->setGeometryFor(m_metrics, zoom());
     redrawPreview();
 }
 
-void Tftegiru::composeCurrent()
+void MainWindow::composeCurrent()
 {
-    if (m_form.PageControl1->currentIndex() == kRecipientPage) {
-        customerSelect();
+    if (m_form.leftPages->currentIndex() == kRecipientPage) {
+        composeSelectedRecipient();
         return;
     }
     m_composer->setControls(slipControls());
-    m_composer->currentData(QString());
+    m_composer->compose(QString());
 }
 
-void Tftegiru::dateChanged()
+void MainWindow::dateChanged()
 {
     m_composer->setControls(slipControls());
     m_composer->applyDatePrinting();
-    m_composer->dateItemsApply();
+    m_composer->applyDateItems();
     redrawPreview();
 }
 
-void Tftegiru::paperKindClicked(int kind)
+void MainWindow::paperKindClicked(int kind)
 {
     m_composer->setControls(slipControls());
     StyleFiles::Hooks hooks;
-    hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+    hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
     QString problem;
     m_previewReady = false;
     if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
@@ -588,10 +588,10 @@ void Tftegiru::paperKindClicked(int kind)
     redrawPreview();
 }
 
-void Tftegiru::styleRestore()
+void MainWindow::styleRestore()
 {
     StyleFiles::Hooks hooks;
-    hooks.afterLoad = [this](StyleSheet &) { m_composer->dateItemsApply(); };
+    hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
     QString problem;
     DeleteByMask(m_env.confFolder(), m_env.settingsFileName(u"prt"_s));
     if (!StyleFiles::restoreStyleData(m_sheet, m_layoutFileName, m_env, m_layoutControls, hooks, &problem)) {
@@ -605,22 +605,22 @@ void Tftegiru::styleRestore()
     InfoMessage(this, kConfirm, StyleFiles::restoredMessage());
 }
 
-void Tftegiru::recordShownSlip()
+void MainWindow::recordShownSlip()
 {
     const SlipControls controls = slipControls();
-    HistoryRecording::recordShownSlip(this, m_composer->values().texts(), m_form.PageControl1->currentIndex() == 0,
+    HistoryRecording::recordShownSlip(this, m_composer->values().texts(), m_form.leftPages->currentIndex() == 0,
                                       m_env.editionCode(),
                                       HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
                                       m_env.membersDbPath());
 }
 
-void Tftegiru::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     redrawPreview();
 }
 
-void Tftegiru::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
@@ -630,46 +630,46 @@ void Tftegiru::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------------------------
 // Pages, preview, small commands.
 
-void Tftegiru::pageChange()
+void MainWindow::refreshPage()
 {
     m_previewReady = false;
     const QString banner = Edition::info(m_env.editionCode()).bannerFile;
-    if (m_form.PageControl1->currentIndex() == kRecipientPage) {
+    if (m_form.leftPages->currentIndex() == kRecipientPage) {
         m_lists->reloadRecipients();
-        loadBanner(m_form.GradPan1, banner);
-        loadBanner(m_form.GradPan3, banner);
+        loadBanner(m_form.previewBand, banner);
+        loadBanner(m_form.searchBand, banner);
         m_previewReady = true;
-        m_lists->customerSelect();
+        m_lists->composeSelectedRecipient();
     } else {
-        loadBanner(m_form.GradPan1, u"bar1.bmp"_s);
+        loadBanner(m_form.previewBand, u"bar1.bmp"_s);
         m_previewReady = true;
         m_composer->setControls(slipControls());
-        m_composer->currentData(QString());
+        m_composer->compose(QString());
     }
     redrawPreview();
 }
 
-void Tftegiru::fixedItemsApply()
+void MainWindow::applyFixedItems()
 {
     m_composer->setControls(slipControls());
-    m_composer->fixedItemsApply();
+    m_composer->applyFixedItems();
     redrawPreview();
 }
 
-void Tftegiru::showLeftPage(int index)
+void MainWindow::showLeftPage(int index)
 {
-    if (m_form.PageControl1->currentIndex() == index)
-        pageChange();
+    if (m_form.leftPages->currentIndex() == index)
+        refreshPage();
     else
-        m_form.PageControl1->setCurrentIndex(index); // the page change runs the refresh
+        m_form.leftPages->setCurrentIndex(index); // the page change runs the refresh
 }
 
-void Tftegiru::showRightPage(int index)
+void MainWindow::showRightPage(int index)
 {
-    m_form.PageControl2->setCurrentIndex(index);
+    m_form.rightPages->setCurrentIndex(index);
 }
 
-void Tftegiru::loadBanner(QWidget *band, const QString &fileName)
+void MainWindow::loadBanner(QWidget *band, const QString &fileName)
 {
     const QString path = QDir(m_env.programFolder()).filePath(u"images/"_s + fileName);
     if (fileName.isEmpty() || !QFileInfo::exists(path)) {
@@ -680,11 +680,11 @@ void Tftegiru::loadBanner(QWidget *band, const QString &fileName)
     band->setStyleSheet(u"#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }"_s.arg(band->objectName(), path));
 }
 
-void Tftegiru::setZoom(int percent)
+void MainWindow::setZoom(int percent)
 {
-    m_form.TrackBar1->setValue(percent);
+    m_form.zoomSlider->setValue(percent);
     m_layoutControls.zoomPercent = percent;
-    m_form.PaintBox1->setGeometryFor(m_metrics, percent);
+    m_form.previewWidget->setGeometryFor(m_metrics, percent);
     const QList<int> steps = {100, 120, 150, 200};
     const QList<QAction *> entries = m_commands->zoomEntries();
     for (int i = 0; i < entries.size(); ++i)
@@ -692,21 +692,21 @@ void Tftegiru::setZoom(int percent)
     redrawPreview();
 }
 
-int Tftegiru::zoom() const
+int MainWindow::zoom() const
 {
-    return m_form.TrackBar1->value();
+    return m_form.zoomSlider->value();
 }
 
-void Tftegiru::redrawPreview()
+void MainWindow::redrawPreview()
 {
     ++m_redraws;
-    PreviewWidget *preview = m_form.PaintBox1;
-    preview->setOffsets(m_form.ofxbox->value(), m_form.ofybox->value(), m_form.previewOpt1->isChecked());
+    PreviewWidget *preview = m_form.previewWidget;
+    preview->setOffsets(m_form.offsetXBox->value(), m_form.offsetYBox->value(), m_form.previewOffsetCheck->isChecked());
     preview->setPreviewReady(m_previewReady);
     preview->redraw();
 }
 
-QString Tftegiru::editionWord() const
+QString MainWindow::editionWord() const
 {
     // "miroha" for miroha_xe2; edition 60 has no pages of its own.
     if (m_env.editionCode() == 60)
@@ -716,7 +716,7 @@ QString Tftegiru::editionWord() const
     return word;
 }
 
-void Tftegiru::openUrl(const QUrl &url)
+void MainWindow::openUrl(const QUrl &url)
 {
     if (!QDesktopServices::openUrl(url))
         InfoMessage(this, kConfirm, u"開けませんでした。\n"_s + url.toDisplayString());
@@ -725,10 +725,10 @@ void Tftegiru::openUrl(const QUrl &url)
 // ---------------------------------------------------------------------------------------------
 // Mouse details of the preview.
 
-bool Tftegiru::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonDblClick && watched == m_form.PaintBox1) {
+    if (type == QEvent::MouseButtonDblClick && watched == m_form.previewWidget) {
         m_commands->action(u"ActionPreviewEdit"_s)->trigger();
         return true;
     }

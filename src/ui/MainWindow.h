@@ -24,26 +24,26 @@ class PrintCommands;
 class SlipComposer;
 class QAction;
 class QTableView;
-class TFversionInfo;
+class AboutDialog;
 class WindowKeys;
 
 // The main window: every command of the program runs inside its lifetime. It holds the layout
 // in use, the print selection and the two lists; the controls are the form's.
-class Tftegiru : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit Tftegiru(const AppEnvironment &environment, QWidget *parent = nullptr);
-    ~Tftegiru() override;
+    explicit MainWindow(const AppEnvironment &environment, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Creation: folders and seeding, then the edition profile. False with a message in Japanese
     // when the program cannot run (a data folder that cannot be created or written).
-    bool FormCreate(QString *error);
+    bool prepare(QString *error);
     // First showing, in its fixed order. False when the databases are unusable.
-    bool FormShow(QString *error);
-    // Applies the edition profile to the controls (once, from FormCreate).
-    void styleset(int code);
+    bool start(QString *error);
+    // Applies the edition profile to the controls (once, from prepare).
+    void applyEditionProfile(int code);
 
     const AppEnvironment &environment() const { return m_env; }
     const EditionProfile &profile() const { return m_profile; }
@@ -53,8 +53,8 @@ public:
     const PrintSelection &printSelection() const { return m_lists->printSelection(); }
     RecordListModel *recipientModel() const { return m_lists->recipientModel(); }
     RecordListModel *senderModel() const { return m_lists->senderModel(); }
-    int ListView1Sort() const { return m_lists->recipientSortState(); }
-    int ListView2Sort() const { return m_lists->senderSortState(); }
+    int recipientSortState() const { return m_lists->recipientSortState(); }
+    int senderSortState() const { return m_lists->senderSortState(); }
     // The sequence number the next composition prints.
     int sequenceNumber() const { return m_lists->sequenceNumber(); }
     SlipComposer &composer() { return *m_composer; }
@@ -70,11 +70,11 @@ public:
     void setToolRunning(bool running) { m_toolRunning = running; }
 
     // The lists (RecipientLists does the work).
-    void customerRead() { m_lists->customerRead(); }
-    void companyRead() { m_lists->companyRead(); }
-    void checkSync() { m_lists->checkSync(); }
-    void customerSelect() { m_lists->customerSelect(); }
-    void companySelect(int senderId) { m_lists->companySelect(senderId); }
+    void readRecipients() { m_lists->readRecipients(); }
+    void readSenders() { m_lists->readSenders(); }
+    void syncCheckMarks() { m_lists->syncCheckMarks(); }
+    void composeSelectedRecipient() { m_lists->composeSelectedRecipient(); }
+    void selectSender(int senderId) { m_lists->selectSender(senderId); }
     void selectAll() { m_lists->selectAll(); }
     void selectCancel() { m_lists->selectCancel(); }
     void deleteChecked() { m_lists->deleteChecked(); }
@@ -84,7 +84,7 @@ public:
     int selectedRecipientRow() const { return m_lists->selectedRecipientRow(); }
     int selectedSenderRow() const { return m_lists->selectedSenderRow(); }
     // Refreshes the page shown on the left (the recipient list is read again) and the preview.
-    void pageChange();
+    void refreshPage();
 
     // Preview zoom in percent; checks the matching menu entry.
     void setZoom(int percent);
@@ -105,7 +105,7 @@ private:
     void showLeftPage(int index);
     void showRightPage(int index);
     void loadBanner(QWidget *band, const QString &fileName);
-    void fixedItemsApply();
+    void applyFixedItems();
     void applyOptions(const MainOptions &options);
     void showLayoutControls();
     void offsetChanged();
@@ -115,8 +115,8 @@ private:
     void paperKindClicked(int kind);
     void styleRestore();
     void recordShownSlip();
-    bool FormCloseQuery();
-    void FormClose();
+    bool mayClose();
+    void saveOnClose();
     void openUrl(const QUrl &url);
     QString editionWord() const;
     void setCaption(const QString &control, const QString &text);
@@ -138,7 +138,7 @@ private:
     // After the composer: goes first, with its connections.
     std::unique_ptr<RecipientLists> m_lists;
     HistoryView *m_history = nullptr;
-    TFversionInfo *m_versionInfo = nullptr;
+    AboutDialog *m_about = nullptr;
     WindowKeys *m_keys = nullptr;
     int m_zipConversion = 0;
     int m_redraws = 0;
