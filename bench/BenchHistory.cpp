@@ -3,9 +3,9 @@
 // edition), then times reading the list in the default order, in name order and with a search
 // that matches about one row in a hundred, each followed by reading the cells of the first
 // screen. Prints the median of seven runs of each.
+#include "app/HistoryModel.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
-#include "app/HistoryModel.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -60,12 +60,14 @@ int main(int argc, char **argv)
     {
         SqliteDatabase db(dbPath);
         db.exec(u"BEGIN"_s);
-        SqliteStatement insert(db, u"INSERT INTO sender (orderid, senderdate, kind, userid, namae1, zipcode, "
-                                   u"address1, address2, address3, tel, uriage, itemname1, itemname2, itemname3, "
-                                   u"itemname4, itemname5, arrivedate, timeselect, number, daibiki, num, charge, "
-                                   u"snamae1) VALUES ('', ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, '', '', '', ?, "
-                                   u"'午前中', ?, '', '1', '', '株式会社オンバロ')"_s);
-        const QStringList family = {u"山田"_s, u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, u"伊藤"_s, u"渡辺"_s};
+        SqliteStatement insert(db,
+                               u"INSERT INTO sender (orderid, senderdate, kind, userid, namae1, zipcode, "
+                               u"address1, address2, address3, tel, uriage, itemname1, itemname2, itemname3, "
+                               u"itemname4, itemname5, arrivedate, timeselect, number, daibiki, num, charge, "
+                               u"snamae1) VALUES ('', ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, '', '', '', ?, "
+                               u"'午前中', ?, '', '1', '', '株式会社オンバロ')"_s);
+        const QStringList family = {u"山田"_s, u"佐藤"_s, u"鈴木"_s, u"高橋"_s,
+                                    u"田中"_s, u"伊藤"_s, u"渡辺"_s};
         const QStringList given = {u"太郎"_s, u"花子"_s, u"一郎"_s, u"美咲"_s, u"健太"_s};
         const int total = rows + rows / 5;
         for (int i = 0; i < total; ++i) {
@@ -74,7 +76,8 @@ int main(int argc, char **argv)
                 QDate(2015, 1, 1).addDays(i / 40).toString(Qt::ISODate),
                 own ? 20 : 30,
                 QString::number(1000 + i % 5000),
-                family.at(i % family.size()) + u' ' + given.at((i / 7) % given.size()) + QString::number(i % 97),
+                family.at(i % family.size()) + u' ' + given.at((i / 7) % given.size()) +
+                    QString::number(i % 97),
                 u"%1"_s.arg(1000000 + (i * 37) % 8999999),
                 u"東京都千代田区"_s,
                 u"丸の内%1-%2-%3"_s.arg(i % 9 + 1).arg(i % 17 + 1).arg(i % 23 + 1),
@@ -119,8 +122,9 @@ int main(int argc, char **argv)
             times.append(timer.nsecsElapsed() / 1e6);
             listed = int(model.recordIds().size());
         }
-        out << "rirekiRead " << c.name << ": " << listed << " rows, median " << QString::number(median(times), 'f', 1)
-            << " ms (min " << QString::number(*std::min_element(times.begin(), times.end()), 'f', 1) << ", max "
+        out << "rirekiRead " << c.name << ": " << listed << " rows, median "
+            << QString::number(median(times), 'f', 1) << " ms (min "
+            << QString::number(*std::min_element(times.begin(), times.end()), 'f', 1) << ", max "
             << QString::number(*std::max_element(times.begin(), times.end()), 'f', 1) << ")\n";
     }
     out << "peak memory: " << peakMemory() << '\n';

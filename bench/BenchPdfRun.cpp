@@ -40,15 +40,17 @@ void fillAddressBook(const QString &databaseFolder, int count)
     {
         SqliteDatabase db(address);
         db.exec(u"BEGIN"_s);
-        db.exec(u"UPDATE company SET NAMAE1 = ?, ZIPCODE = ?, area = ?, city = ?, location = ?, tel = ? WHERE ID = 1"_s,
-                {u"株式会社おんばろ商店"_s, u"1500001"_s, u"東京都"_s, u"渋谷区"_s, u"神宮前1-2-3"_s,
-                 u"03-1111-2222"_s});
+        db.exec(
+            u"UPDATE company SET NAMAE1 = ?, ZIPCODE = ?, area = ?, city = ?, location = ?, tel = ? WHERE ID = 1"_s,
+            {u"株式会社おんばろ商店"_s, u"1500001"_s, u"東京都"_s, u"渋谷区"_s, u"神宮前1-2-3"_s,
+             u"03-1111-2222"_s});
         for (int i = 1; i <= count; ++i) {
             db.exec(u"INSERT INTO address (ID, NAMAE1, namae2, zipcode, area, city, location, building, tel) "
                     u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                    {i, u"山田"_s, u"太郎%1"_s.arg(i), u"%1"_s.arg(1000000 + i, 7, 10, QChar(u'0')), u"神奈川県"_s,
-                     u"横浜市中区"_s, u"山下町%1-%2"_s.arg(i % 50 + 1).arg(i % 7 + 1),
-                     i % 3 ? u"マンション%1号"_s.arg(i) : QString(), u"045-%1-%2"_s.arg(100 + i % 900).arg(1000 + i % 9000)});
+                    {i, u"山田"_s, u"太郎%1"_s.arg(i), u"%1"_s.arg(1000000 + i, 7, 10, QChar(u'0')),
+                     u"神奈川県"_s, u"横浜市中区"_s, u"山下町%1-%2"_s.arg(i % 50 + 1).arg(i % 7 + 1),
+                     i % 3 ? u"マンション%1号"_s.arg(i) : QString(),
+                     u"045-%1-%2"_s.arg(100 + i % 900).arg(1000 + i % 9000)});
         }
         db.exec(u"COMMIT"_s);
     }
@@ -62,8 +64,8 @@ void fillAddressBook(const QString &databaseFolder, int count)
     db.exec(u"COMMIT"_s);
 }
 
-bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env, Sample *sample,
-             QString *error)
+bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+             Sample *sample, QString *error)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -81,7 +83,8 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
         *error = report;
         return false;
     }
-    sample->seconds = w.captured(1).toDouble() * 3600 + w.captured(2).toDouble() * 60 + w.captured(3).toDouble();
+    sample->seconds =
+        w.captured(1).toDouble() * 3600 + w.captured(2).toDouble() * 60 + w.captured(3).toDouble();
     sample->peakKiB = p.captured(1).toLongLong();
     return true;
 }
@@ -92,7 +95,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString folder = app.arguments().value(1, QDir(QCoreApplication::applicationDirPath()).filePath(u".."_s));
+    const QString folder =
+        app.arguments().value(1, QDir(QCoreApplication::applicationDirPath()).filePath(u".."_s));
     const QString program = QDir(folder).absoluteFilePath(u"tegiru_xe2"_s);
     if (!QFileInfo::exists(program)) {
         out << "not found: " << program << Qt::endl;
@@ -128,18 +132,21 @@ int main(int argc, char **argv)
         for (int run = 0; run < 5; ++run) {
             Sample sample;
             QString error;
-            if (!runOnce(program, {u"--pdf"_s, pdf, u"--ids"_s, u"all"_s, u"--no-history"_s}, env, &sample, &error)) {
+            if (!runOnce(program, {u"--pdf"_s, pdf, u"--ids"_s, u"all"_s, u"--no-history"_s}, env, &sample,
+                         &error)) {
                 out << "run failed: " << error << Qt::endl;
                 return 1;
             }
             samples.append(sample);
         }
-        std::sort(samples.begin(), samples.end(), [](const Sample &a, const Sample &b) { return a.seconds < b.seconds; });
+        std::sort(samples.begin(), samples.end(),
+                  [](const Sample &a, const Sample &b) { return a.seconds < b.seconds; });
         qint64 peak = 0;
         for (const Sample &s : samples)
             peak = std::max(peak, s.peakKiB);
-        out << QString::number(count).rightJustified(5) << "  " << QString::number(samples.at(2).seconds, 'f', 2).rightJustified(8)
-            << "  " << QString::number(peak / 1024.0, 'f', 1).rightJustified(8) << "  "
+        out << QString::number(count).rightJustified(5) << "  "
+            << QString::number(samples.at(2).seconds, 'f', 2).rightJustified(8) << "  "
+            << QString::number(peak / 1024.0, 'f', 1).rightJustified(8) << "  "
             << QString::number(QFileInfo(pdf).size() / 1024.0, 'f', 1).rightJustified(7) << Qt::endl;
     }
     return 0;

@@ -3,13 +3,13 @@
 // recipient list (query and fill), a search that matches about one row in a hundred, and a
 // click on a recipient until the preview has painted. Targets: 300 ms, 300 ms, 30 ms.
 #include "app/AppEnvironment.h"
-#include "ui/common/Application.h"
-#include "layout/render/FontSubstitutions.h"
-#include "ui/MainWindow.h"
-#include "store/SqliteDatabase.h"
-#include "ui/PreviewWidget.h"
 #include "app/RecipientQuery.h"
 #include "app/RecordListModel.h"
+#include "layout/render/FontSubstitutions.h"
+#include "store/SqliteDatabase.h"
+#include "ui/MainWindow.h"
+#include "ui/PreviewWidget.h"
+#include "ui/common/Application.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -31,8 +31,7 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-template <typename F>
-QList<double> timeRuns(int runs, F step)
+template <typename F> QList<double> timeRuns(int runs, F step)
 {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -46,21 +45,24 @@ QList<double> timeRuns(int runs, F step)
 
 void fill(const QString &path, int rows)
 {
-    const QStringList family = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, u"伊藤"_s, u"渡辺"_s, u"山本"_s, u"中村"_s};
+    const QStringList family = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s,
+                                u"伊藤"_s, u"渡辺"_s, u"山本"_s, u"中村"_s};
     const QStringList given = {u"一郎"_s, u"花子"_s, u"健太"_s, u"美咲"_s, u"翔"_s, u"陽菜"_s};
     const QStringList cities = {u"千代田区"_s, u"北区"_s, u"中央区"_s, u"札幌市中央区"_s, u"那覇市"_s};
     SqliteDatabase db(path);
     db.exec(u"BEGIN"_s);
-    SqliteStatement insert(db, u"INSERT INTO address(namae1, namae2, zipcode, area, city, location, building, tel)"
-                               " VALUES(?,?,?,?,?,?,?,?)"_s);
+    SqliteStatement insert(
+        db, u"INSERT INTO address(namae1, namae2, zipcode, area, city, location, building, tel)"
+            " VALUES(?,?,?,?,?,?,?,?)"_s);
     for (int i = 0; i < rows; ++i) {
         insert.reset();
         // Every hundredth recipient lives in a building the search looks for.
         const QString building = i % 100 == 0 ? u"みどり荘%1号"_s.arg(i % 400) : u"コーポ%1"_s.arg(i % 997);
         insert.bindAll({family.at(i % family.size()), given.at(i % given.size()),
                         QString::number(1000000 + (i * 7919) % 8999999), u"東京都"_s,
-                        cities.at(i % cities.size()), u"%1-%2-%3"_s.arg(i % 9 + 1).arg(i % 20 + 1).arg(i % 30 + 1),
-                        building, u"03-%1-%2"_s.arg(1000 + i % 9000).arg(1000 + (i * 31) % 9000)});
+                        cities.at(i % cities.size()),
+                        u"%1-%2-%3"_s.arg(i % 9 + 1).arg(i % 20 + 1).arg(i % 30 + 1), building,
+                        u"03-%1-%2"_s.arg(1000 + i % 9000).arg(1000 + (i * 31) % 9000)});
         insert.step();
     }
     db.exec(u"COMMIT"_s);
@@ -100,8 +102,8 @@ int main(int argc, char **argv)
     });
     out << "list read (query and fill): median " << median(read) << " ms" << Qt::endl;
     const QList<double> queryOnly = timeRuns(runs, [&](int) {
-        RecipientQuery::customerRows(window.environment().addressDbPath(), window.environment().membersDbPath(), {},
-                                     window.printSelection());
+        RecipientQuery::customerRows(window.environment().addressDbPath(),
+                                     window.environment().membersDbPath(), {}, window.printSelection());
     });
     out << "  of which the query: median " << median(queryOnly) << " ms" << Qt::endl;
 
@@ -111,8 +113,8 @@ int main(int argc, char **argv)
         window.readRecipients();
         QCoreApplication::processEvents();
     });
-    out << "search (" << window.recipientModel()->rowCount() << " matches): median " << median(searched) << " ms"
-        << Qt::endl;
+    out << "search (" << window.recipientModel()->rowCount() << " matches): median " << median(searched)
+        << " ms" << Qt::endl;
     search->clear();
     window.readRecipients();
 

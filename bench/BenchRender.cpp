@@ -1,8 +1,8 @@
 // Render pass timings over the factory forms, filled with sample values as composition would
 // fill them; optionally writes every form as PNG for a look.
 #include "layout/FormPaper.h"
-#include "layout/render/PageImage.h"
 #include "layout/StyleFiles.h"
+#include "layout/render/PageImage.h"
 #include "layout/render/StyleRenderer.h"
 
 #include "base/CodePage932File.h"

@@ -1,10 +1,10 @@
 #include "app/AppEnvironment.h"
-#include "ui/common/Application.h"
+#include "app/BatchOutput.h"
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
 #include "layout/render/FontSubstitutions.h"
 #include "ui/MainWindow.h"
-#include "app/BatchOutput.h"
+#include "ui/common/Application.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

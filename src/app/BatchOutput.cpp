@@ -1,16 +1,16 @@
 #include "app/BatchOutput.h"
 
-#include "layout/render/DeviceMetrics.h"
-#include "layout/FormPaper.h"
-#include "layout/LayoutControls.h"
-#include "layout/render/PageImage.h"
-#include "layout/render/RenderOptions.h"
-#include "layout/StyleFiles.h"
-#include "layout/render/StyleRenderer.h"
-#include "layout/StyleSheet.h"
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "base/Edition.h"
+#include "layout/FormPaper.h"
+#include "layout/LayoutControls.h"
+#include "layout/StyleFiles.h"
+#include "layout/StyleSheet.h"
+#include "layout/render/DeviceMetrics.h"
+#include "layout/render/PageImage.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
 #include "settings/OptionsFile.h"
 #include "settings/PrinterSettingsFile.h"
@@ -55,9 +55,7 @@ class BatchSession
 {
 public:
     explicit BatchSession(AppEnvironment &env)
-        : m_env(env)
-        , m_printer(QPrinter::HighResolution)
-        , m_composer(env, m_sheet)
+        : m_env(env), m_printer(QPrinter::HighResolution), m_composer(env, m_sheet)
     {
     }
 
@@ -86,8 +84,8 @@ public:
         StyleFiles::styleNew(m_sheet);
         StyleFiles::Hooks hooks;
         hooks.afterLoad = [this](StyleSheet &) { m_composer.applyDateItems(); };
-        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(layoutName), m_env, m_layout, hooks,
-                                   error))
+        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(layoutName), m_env, m_layout,
+                                   hooks, error))
             return false;
         m_composer.clearValueItems();
         if (!QFileInfo::exists(prt))
@@ -106,7 +104,8 @@ public:
     SlipPrintRun::Drawer printerDrawer()
     {
         return [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
-            RenderOptions options = RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder());
+            RenderOptions options =
+                RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder());
             options.dpiX = dpiX;
             options.dpiY = dpiY;
             const auto failure = m_renderer.styleDraw(painter, sheet, options);
@@ -228,8 +227,9 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         QList<SlipValues> printed;
         SlipPrintRun::Result result;
         if (continuous) {
-            result = SlipPrintRun::printSelected(composer, ids, sink, session.printerDrawer(),
-                                                 [&](int, const SlipValues &values) { printed.append(values); });
+            result =
+                SlipPrintRun::printSelected(composer, ids, sink, session.printerDrawer(),
+                                            [&](int, const SlipValues &values) { printed.append(values); });
         } else {
             composer.controls().recipientPage = false;
             composer.compose(QString());
@@ -239,8 +239,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         }
         if (!result.ok) {
             const QString where = continuous && result.jobStarted
-                                      ? u"%1件目(ID %2)で失敗しました: "_s.arg(QString::number(result.failedIndex + 1),
-                                                                               result.failedId)
+                                      ? u"%1件目(ID %2)で失敗しました: "_s.arg(
+                                            QString::number(result.failedIndex + 1), result.failedId)
                                       : QString();
             err << oneLine(where + result.error) << u" PDFは作成していません。"_s << Qt::endl;
             return OutputFailed;
@@ -265,7 +265,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 }
             }
         }
-        out << u"%1 に %2 ページを出力しました。"_s.arg(nativePath(line.outputFile), QString::number(printed.size()));
+        out << u"%1 に %2 ページを出力しました。"_s.arg(nativePath(line.outputFile),
+                                                        QString::number(printed.size()));
         if (!line.noHistory)
             out << u"履歴に %1 件記録しました。"_s.arg(recorded);
         out << Qt::endl;
@@ -310,18 +311,19 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
         }
         QSaveFile file(line.outputFile);
         QImageWriter writer(&file, "png");
-        if (QFileInfo(line.outputFile).isDir() || !file.open(QIODevice::WriteOnly) || !writer.write(image)
-            || !file.commit()) {
-            const QString reason = QFileInfo(line.outputFile).isDir() ? u"フォルダーです"_s
+        if (QFileInfo(line.outputFile).isDir() || !file.open(QIODevice::WriteOnly) || !writer.write(image) ||
+            !file.commit()) {
+            const QString reason = QFileInfo(line.outputFile).isDir()     ? u"フォルダーです"_s
                                    : file.error() != QFileDevice::NoError ? file.errorString()
                                                                           : writer.errorString();
-            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(nativePath(line.outputFile), oneLine(reason))
+            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(nativePath(line.outputFile),
+                                                                  oneLine(reason))
                 << Qt::endl;
             return OutputFailed;
         }
         out << u"%1 に伝票を出力しました(%2 x %3 ピクセル、%4 dpi)。"_s.arg(
-                   nativePath(line.outputFile), QString::number(image.width()), QString::number(image.height()),
-                   QString::number(line.dpi))
+                   nativePath(line.outputFile), QString::number(image.width()),
+                   QString::number(image.height()), QString::number(line.dpi))
             << Qt::endl;
         return Success;
     } catch (const DatabaseError &e) {

@@ -43,7 +43,8 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
         } else if (arg == u"--help"_s || arg == u"-h"_s) {
             line.mode = Mode::Help;
         } else if (arg == u"--pdf"_s || arg == u"--png"_s) {
-            if (!setMode(arg == u"--pdf"_s ? Mode::Pdf : Mode::Png, arg) || !takeValue(arguments, &i, &value, error))
+            if (!setMode(arg == u"--pdf"_s ? Mode::Pdf : Mode::Png, arg) ||
+                !takeValue(arguments, &i, &value, error))
                 return false;
             line.outputFile = value;
         } else if (arg == u"--ids"_s) {
@@ -55,7 +56,9 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
             } else {
                 static const QRegularExpression idList(u"^[0-9]+(,[0-9]+)*$"_s);
                 if (!idList.match(value).hasMatch()) {
-                    *error = u"--ids の値が正しくありません: %1 (all または 1,2,3 の形で指定してください)"_s.arg(value);
+                    *error =
+                        u"--ids の値が正しくありません: %1 (all または 1,2,3 の形で指定してください)"_s.arg(
+                            value);
                     return false;
                 }
                 line.recipientIds = value.split(u',');

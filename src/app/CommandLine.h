@@ -10,12 +10,12 @@ struct CommandLine
     enum class Mode { Window, Check, Pdf, Png, Help };
 
     Mode mode = Mode::Window;
-    QString outputFile;       // --pdf FILE or --png FILE
+    QString outputFile;         // --pdf FILE or --png FILE
     bool allRecipients = false; // --ids all
-    QStringList recipientIds; // --ids ID,ID,... (order kept)
-    bool noHistory = false;   // --no-history
-    QString recipientId;      // --png --id ID
-    int dpi = 96;             // --png --dpi N
+    QStringList recipientIds;   // --ids ID,ID,... (order kept)
+    bool noHistory = false;     // --no-history
+    QString recipientId;        // --png --id ID
+    int dpi = 96;               // --png --dpi N
 
     // Parses the arguments after the program name. Returns false with a one-line reason in
     // Japanese for anything it does not understand.

@@ -22,17 +22,17 @@ Words wordsOf(int code)
 {
     switch (code) {
     case 10:
-        return {u"払込取扱票編集"_s, u"加入者名"_s, u"加入者名検索"_s, u"ご依頼人リスト"_s, u"ご依頼人"_s,
-                u"受領証側"_s, u"通信欄等"_s, u"加入者名・通信欄・金額を固定する"_s};
+        return {u"払込取扱票編集"_s, u"加入者名"_s, u"加入者名検索"_s, u"ご依頼人リスト"_s,
+                u"ご依頼人"_s,       u"受領証側"_s, u"通信欄等"_s,     u"加入者名・通信欄・金額を固定する"_s};
     case 30:
-        return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s, u"お届け先"_s,
-                u"ご依頼主"_s, u"品名等"_s, u"ご依頼主・品名・代金引換額を固定する"_s};
+        return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s,
+                u"お届け先"_s,   u"ご依頼主"_s, u"品名等"_s,       u"ご依頼主・品名・代金引換額を固定する"_s};
     case 50:
-        return {u"送り状編集"_s, u"荷送人"_s, u"荷送人検索"_s, u"お届け先リスト"_s, u"お届け先"_s,
-                u"荷送人"_s, u"品名等"_s, u"荷送人・品名を固定する"_s};
+        return {u"送り状編集"_s, u"荷送人"_s, u"荷送人検索"_s, u"お届け先リスト"_s,
+                u"お届け先"_s,   u"荷送人"_s, u"品名等"_s,     u"荷送人・品名を固定する"_s};
     default: // 20, 40
-        return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s, u"お届け先"_s,
-                u"ご依頼主"_s, u"品名等"_s, u"ご依頼主・品名を固定する"_s};
+        return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s,
+                u"お届け先"_s,   u"ご依頼主"_s, u"品名等"_s,       u"ご依頼主・品名を固定する"_s};
     }
 }
 
@@ -63,12 +63,17 @@ void addSenderButtons(EditionProfile &p)
         return;
     }
     const bool pieces = p.code == 40 || p.code == 50;
-    p.buttons += {{u"sbtn1"_s, u"郵便番号1"_s, 11, true}, {u"sbtn2"_s, u"郵便番号2"_s, 12, true},
-                  {u"sbtn3"_s, u"住所1"_s, 13, true},     {u"sbtn4"_s, u"住所2"_s, 14, true},
-                  {u"sbtn5"_s, u"氏名"_s, 16, true},      {u"sbtn6"_s, u"TEL1"_s, 18, true},
-                  {u"sbtn7"_s, u"TEL2"_s, 19, true},      {u"sbtn8"_s, u"TEL3"_s, 20, true},
+    p.buttons += {{u"sbtn1"_s, u"郵便番号1"_s, 11, true},
+                  {u"sbtn2"_s, u"郵便番号2"_s, 12, true},
+                  {u"sbtn3"_s, u"住所1"_s, 13, true},
+                  {u"sbtn4"_s, u"住所2"_s, 14, true},
+                  {u"sbtn5"_s, u"氏名"_s, 16, true},
+                  {u"sbtn6"_s, u"TEL1"_s, 18, true},
+                  {u"sbtn7"_s, u"TEL2"_s, 19, true},
+                  {u"sbtn8"_s, u"TEL3"_s, 20, true},
                   {u"sbtn9"_s, pieces ? u"個数"_s : QString(), pieces ? 70 : 0, pieces},
-                  {u"sbtn10"_s, QString(), 0, false},     {u"sbtn11"_s, QString(), 0, false}};
+                  {u"sbtn10"_s, QString(), 0, false},
+                  {u"sbtn11"_s, QString(), 0, false}};
 }
 
 void addItemButtons(EditionProfile &p)
@@ -84,12 +89,13 @@ void addItemButtons(EditionProfile &p)
         p.buttons.append({u"gbtn%1"_s.arg(i), itemWord + QString::number(i), 30 + i, true});
     switch (p.code) {
     case 10:
-        table = {{u"通信欄5", 35}, {u"加入者名", 16}, {u"口座番号1", 51}, {u"口座番号2", 52},
-                 {u"口座番号3", 53}, {u"金額", 141}};
+        table = {{u"通信欄5", 35},   {u"加入者名", 16},  {u"口座番号1", 51},
+                 {u"口座番号2", 52}, {u"口座番号3", 53}, {u"金額", 141}};
         break;
     case 20:
-        table = {{u"希望月", 22},   {u"希望日", 23},   {u"午前中", 61},   {u"12～14時", 62}, {u"14～16時", 63},
-                 {u"16～18時", 64}, {u"18～20時", 65}, {u"20～21時", 66}, {u"希望なし", 67}};
+        table = {{u"希望月", 22},   {u"希望日", 23},   {u"午前中", 61},
+                 {u"12～14時", 62}, {u"14～16時", 63}, {u"16～18時", 64},
+                 {u"18～20時", 65}, {u"20～21時", 66}, {u"希望なし", 67}};
         break;
     case 30:
         table = {{u"希望月", 22},   {u"希望日", 23},   {u"引換金", 41},   {u"指定なし", 61}, {u"午前中", 62},
@@ -99,15 +105,16 @@ void addItemButtons(EditionProfile &p)
         table = {{u"予定月", 22}, {u"予定日", 23}, {u"保険金", 71}};
         break;
     case 50:
-        table = {{u"希望月", 22},       {u"希望日", 23},       {u"10時～12時", 61}, {u"12時～14時", 62},
+        table = {{u"希望月", 22},     {u"希望日", 23},     {u"10時～12時", 61}, {u"12時～14時", 62},
                  {u"14時～16時", 63}, {u"16時～18時", 64}, {u"18時～20時", 65}, {u"日付年", 121},
-                 {u"日付月", 122},     {u"日付日", 123}};
+                 {u"日付月", 122},    {u"日付日", 123}};
         break;
     }
     for (int i = 5; i <= 14; ++i) {
         const int at = i - 5;
         if (at < table.size())
-            p.buttons.append({u"gbtn%1"_s.arg(i), QString::fromUtf16(table.at(at).caption), table.at(at).number, true});
+            p.buttons.append(
+                {u"gbtn%1"_s.arg(i), QString::fromUtf16(table.at(at).caption), table.at(at).number, true});
         else
             p.buttons.append({u"gbtn%1"_s.arg(i), QString(), 0, false});
     }
@@ -127,7 +134,8 @@ EditionProfile EditionProfile::forEdition(int code)
     const Words w = wordsOf(code);
     const bool slip = code == 10;
     p.logoImage = QList<QString>{u"imageSenbaru"_s, u"ImageMiroha"_s, u"ImageDokari"_s, u"ImageTegiru"_s,
-                                 u"ImageWanoke"_s}.at(code / 10 - 1);
+                                 u"ImageWanoke"_s}
+                      .at(code / 10 - 1);
 
     const QString recipientWord = slip ? u"ご依頼人"_s : u"お届け先"_s;
     p.captions += {
@@ -137,13 +145,16 @@ EditionProfile EditionProfile::forEdition(int code)
         {u"Button5"_s, w.senderSearch},
         {u"TabSheet2"_s, w.recipientList},
         {u"ActionAtesakiEdit"_s, u"選択中の"_s + recipientWord + u"を修正"_s},
-        {u"ActionPreviewEdit"_s, u"選択中の"_s + recipientWord + (slip ? u"を払込取扱票編集"_s : u"を送り状編集"_s)},
+        {u"ActionPreviewEdit"_s,
+         u"選択中の"_s + recipientWord + (slip ? u"を払込取扱票編集"_s : u"を送り状編集"_s)},
         {u"ActionNewAtesaki"_s, recipientWord + u"を新規登録"_s},
         {u"CategoryPanel2"_s, w.recipient},
         {u"CategoryPanel3"_s, w.senderSide},
         {u"CategoryPanel4"_s, w.itemGroup},
-        {u"N44"_s, slip ? u"チェックを入れたご依頼人の通信欄を入れ替える"_s : u"チェックを入れたお届け先の品名を入れ替える"_s},
-        {u"N46"_s, slip ? u"チェックを入れたご依頼人の通信欄を入れ替える"_s : u"チェックを入れたお届け先の品名を入れ替える"_s},
+        {u"N44"_s, slip ? u"チェックを入れたご依頼人の通信欄を入れ替える"_s
+                        : u"チェックを入れたお届け先の品名を入れ替える"_s},
+        {u"N46"_s, slip ? u"チェックを入れたご依頼人の通信欄を入れ替える"_s
+                        : u"チェックを入れたお届け先の品名を入れ替える"_s},
         {u"CheckBox3"_s, w.fixBox},
         {u"Actionrenzokudelete"_s, u"チェックを入れた"_s + recipientWord + u"を削除"_s},
     };
@@ -183,9 +194,9 @@ EditionProfile EditionProfile::forEdition(int code)
     const int exitLeft = code == 10 ? -1 : (code == 30 ? 1250 : (code == 50 ? 1180 : 1020));
     p.placements = {{u"SpeedButton8"_s, u"left"_s, exitLeft}, {u"Label10"_s, u"left"_s, exitLeft}};
     if (code == 30) {
-        p.placements += {{u"Label15"_s, u"top"_s, 200},       {u"fixkingaku"_s, u"top"_s, 200},
-                         {u"GroupBox9"_s, u"height"_s, 330},  {u"CheckBox3"_s, u"top"_s, 230},
-                         {u"CheckBox6"_s, u"top"_s, 250},     {u"CheckBox7"_s, u"left"_s, 1021},
+        p.placements += {{u"Label15"_s, u"top"_s, 200},        {u"fixkingaku"_s, u"top"_s, 200},
+                         {u"GroupBox9"_s, u"height"_s, 330},   {u"CheckBox3"_s, u"top"_s, 230},
+                         {u"CheckBox6"_s, u"top"_s, 250},      {u"CheckBox7"_s, u"left"_s, 1021},
                          {u"LabeledEdit1"_s, u"left"_s, 1021}, {u"LabeledEdit2"_s, u"left"_s, 1121}};
     }
     if (code == 50)

@@ -36,12 +36,12 @@ struct EditionProfile
 
     int code = 60;
     bool hasProfile = false;
-    QString logoImage; // the logo control shown (imageSenbaru, ImageMiroha ...)
-    QList<Caption> captions;     // in the order they are applied
+    QString logoImage;       // the logo control shown (imageSenbaru, ImageMiroha ...)
+    QList<Caption> captions; // in the order they are applied
     QList<Visibility> visibility;
     QList<Placement> placements;
     QList<ItemButton> buttons;
-    bool clearYenMark = false;   // the yen-mark box is hidden and cleared
+    bool clearYenMark = false; // the yen-mark box is hidden and cleared
 
     static EditionProfile forEdition(int code);
     // The caption of the history-to-recipient command, from the recipient word as it stands.

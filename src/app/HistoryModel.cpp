@@ -13,8 +13,8 @@ constexpr int kMaxCachedBlocks = 64;
 
 // The columns the search looks at: a record is found when any of them contains the text.
 const char16_t *const kSearchColumns[] = {
-    u"namae1",   u"namae2", u"zipcode", u"address1",  u"address2",  u"address3",  u"tel",
-    u"number",   u"charge", u"itemname1", u"itemname2", u"itemname3", u"itemname4",
+    u"namae1", u"namae2", u"zipcode",   u"address1",  u"address2",  u"address3",  u"tel",
+    u"number", u"charge", u"itemname1", u"itemname2", u"itemname3", u"itemname4",
 };
 
 } // namespace
@@ -42,11 +42,21 @@ QString HistoryModel::orderBy(int state, int editionCode)
     const int column = ascending ? state - 10 : state;
     QString key;
     switch (column) {
-    case 1: key = u"id"_s; break;
-    case 2: key = u"senderdate"_s; break;
-    case 3: key = u"namae1"_s; break;
-    case 4: key = u"address1"_s; break;
-    case 5: key = u"tel"_s; break;
+    case 1:
+        key = u"id"_s;
+        break;
+    case 2:
+        key = u"senderdate"_s;
+        break;
+    case 3:
+        key = u"namae1"_s;
+        break;
+    case 4:
+        key = u"address1"_s;
+        break;
+    case 5:
+        key = u"tel"_s;
+        break;
     case 6:
         if (editionCode == 10)
             key = u"uriage"_s;
@@ -55,10 +65,17 @@ QString HistoryModel::orderBy(int state, int editionCode)
         else if (editionCode == 20 || editionCode == 40 || editionCode == 50)
             key = u"arrivedate"_s;
         break;
-    case 7: key = u"number"_s; break;
-    case 8: key = u"itemname1"_s; break;
-    case 9: key = u"userid"_s; break;
-    default: break;
+    case 7:
+        key = u"number"_s;
+        break;
+    case 8:
+        key = u"itemname1"_s;
+        break;
+    case 9:
+        key = u"userid"_s;
+        break;
+    default:
+        break;
     }
     if (key.isEmpty())
         return {};
@@ -82,28 +99,54 @@ QString HistoryModel::headerCaption(int column, int editionCode, int sortState)
 {
     QString caption;
     switch (column) {
-    case NoColumn: caption = u"No"_s; break;
-    case DateColumn: caption = u"送付日"_s; break;
-    case NameColumn: caption = u"お名前"_s; break;
-    case AddressColumn: caption = u"住　所"_s; break;
-    case TelColumn: caption = u"電話番号"_s; break;
+    case NoColumn:
+        caption = u"No"_s;
+        break;
+    case DateColumn:
+        caption = u"送付日"_s;
+        break;
+    case NameColumn:
+        caption = u"お名前"_s;
+        break;
+    case AddressColumn:
+        caption = u"住　所"_s;
+        break;
+    case TelColumn:
+        caption = u"電話番号"_s;
+        break;
     case EditionColumn:
         switch (editionCode) {
-        case 10: caption = u"金額"_s; break;
-        case 20: caption = u"配達希望日"_s; break;
-        case 30: caption = u"代金引換額"_s; break;
-        case 40: caption = u"お届け日"_s; break;
-        case 50: caption = u"希望お届け日"_s; break;
-        default: break;
+        case 10:
+            caption = u"金額"_s;
+            break;
+        case 20:
+            caption = u"配達希望日"_s;
+            break;
+        case 30:
+            caption = u"代金引換額"_s;
+            break;
+        case 40:
+            caption = u"お届け日"_s;
+            break;
+        case 50:
+            caption = u"希望お届け日"_s;
+            break;
+        default:
+            break;
         }
         break;
     case NumberColumn:
         if (editionCode != 60)
             caption = u"伝票番号"_s;
         break;
-    case GoodsColumn: caption = editionCode == 10 ? u"通信欄"_s : u"品名"_s; break;
-    case UserIdColumn: caption = u"利用者ID"_s; break;
-    default: break;
+    case GoodsColumn:
+        caption = editionCode == 10 ? u"通信欄"_s : u"品名"_s;
+        break;
+    case UserIdColumn:
+        caption = u"利用者ID"_s;
+        break;
+    default:
+        break;
     }
     // A blank column of edition 60 sorts nothing, so it shows no mark either.
     if (caption.isEmpty())
@@ -136,8 +179,9 @@ QString HistoryModel::editionColumnText(int editionCode, const QString &arriveda
 
 Qt::Alignment HistoryModel::alignment(int column, int editionCode)
 {
-    const bool right = (column == EditionColumn && (editionCode == 10 || editionCode == 30 || editionCode == 40)) ||
-                       (column == NumberColumn && (editionCode == 10 || editionCode == 40));
+    const bool right =
+        (column == EditionColumn && (editionCode == 10 || editionCode == 30 || editionCode == 40)) ||
+        (column == NumberColumn && (editionCode == 10 || editionCode == 40));
     return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
 }
 
@@ -197,9 +241,10 @@ void HistoryModel::loadBlock(int block) const
     try {
         SqliteDatabase db(m_dbPath);
         SqliteStatement statement(
-            db, u"SELECT id, senderdate, namae1, address1, address2, address3, tel, uriage, number, itemname1, "
-                u"itemname2, itemname3, itemname4, arrivedate, userid, daibiki FROM sender WHERE id IN ("_s +
-                    marks.join(u',') + u')');
+            db,
+            u"SELECT id, senderdate, namae1, address1, address2, address3, tel, uriage, number, itemname1, "
+            u"itemname2, itemname3, itemname4, arrivedate, userid, daibiki FROM sender WHERE id IN ("_s +
+                marks.join(u',') + u')');
         statement.bindAll(params);
         while (statement.step()) {
             const auto found = rowOfId.constFind(statement.text(0).toLongLong());
@@ -214,8 +259,8 @@ void HistoryModel::loadBlock(int block) const
             cells[EditionColumn] =
                 editionColumnText(m_editionCode, statement.text(13), statement.text(7), statement.text(15));
             cells[NumberColumn] = m_editionCode == 60 ? QString() : statement.text(8);
-            cells[GoodsColumn] = statement.text(9) + u' ' + statement.text(10) + u' ' + statement.text(11) + u' ' +
-                                 statement.text(12);
+            cells[GoodsColumn] = statement.text(9) + u' ' + statement.text(10) + u' ' + statement.text(11) +
+                                 u' ' + statement.text(12);
             cells[UserIdColumn] = statement.text(14);
         }
     } catch (const DatabaseError &) {

@@ -17,8 +17,19 @@ class HistoryModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { FixedColumn, NoColumn, DateColumn, NameColumn, AddressColumn, TelColumn, EditionColumn,
-                  NumberColumn, GoodsColumn, UserIdColumn, ColumnCount };
+    enum Column {
+        FixedColumn,
+        NoColumn,
+        DateColumn,
+        NameColumn,
+        AddressColumn,
+        TelColumn,
+        EditionColumn,
+        NumberColumn,
+        GoodsColumn,
+        UserIdColumn,
+        ColumnCount
+    };
     static constexpr int kDefaultSortState = 2; // sending date, descending
     static constexpr int kBlockSize = 256;
 

@@ -17,15 +17,13 @@ public:
     static int compareRows(int state, const QStringList &a, const QStringList &b);
     // The indexes 0 .. count-1 ordered by the state's column; stable, so equal rows keep their
     // order. cell(row) gives the text of that row in the state's column.
-    template <typename CellOf>
-    static QList<int> order(int state, int count, CellOf cell);
+    template <typename CellOf> static QList<int> order(int state, int count, CellOf cell);
 
 private:
     static QList<int> orderByKeys(int state, const QStringList &cells);
 };
 
-template <typename CellOf>
-QList<int> ListSort::order(int state, int count, CellOf cell)
+template <typename CellOf> QList<int> ListSort::order(int state, int count, CellOf cell)
 {
     QStringList cells;
     cells.reserve(count);

@@ -10,9 +10,9 @@
 // What the recipient list shows: the search text, the print-only box and the sender filter.
 struct RecipientFilter
 {
-    QString search;        // matched with LIKE '%text%' against names, address, postal code, tel
+    QString search;         // matched with LIKE '%text%' against names, address, postal code, tel
     bool printOnly = false; // only the recipients of the print selection; the search is ignored
-    int senderId = -1;     // only recipients whose slip details name this sender; -1: no filter
+    int senderId = -1;      // only recipients whose slip details name this sender; -1: no filter
 };
 
 // Reading the address book for the lists, without widgets.
@@ -22,7 +22,8 @@ public:
     // The recipient list rows in the table's order with the filters applied in the order
     // search, sender, print selection; rows in the selection come checked. Columns: name
     // (namae1 + namae2), postal code, address (area + city + location + building), telephone.
-    static QList<RecordListModel::Row> customerRows(const QString &addressDbPath, const QString &membersDbPath,
+    static QList<RecordListModel::Row> customerRows(const QString &addressDbPath,
+                                                    const QString &membersDbPath,
                                                     const RecipientFilter &filter,
                                                     const PrintSelection &selection);
     // The sender list rows: ID and name, in the table's order.

@@ -9,21 +9,42 @@
 using namespace Qt::StringLiterals;
 
 AppFolders::AppFolders(const QString &programFileName, const QString &programFolder)
-    : m_editionCode(Edition::codeFromProgramFileName(programFileName)),
-      m_programFileName(programFileName), m_programFolder(QDir::cleanPath(programFolder))
+    : m_editionCode(Edition::codeFromProgramFileName(programFileName)), m_programFileName(programFileName),
+      m_programFolder(QDir::cleanPath(programFolder))
 {
     const QString appData = SpecialFolderPath(SpecialFolder::CommonAppData);
     m_workFolder = appData + u"/ombaro/"_s + Edition::info(m_editionCode).programName;
     m_databaseFolder = appData + u"/ombaro/database"_s;
 }
 
-QString AppFolders::styleFolder() const { return m_workFolder + u"/style"_s; }
-QString AppFolders::confFolder() const { return m_workFolder + u"/conf"_s; }
-QString AppFolders::iniFolder() const { return m_workFolder + u"/ini"_s; }
-QString AppFolders::addressDbPath() const { return m_databaseFolder + u"/addressXe2.db3"_s; }
-QString AppFolders::membersDbPath() const { return m_databaseFolder + u"/membersXe2.db3"_s; }
-QString AppFolders::zipDbPath() const { return m_databaseFolder + u"/zipcode.db3"_s; }
-QString AppFolders::factoryStyleFolder() const { return m_programFolder + u"/style"_s; }
+QString AppFolders::styleFolder() const
+{
+    return m_workFolder + u"/style"_s;
+}
+QString AppFolders::confFolder() const
+{
+    return m_workFolder + u"/conf"_s;
+}
+QString AppFolders::iniFolder() const
+{
+    return m_workFolder + u"/ini"_s;
+}
+QString AppFolders::addressDbPath() const
+{
+    return m_databaseFolder + u"/addressXe2.db3"_s;
+}
+QString AppFolders::membersDbPath() const
+{
+    return m_databaseFolder + u"/membersXe2.db3"_s;
+}
+QString AppFolders::zipDbPath() const
+{
+    return m_databaseFolder + u"/zipcode.db3"_s;
+}
+QString AppFolders::factoryStyleFolder() const
+{
+    return m_programFolder + u"/style"_s;
+}
 
 QString AppFolders::settingsFileName(const QString &extension) const
 {

@@ -5,13 +5,13 @@
 // The six editions one program serves, told apart by the program's own file name.
 struct EditionInfo
 {
-    int code;                // EditionCode: 10, 20, 30, 40, 50 or 60
-    QString programName;     // file name without extension, e.g. "miroha_xe2"
-    QString title;           // application title (window caption)
-    QString iconFile;        // in the program folder's "images"; empty for edition 60
+    int code;            // EditionCode: 10, 20, 30, 40, 50 or 60
+    QString programName; // file name without extension, e.g. "miroha_xe2"
+    QString title;       // application title (window caption)
+    QString iconFile;    // in the program folder's "images"; empty for edition 60
     QString logoFile;
     QString bannerFile;
-    QString layoutFileName;  // the edition's default layout file; empty for edition 60
+    QString layoutFileName; // the edition's default layout file; empty for edition 60
 };
 
 class Edition

@@ -32,9 +32,12 @@ void OptionsFile::apply(const QStringList &lines, MainOptions *options)
         bool MainOptions::*member;
     };
     static const Flag flags[] = {
-        {u"[Preview_Locate]", &MainOptions::previewLocate}, {u"[DatePrint]", &MainOptions::datePrintOff},
-        {u"[ItemFix]", &MainOptions::itemFix},              {u"[YenMark]", &MainOptions::yenMark},
-        {u"[RirekiWrite]", &MainOptions::historyOff},       {u"[SeqWrite]", &MainOptions::seqWrite},
+        {u"[Preview_Locate]", &MainOptions::previewLocate},
+        {u"[DatePrint]", &MainOptions::datePrintOff},
+        {u"[ItemFix]", &MainOptions::itemFix},
+        {u"[YenMark]", &MainOptions::yenMark},
+        {u"[RirekiWrite]", &MainOptions::historyOff},
+        {u"[SeqWrite]", &MainOptions::seqWrite},
     };
 
     for (const QString &line : lines) {

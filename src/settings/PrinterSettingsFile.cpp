@@ -95,9 +95,10 @@ QByteArray PrinterSettingsFile::settingsBlock(const QPrinter &printer)
         u"PageSizeId=%1"_s.arg(int(size.id())),
         u"PageSizeMm=%1,%2"_s.arg(number(mm.width()), number(mm.height())),
         u"PageSizeName=%1"_s.arg(size.name()),
-        u"Orientation=%1"_s.arg(layout.orientation() == QPageLayout::Landscape ? u"Landscape"_s : u"Portrait"_s),
+        u"Orientation=%1"_s.arg(layout.orientation() == QPageLayout::Landscape ? u"Landscape"_s
+                                                                               : u"Portrait"_s),
         u"MarginsMm=%1,%2,%3,%4"_s.arg(number(margins.left()), number(margins.top()), number(margins.right()),
-                                        number(margins.bottom())),
+                                       number(margins.bottom())),
         u"PaperSource=%1"_s.arg(int(printer.paperSource())),
         u"Resolution=%1"_s.arg(printer.resolution()),
         u"Duplex=%1"_s.arg(int(printer.duplex())),

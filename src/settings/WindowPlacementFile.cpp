@@ -59,8 +59,8 @@ bool WindowPlacementFile::read(const QString &path, WindowPlacement *placement, 
     return true;
 }
 
-bool WindowPlacementFile::write(const QString &path, const QString &rootName, const WindowPlacement &placement,
-                                QString *error)
+bool WindowPlacementFile::write(const QString &path, const QString &rootName,
+                                const WindowPlacement &placement, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -7,10 +7,7 @@
 using namespace Qt::StringLiterals;
 
 PdfFilePageSink::PdfFilePageSink(const QString &path, const QPageLayout &layout, int dpi)
-    : m_path(path)
-    , m_layout(layout)
-    , m_dpi(dpi)
-    , m_file(path)
+    : m_path(path), m_layout(layout), m_dpi(dpi), m_file(path)
 {
 }
 
@@ -23,8 +20,8 @@ PdfFilePageSink::~PdfFilePageSink()
 
 QString PdfFilePageSink::failure(const QString &reason) const
 {
-    return u"PDFファイル %1 に書き込めません(%2)。"_s.arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()),
-                                                      reason);
+    return u"PDFファイル %1 に書き込めません(%2)。"_s.arg(
+        QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()), reason);
 }
 
 bool PdfFilePageSink::beginJob(QString *error)

@@ -5,17 +5,16 @@
 
 using namespace Qt::StringLiterals;
 
-PrinterPageSink::PrinterPageSink(QPrinter &printer)
-    : m_printer(printer)
-{
-}
+PrinterPageSink::PrinterPageSink(QPrinter &printer) : m_printer(printer) {}
 
 QString PrinterPageSink::failure() const
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
-        return u"PDFファイル %1 に書き込めません。"_s.arg(QDir::toNativeSeparators(m_printer.outputFileName()));
+        return u"PDFファイル %1 に書き込めません。"_s.arg(
+            QDir::toNativeSeparators(m_printer.outputFileName()));
     const QString name = m_printer.printerName();
-    return name.isEmpty() ? u"プリンターに印刷できません。"_s : u"プリンター %1 に印刷できません。"_s.arg(name);
+    return name.isEmpty() ? u"プリンターに印刷できません。"_s
+                          : u"プリンター %1 に印刷できません。"_s.arg(name);
 }
 
 bool PrinterPageSink::beginJob(QString *error)

@@ -1,8 +1,8 @@
 #include "slip/SlipComposer.h"
 
-#include "layout/StyleSheet.h"
 #include "base/AppFolders.h"
 #include "base/TextSplit.h"
+#include "layout/StyleSheet.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -37,11 +37,8 @@ struct Era
 
 SlipComposer::SlipComposer(int editionCode, const QString &addressDbPath, const QString &membersDbPath,
                            const QString &singleSlipPath, StyleSheet &sheet)
-    : m_editionCode(editionCode)
-    , m_addressDbPath(addressDbPath)
-    , m_membersDbPath(membersDbPath)
-    , m_singleSlipPath(singleSlipPath)
-    , m_sheet(sheet)
+    : m_editionCode(editionCode), m_addressDbPath(addressDbPath), m_membersDbPath(membersDbPath),
+      m_singleSlipPath(singleSlipPath), m_sheet(sheet)
 {
 }
 
@@ -53,8 +50,7 @@ SlipComposer::SlipComposer(const AppFolders &env, StyleSheet &sheet)
 
 SlipComposer::~SlipComposer() = default;
 
-SlipComposer::DatabasesKeptOpen::DatabasesKeptOpen(SlipComposer &composer)
-    : m_composer(composer)
+SlipComposer::DatabasesKeptOpen::DatabasesKeptOpen(SlipComposer &composer) : m_composer(composer)
 {
     m_composer.m_addressDb = std::make_unique<SqliteDatabase>(m_composer.m_addressDbPath);
     m_composer.m_membersDb = std::make_unique<SqliteDatabase>(m_composer.m_membersDbPath);
@@ -66,7 +62,8 @@ SlipComposer::DatabasesKeptOpen::~DatabasesKeptOpen()
     m_composer.m_membersDb.reset();
 }
 
-QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const
+QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql,
+                                   const QVariantList &params) const
 {
     std::unique_ptr<SqliteDatabase> own;
     SqliteDatabase *db = dbPath == m_addressDbPath ? m_addressDb.get() : m_membersDb.get();
@@ -126,21 +123,23 @@ void SlipComposer::compose(const QString &recipientId, Source source)
         const QString location = address.value(6);
         const QString building = address.value(7);
         const QString tel = address.value(8);
-        for (const QString &slot : {zip, area + city + location + building, tel, name, QString(), QString(),
-                                    QString(), id, name, QString(), QString(), QString(), zip, area + city,
-                                    location, tel})
+        for (const QString &slot :
+             {zip, area + city + location + building, tel, name, QString(), QString(), QString(), id, name,
+              QString(), QString(), QString(), zip, area + city, location, tel})
             m_values.append(slot);
 
         QStringList details;
         if (!recipientId.isEmpty()) {
-            details = firstRow(m_membersDbPath,
-                               u"SELECT companyID, uriage, itemname1, itemname2, itemname3, itemname4, itemname5, "
-                               u"arrivedate, timeselect, daibiki, num, kg, charge, hoken "
-                               u"FROM memberitem WHERE userid = ? AND kind = ?"_s,
-                               {recipientId, m_editionCode});
+            details =
+                firstRow(m_membersDbPath,
+                         u"SELECT companyID, uriage, itemname1, itemname2, itemname3, itemname4, itemname5, "
+                         u"arrivedate, timeselect, daibiki, num, kg, charge, hoken "
+                         u"FROM memberitem WHERE userid = ? AND kind = ?"_s,
+                         {recipientId, m_editionCode});
         }
-        senderId = recipientId.isEmpty() || m_controls.fixing ? selectedSenderId()
-                                                              : QString::number(senderNumber(details.value(0)));
+        senderId = recipientId.isEmpty() || m_controls.fixing
+                       ? selectedSenderId()
+                       : QString::number(senderNumber(details.value(0)));
         for (int column = 1; column <= 8; ++column) // uriage (kept when "0"), goods 1-5, date, band
             m_values.append(details.value(column));
         m_values.append(QString());
@@ -155,7 +154,9 @@ void SlipComposer::compose(const QString &recipientId, Source source)
     }
 
     const QString zip = m_values.value(SlipValues::RecipientZip);
-    const QString recipientBlock[6] = {zip.left(3), zip.mid(3, 4), m_values.value(SlipValues::RecipientAddress1),
+    const QString recipientBlock[6] = {zip.left(3),
+                                       zip.mid(3, 4),
+                                       m_values.value(SlipValues::RecipientAddress1),
                                        m_values.value(SlipValues::RecipientAddress2),
                                        m_values.value(SlipValues::RecipientAddress3),
                                        m_values.value(SlipValues::RecipientName)};
@@ -257,7 +258,8 @@ void SlipComposer::senderSelectItems(const QString &senderId)
     auto field = [&](int column) { return hidden ? QString() : row.value(column); };
     m_values.setValue(SlipValues::SenderName, field(0));
     m_values.setValue(SlipValues::SenderZip, field(1));
-    m_values.setValue(SlipValues::SenderAddress, hidden ? QString() : row.value(2) + row.value(3) + row.value(4));
+    m_values.setValue(SlipValues::SenderAddress,
+                      hidden ? QString() : row.value(2) + row.value(3) + row.value(4));
     m_values.setValue(SlipValues::SenderBuilding, field(5));
     m_values.setValue(SlipValues::SenderTel, field(6));
     for (int part = 0; part < 3; ++part)
@@ -335,18 +337,25 @@ void SlipComposer::clearValueItems()
 
 int SlipComposer::timeBandItem(int editionCode, const QString &band)
 {
-    static const QStringList edition20 = {u"午前中"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
+    static const QStringList edition20 = {u"午前中"_s,     u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
                                           u"18時～20時"_s, u"20時～21時"_s, u"希望しない"_s};
-    static const QStringList edition30 = {u"指定なし"_s, u"午前中"_s, u"14時～16時"_s,
+    static const QStringList edition30 = {u"指定なし"_s,   u"午前中"_s,     u"14時～16時"_s,
                                           u"16時～18時"_s, u"18時～20時"_s, u"19時～21時"_s};
-    static const QStringList edition50 = {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s,
-                                          u"16時～18時"_s, u"18時～20時"_s};
+    static const QStringList edition50 = {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
+                                          u"18時～20時"_s};
     const QStringList *bands = nullptr;
     switch (editionCode) {
-    case 20: bands = &edition20; break;
-    case 30: bands = &edition30; break;
-    case 50: bands = &edition50; break;
-    default: return 0;
+    case 20:
+        bands = &edition20;
+        break;
+    case 30:
+        bands = &edition30;
+        break;
+    case 50:
+        bands = &edition50;
+        break;
+    default:
+        return 0;
     }
     const qsizetype index = bands->indexOf(band);
     return index < 0 ? 0 : 61 + int(index);
@@ -355,17 +364,15 @@ int SlipComposer::timeBandItem(int editionCode, const QString &band)
 QString SlipComposer::japaneseEraYear(const QDate &date)
 {
     static const Era eras[] = {
-        {QDate(2019, 5, 1), u"令和"},
-        {QDate(1989, 1, 8), u"平成"},
-        {QDate(1926, 12, 25), u"昭和"},
-        {QDate(1912, 7, 30), u"大正"},
-        {QDate(1868, 1, 1), u"明治"},
+        {QDate(2019, 5, 1), u"令和"},  {QDate(1989, 1, 8), u"平成"}, {QDate(1926, 12, 25), u"昭和"},
+        {QDate(1912, 7, 30), u"大正"}, {QDate(1868, 1, 1), u"明治"},
     };
     if (!date.isValid())
         return QString();
     for (const Era &era : eras) {
         if (date >= era.start)
-            return QString::fromUtf16(era.name) + u"%1"_s.arg(date.year() - era.start.year() + 1, 2, 10, QChar(u'0'));
+            return QString::fromUtf16(era.name) +
+                   u"%1"_s.arg(date.year() - era.start.year() + 1, 2, 10, QChar(u'0'));
     }
     return date.toString(u"yyyy"_s);
 }

@@ -17,7 +17,7 @@ int SlipPrintRun::copiesOf(double copies)
 }
 
 SlipPrintRun::Result SlipPrintRun::printSlips(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw,
-                                                int copies, const std::function<void()> &onPrinted)
+                                              int copies, const std::function<void()> &onPrinted)
 {
     Result result;
     if (copies <= 0) {
@@ -56,8 +56,9 @@ SlipPrintRun::Result SlipPrintRun::printSlips(SlipComposer &composer, SlipPageSi
     return result;
 }
 
-SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const QStringList &ids, SlipPageSink &sink,
-                                                 const Drawer &draw, const PageDone &onPage, const Progress &progress)
+SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const QStringList &ids,
+                                                 SlipPageSink &sink, const Drawer &draw,
+                                                 const PageDone &onPage, const Progress &progress)
 {
     Result result;
     bool ok = false;

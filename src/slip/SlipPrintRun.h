@@ -45,7 +45,7 @@ public:
     // for 0 copies. onPrinted runs once when at least the first copy went into a job, or when
     // there were no copies at all (the command still counts as printed).
     static Result printSlips(SlipComposer &composer, SlipPageSink &sink, const Drawer &draw, int copies,
-                               const std::function<void()> &onPrinted = {});
+                             const std::function<void()> &onPrinted = {});
 
     // Continuous printing: the sequence number starts at the sequence start box (0 when it is
     // not a number), each id is composed in recipient mode, drawn, and handed to one job.
@@ -53,7 +53,8 @@ public:
     // result names the failed slip, and later slips are not composed. The composer's sequence
     // number afterwards is the next free one.
     static Result printSelected(SlipComposer &composer, const QStringList &ids, SlipPageSink &sink,
-                                const Drawer &draw, const PageDone &onPage = {}, const Progress &progress = {});
+                                const Drawer &draw, const PageDone &onPage = {},
+                                const Progress &progress = {});
 
     // The message after a failed continuous run: which slip failed and how many went out.
     static QString failureMessage(const Result &result, const QString &recipientName);

@@ -24,7 +24,7 @@ public:
         Goods4 = 20,
         DeliveryDate = 22,
         TimeBand = 23,
-        AmountCod = 25,     // the amount of every other edition
+        AmountCod = 25, // the amount of every other edition
         Parcels = 26,
         Insured = 29,
         SenderName = 32,

@@ -83,18 +83,20 @@ QString HistoryRecord::lengthProblem() const
 bool HistoryRecord::save(const QString &membersDbPath, const QString &id, int editionCode) const
 {
     const QVariantList params = {
-        number,     namae,      zipcode,    address[0], address[1], address[2], tel,        goods[0],
-        goods[1],   goods[2],   goods[3],   goods[4],   arrivedate, num,        timeselect, amount,
-        kg,         hoken,      snamae,     szipcode,   saddress[0], saddress[1], stel,     snumber[0],
-        snumber[1], snumber[2], id,
+        number,      namae,    zipcode,    address[0], address[1], address[2], tel,
+        goods[0],    goods[1], goods[2],   goods[3],   goods[4],   arrivedate, num,
+        timeselect,  amount,   kg,         hoken,      snamae,     szipcode,   saddress[0],
+        saddress[1], stel,     snumber[0], snumber[1], snumber[2], id,
     };
     SqliteDatabase db(membersDbPath);
     try {
-        db.exec(u"UPDATE sender SET number = ?, namae1 = ?, zipcode = ?, address1 = ?, address2 = ?, address3 = ?, "
+        db.exec(u"UPDATE sender SET number = ?, namae1 = ?, zipcode = ?, address1 = ?, address2 = ?, "
+                u"address3 = ?, "
                 u"tel = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, itemname4 = ?, itemname5 = ?, "
                 u"arrivedate = ?, num = ?, timeselect = ?, "_s +
                     amountColumn(editionCode) +
-                    u" = ?, kg = ?, hoken = ?, snamae1 = ?, szipcode = ?, saddress1 = ?, saddress2 = ?, stel = ?, "
+                    u" = ?, kg = ?, hoken = ?, snamae1 = ?, szipcode = ?, saddress1 = ?, saddress2 = ?, stel "
+                    u"= ?, "
                     u"snumber1 = ?, snumber2 = ?, snumber3 = ? WHERE ID = ?"_s,
                 params);
     } catch (const DatabaseError &) {

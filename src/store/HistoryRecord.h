@@ -6,17 +6,17 @@
 // dialog only moves texts between its fields and this struct.
 struct HistoryRecord
 {
-    QString number;   // slip number ("伝票番号")
-    QString userid;   // shown, never saved
+    QString number; // slip number ("伝票番号")
+    QString userid; // shown, never saved
     QString namae;
-    QString zipcode;  // seven digits, no hyphen
+    QString zipcode; // seven digits, no hyphen
     QString address[3];
-    QString tel;      // three parts joined by "-"
+    QString tel; // three parts joined by "-"
     QString goods[5];
     QString arrivedate; // year/month/day joined by "/"
     QString timeselect;
     QString num;
-    QString amount;   // uriage, or daibiki in edition 30
+    QString amount; // uriage, or daibiki in edition 30
     QString kg;
     QString hoken;
     QString snamae;

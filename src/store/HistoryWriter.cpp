@@ -52,8 +52,8 @@ QString HistoryWriter::lengthProblem(const QStringList &slipValues)
 {
     for (const LengthRule &rule : kLengthRules) {
         // Line breaks are removed before storing, so they do not count against the limit.
-        const QString problem = tooLong(StripNewlines(slipValues.value(rule.slot)), rule.limit,
-                                        QString::fromUtf16(rule.message));
+        const QString problem =
+            tooLong(StripNewlines(slipValues.value(rule.slot)), rule.limit, QString::fromUtf16(rule.message));
         if (!problem.isEmpty())
             return problem;
     }
@@ -77,30 +77,48 @@ HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, in
         QVariant(QString::number(editionCode)),          // kind
         slot(7),                                         // userid
         slot(8),                                         // namae1
-        empty, empty, empty,                             // furigana1, namae2, furigana2
-        slot(12),                                        // zipcode
-        slot(13), slot(14), slot(41),                    // address1..3
-        slot(15),                                        // tel
-        editionCode == 10 ? slot(16) : empty,            // uriage
-        slot(17), slot(18), slot(19), slot(20), slot(21), // itemname1..5
-        slot(22),                                        // arrivedate
-        slot(23),                                        // timeselect
-        empty,                                           // number: entered later by hand
-        editionCode == 30 ? slot(25) : empty,            // daibiki
-        slot(26), slot(27), slot(28), slot(29),          // num, kg, charge, hoken
-        empty,                                           // notes
-        slot(32), slot(33), slot(34), slot(35), slot(36), // snamae1, szipcode, saddress1, saddress2, stel
-        empty,                                           // sfax
-        slot(38), slot(39), slot(40),                    // snumber1..3
-        empty,                                           // paynotes
+        empty,
+        empty,
+        empty,    // furigana1, namae2, furigana2
+        slot(12), // zipcode
+        slot(13),
+        slot(14),
+        slot(41),                             // address1..3
+        slot(15),                             // tel
+        editionCode == 10 ? slot(16) : empty, // uriage
+        slot(17),
+        slot(18),
+        slot(19),
+        slot(20),
+        slot(21),                             // itemname1..5
+        slot(22),                             // arrivedate
+        slot(23),                             // timeselect
+        empty,                                // number: entered later by hand
+        editionCode == 30 ? slot(25) : empty, // daibiki
+        slot(26),
+        slot(27),
+        slot(28),
+        slot(29), // num, kg, charge, hoken
+        empty,    // notes
+        slot(32),
+        slot(33),
+        slot(34),
+        slot(35),
+        slot(36), // snamae1, szipcode, saddress1, saddress2, stel
+        empty,    // sfax
+        slot(38),
+        slot(39),
+        slot(40), // snumber1..3
+        empty,    // paynotes
     };
-    static const QString sql = u"INSERT INTO sender (orderid, senderdate, kind, userid, namae1, furigana1, namae2, "
-                               u"furigana2, zipcode, address1, address2, address3, tel, uriage, itemname1, "
-                               u"itemname2, itemname3, itemname4, itemname5, arrivedate, timeselect, number, "
-                               u"daibiki, num, kg, charge, hoken, notes, snamae1, szipcode, saddress1, saddress2, "
-                               u"stel, sfax, snumber1, snumber2, snumber3, paynotes) VALUES "
-                               u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                               u"?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    static const QString sql =
+        u"INSERT INTO sender (orderid, senderdate, kind, userid, namae1, furigana1, namae2, "
+        u"furigana2, zipcode, address1, address2, address3, tel, uriage, itemname1, "
+        u"itemname2, itemname3, itemname4, itemname5, arrivedate, timeselect, number, "
+        u"daibiki, num, kg, charge, hoken, notes, snamae1, szipcode, saddress1, saddress2, "
+        u"stel, sfax, snumber1, snumber2, snumber3, paynotes) VALUES "
+        u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        u"?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     try {
         SqliteDatabase db(membersDbPath);
         db.exec(sql, params);

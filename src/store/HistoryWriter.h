@@ -20,7 +20,8 @@ class HistoryWriter
 public:
     // The sending date of a record: today when date printing is switched off, otherwise the
     // print date the user chose.
-    static QDate sendingDate(const QDate &printDate, bool datePrintingOff, const QDate &today = QDate::currentDate());
+    static QDate sendingDate(const QDate &printDate, bool datePrintingOff,
+                             const QDate &today = QDate::currentDate());
 
     // The first length problem of a slip, as the text shown to the user (message, a line break,
     // the offending value), or an empty text when every checked value fits.
@@ -32,14 +33,15 @@ public:
 
     // Stores slipValues (the 42 slots of the slip) as one history row of editionCode, stamped
     // with sendingDate. Nothing is written when a value is too long or the insert fails.
-    static HistoryWriteResult writeHistory(const QStringList &slipValues, int editionCode, const QDate &sendingDate,
-                                           const QString &membersDbPath);
+    static HistoryWriteResult writeHistory(const QStringList &slipValues, int editionCode,
+                                           const QDate &sendingDate, const QString &membersDbPath);
 
     // The command "履歴を書き込む": records the slip shown without printing it. When the print
     // settings page is shown the slip belongs to no recipient, so the record carries no
     // recipient id. The caller's slip values are left as they are.
-    static HistoryWriteResult recordShownSlip(QStringList slipValues, bool printSettingsPageShown, int editionCode,
-                                              const QDate &sendingDate, const QString &membersDbPath);
+    static HistoryWriteResult recordShownSlip(QStringList slipValues, bool printSettingsPageShown,
+                                              int editionCode, const QDate &sendingDate,
+                                              const QString &membersDbPath);
 
     static QString recordedMessage() { return QStringLiteral("送信記録を登録しました"); }
     static QString failedMessage() { return QStringLiteral("送信記録の登録に失敗しました"); }

@@ -5,7 +5,8 @@
 
 const QColor HistoryCellDelegate::kThemeColor(83, 85, 108);
 
-void HistoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void HistoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     const QRect cell = option.rect;
     painter->save();
@@ -29,7 +30,8 @@ void HistoryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->setFont(option.font);
         painter->setPen(selected ? Qt::white : Qt::black);
         // Plain text: "&" is drawn as it stands, never as a mnemonic.
-        painter->drawText(area, int((align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine), text);
+        painter->drawText(area, int((align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine),
+                          text);
     }
     painter->restore();
 }

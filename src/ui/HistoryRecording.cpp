@@ -1,24 +1,26 @@
 #include "ui/HistoryRecording.h"
 
-#include "ui/common/Messages.h"
 #include "store/HistoryWriter.h"
+#include "ui/common/Messages.h"
 
 using namespace Qt::StringLiterals;
 
 bool HistoryRecording::writeHistory(QWidget *owner, const QStringList &slipValues, int editionCode,
                                     const QDate &sendingDate, const QString &membersDbPath)
 {
-    const HistoryWriteResult result = HistoryWriter::writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
+    const HistoryWriteResult result =
+        HistoryWriter::writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
     if (!result.written)
         InfoMessage(owner, u"確認"_s, result.message);
     return result.written;
 }
 
-bool HistoryRecording::recordShownSlip(QWidget *owner, const QStringList &slipValues, bool printSettingsPageShown,
-                                       int editionCode, const QDate &sendingDate, const QString &membersDbPath)
+bool HistoryRecording::recordShownSlip(QWidget *owner, const QStringList &slipValues,
+                                       bool printSettingsPageShown, int editionCode, const QDate &sendingDate,
+                                       const QString &membersDbPath)
 {
-    const HistoryWriteResult result = HistoryWriter::recordShownSlip(slipValues, printSettingsPageShown, editionCode,
-                                                                     sendingDate, membersDbPath);
+    const HistoryWriteResult result = HistoryWriter::recordShownSlip(slipValues, printSettingsPageShown,
+                                                                     editionCode, sendingDate, membersDbPath);
     InfoMessage(owner, u"確認"_s, result.written ? HistoryWriter::recordedMessage() : result.message);
     return result.written;
 }

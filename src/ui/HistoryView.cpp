@@ -1,9 +1,9 @@
 #include "ui/HistoryView.h"
 
-#include "ui/dialogs/HistoryRecordDialog.h"
 #include "app/AppEnvironment.h"
-#include "ui/HistoryCellDelegate.h"
 #include "app/HistoryModel.h"
+#include "ui/HistoryCellDelegate.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "ui/LayoutAdjustPanel.h"
 
-#include "layout/StyleSheet.h"
 #include "app/EditionProfile.h"
-#include "ui/common/Messages.h"
-#include "base/TextSplit.h"
 #include "base/MillimetreText.h"
+#include "base/TextSplit.h"
+#include "layout/StyleSheet.h"
+#include "ui/common/Messages.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
@@ -172,7 +172,8 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     m_extentRight = new QLabel(extentStatus);
     m_extentBottom = new QLabel(extentStatus);
     m_extentText = new QLabel(extentStatus);
-    for (QWidget *hidden : std::initializer_list<QWidget *>{lineBox, shadowXBox, shadowYBox, shadowColourBox, itemTextBox, direction, extentStatus})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{lineBox, shadowXBox, shadowYBox, shadowColourBox,
+                                                            itemTextBox, direction, extentStatus})
         hidden->hide();
     lineBox->setText(u"0"_s);
     shadowXBox->setText(u"0"_s);
@@ -214,8 +215,14 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     for (QLineEdit *typed : {xBox, yBox, pitchBox, shadowXBox, shadowYBox, lineBox})
         typed->installEventFilter(this);
     itemTextBox->installEventFilter(this);
-    connect(horizontalRadio, &QRadioButton::clicked, this, [this] { applyItemPanel(); emit redrawRequested(); });
-    connect(verticalRadio, &QRadioButton::clicked, this, [this] { applyItemPanel(); emit redrawRequested(); });
+    connect(horizontalRadio, &QRadioButton::clicked, this, [this] {
+        applyItemPanel();
+        emit redrawRequested();
+    });
+    connect(verticalRadio, &QRadioButton::clicked, this, [this] {
+        applyItemPanel();
+        emit redrawRequested();
+    });
 }
 
 void LayoutAdjustPanel::applyProfile(const EditionProfile &profile)
@@ -473,7 +480,8 @@ void LayoutAdjustPanel::chooseColour()
 
 void LayoutAdjustPanel::chooseShadowColour()
 {
-    const QColor chosen = QColorDialog::getColor(colorFromNumber(shadowColourBox->property(kTag).toInt()), this);
+    const QColor chosen =
+        QColorDialog::getColor(colorFromNumber(shadowColourBox->property(kTag).toInt()), this);
     if (!chosen.isValid())
         return;
     setColorBox(shadowColourBox, numberFromColor(chosen));
@@ -499,13 +507,13 @@ void LayoutAdjustPanel::itemTextKeyPressed()
 bool LayoutAdjustPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
-        && (watched == leftButton || watched == rightButton || watched == upButton || watched == downButton)) {
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+        (watched == leftButton || watched == rightButton || watched == upButton || watched == downButton)) {
         m_clickModifiers = static_cast<QMouseEvent *>(event)->modifiers();
         return false;
     }
-    if (type == QEvent::KeyPress
-        && (watched == leftButton || watched == rightButton || watched == upButton || watched == downButton)) {
+    if (type == QEvent::KeyPress &&
+        (watched == leftButton || watched == rightButton || watched == upButton || watched == downButton)) {
         m_clickModifiers = static_cast<QKeyEvent *>(event)->modifiers();
         return false;
     }
@@ -533,7 +541,8 @@ bool LayoutAdjustPanel::eventFilter(QObject *watched, QEvent *event)
             }
             return false;
         }
-        if (watched == xBox || watched == yBox || watched == pitchBox || watched == shadowXBox || watched == shadowYBox || watched == lineBox) {
+        if (watched == xBox || watched == yBox || watched == pitchBox || watched == shadowXBox ||
+            watched == shadowYBox || watched == lineBox) {
             if (selectedLine() == 0 && !key->text().isEmpty()) {
                 InfoMessage(this, kConfirm, kSelectFirst);
                 return false;

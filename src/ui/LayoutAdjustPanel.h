@@ -69,7 +69,8 @@ private:
     QGroupBox *itemGroup;
     QLabel *itemCaption;
     QLabel *m_selectHint;
-    QLineEdit *lineBox, *xBox, *yBox, *pitchBox, *sizeBox, *fontBox, *styleBox, *colourBox, *shadowXBox, *shadowYBox, *shadowColourBox, *itemTextBox;
+    QLineEdit *lineBox, *xBox, *yBox, *pitchBox, *sizeBox, *fontBox, *styleBox, *colourBox, *shadowXBox,
+        *shadowYBox, *shadowColourBox, *itemTextBox;
     QRadioButton *horizontalRadio, *verticalRadio;
     QPushButton *upButton, *leftButton, *rightButton, *downButton, *fontButton;
     QStatusBar *extentStatus;

@@ -22,7 +22,8 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
                                                   {u"Actionpreview100"_s, u"N1001"_s},
                                                   {u"Actionpreview150"_s, u"N1501"_s},
                                                   {u"Actionpreview200"_s, u"N2001"_s}};
-    const QStringList zoomCaptions = {u"拡大率(100%)"_s, u"拡大率(120%)"_s, u"拡大率(150%)"_s, u"拡大率(200%)"_s};
+    const QStringList zoomCaptions = {u"拡大率(100%)"_s, u"拡大率(120%)"_s, u"拡大率(150%)"_s,
+                                      u"拡大率(200%)"_s};
     QList<QAction *> zoomActions;
     for (int i = 0; i < zooms.size(); ++i) {
         QAction *zoom = add(zooms.at(i).first, zoomCaptions.at(i));
@@ -33,9 +34,11 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     }
     QAction *atesaki = add(u"ActionAtesaki"_s, u"お届け先リスト"_s, QKeySequence(Qt::Key_F6));
     QAction *sofu = add(u"ActionSofu"_s, u"送付履歴"_s, QKeySequence(Qt::Key_F8));
-    QAction *previewEdit = add(u"ActionPreviewEdit"_s, u"選択中のお届け先を送り状編集"_s, QKeySequence(Qt::Key_F5));
+    QAction *previewEdit =
+        add(u"ActionPreviewEdit"_s, u"選択中のお届け先を送り状編集"_s, QKeySequence(Qt::Key_F5));
     QAction *textList = add(u"N21"_s, u"通信欄リスト"_s, QKeySequence(Qt::Key_F7));
-    QAction *rakuten = add(u"ActionRakuten1"_s, u"クリップボード(楽天形式)から貼り付け"_s, QKeySequence(Qt::Key_F9));
+    QAction *rakuten =
+        add(u"ActionRakuten1"_s, u"クリップボード(楽天形式)から貼り付け"_s, QKeySequence(Qt::Key_F9));
     QAction *zipTable = add(u"N17"_s, u"郵便番号表"_s);
     QAction *selectAll = add(u"ActionSelectAll"_s, u"すべて選択"_s, QKeySequence(Qt::CTRL | Qt::Key_A));
     QAction *selectCancel = add(u"ActionSelectCancel"_s, u"すべて解除"_s);
@@ -103,7 +106,8 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     m_popup->setObjectName(u"PopupMenu2"_s);
     m_popup->addActions({selectAll, selectCancel});
     m_popup->addSeparator();
-    m_popup->addActions({newAtesaki, entry(u"N43"_s, atesakiEdit), entry(u"N46"_s, itemChange), renzokuDelete});
+    m_popup->addActions(
+        {newAtesaki, entry(u"N43"_s, atesakiEdit), entry(u"N46"_s, itemChange), renzokuDelete});
 }
 
 QAction *MainCommands::add(const QString &name, const QString &caption, const QKeySequence &keys)

@@ -1,14 +1,13 @@
 #include "ui/MainWindow.h"
 
-
-#include "layout/FormPaper.h"
-#include "layout/render/RenderOptions.h"
-#include "layout/StyleFiles.h"
-#include "layout/render/TextExtent.h"
+#include "app/RecordListModel.h"
 #include "base/Edition.h"
 #include "base/FileSystem.h"
-#include "ui/common/Messages.h"
 #include "base/TextSplit.h"
+#include "layout/FormPaper.h"
+#include "layout/StyleFiles.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/render/TextExtent.h"
 #include "settings/OptionsFile.h"
 #include "settings/PrinterSettingsFile.h"
 #include "settings/WindowPlacementFile.h"
@@ -17,13 +16,13 @@
 #include "store/SqliteDatabase.h"
 #include "ui/HistoryRecording.h"
 #include "ui/HistoryView.h"
-#include "ui/PreviewWidget.h"
-#include "ui/PrintCommands.h"
 #include "ui/LayoutAdjustPanel.h"
 #include "ui/MainCommands.h"
-#include "app/RecordListModel.h"
-#include "ui/dialogs/AboutDialog.h"
+#include "ui/PreviewWidget.h"
+#include "ui/PrintCommands.h"
 #include "ui/WindowKeys.h"
+#include "ui/common/Messages.h"
+#include "ui/dialogs/AboutDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,8 +36,8 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -72,11 +71,21 @@ constexpr int kHistoryPage = 2;
 // Commands whose dialogs, files or print runs are built by other parts of the program; they
 // stay in their menus, disabled, until those parts are wired in.
 const QStringList kNotYetWired = {
-    u"ActionRirekiExcelout"_s, u"ActionPreviewEdit"_s, u"N21"_s,
-    u"ActionRakuten1"_s,       u"N17"_s,               u"ActionNewAtesaki"_s,
-    u"ActionAtesakiEdit"_s,    u"Actionitemchange"_s,  u"ActionRenzokuCsv"_s,
-    u"ActionCsvOut"_s,         u"ActionBackup"_s,      u"ActionRestore"_s,
-    u"ActionCompanyCsvOut"_s,  u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
+    u"ActionRirekiExcelout"_s,
+    u"ActionPreviewEdit"_s,
+    u"N21"_s,
+    u"ActionRakuten1"_s,
+    u"N17"_s,
+    u"ActionNewAtesaki"_s,
+    u"ActionAtesakiEdit"_s,
+    u"Actionitemchange"_s,
+    u"ActionRenzokuCsv"_s,
+    u"ActionCsvOut"_s,
+    u"ActionBackup"_s,
+    u"ActionRestore"_s,
+    u"ActionCompanyCsvOut"_s,
+    u"ActionRirekiPrint"_s,
+    u"ActionRirekiToCustomer"_s,
 };
 
 // A button that runs a command: enabled with it, and showing its caption when asked to.
@@ -209,7 +218,8 @@ void MainWindow::connectCommands()
         showRightPage(kPreviewPage);
         refreshPage();
     });
-    connect(c.action(u"ActionAtesaki"_s), &QAction::triggered, this, [this] { showLeftPage(kRecipientPage); });
+    connect(c.action(u"ActionAtesaki"_s), &QAction::triggered, this,
+            [this] { showLeftPage(kRecipientPage); });
     connect(c.action(u"ActionSofu"_s), &QAction::triggered, this, [this] {
         showRightPage(kHistoryPage);
         showLeftPage(kRecipientPage);
@@ -221,10 +231,12 @@ void MainWindow::connectCommands()
                                               {u"Actionpreview200"_s, 200}};
     for (const auto &zoomCommand : zooms) {
         const int percent = zoomCommand.second;
-        connect(c.action(zoomCommand.first), &QAction::triggered, this, [this, percent] { setZoom(percent); });
+        connect(c.action(zoomCommand.first), &QAction::triggered, this,
+                [this, percent] { setZoom(percent); });
     }
     for (QPushButton *button : f.zoomButtons) {
-        connect(button, &QPushButton::clicked, this, [this, button] { setZoom(button->property("Tag").toInt()); });
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { setZoom(button->property("Tag").toInt()); });
     }
     connect(c.action(u"ActionSelectAll"_s), &QAction::triggered, this, &MainWindow::selectAll);
     connect(c.action(u"ActionSelectCancel"_s), &QAction::triggered, this, &MainWindow::selectCancel);
@@ -238,10 +250,12 @@ void MainWindow::connectCommands()
     });
     connect(c.action(u"ActionHelpoffline"_s), &QAction::triggered, this, [this] {
         const QString word = editionWord();
-        const QString page = QDir(m_env.programFolder())
-                                 .filePath(word.isEmpty() ? u"help/index.html"_s : u"help/"_s + word + u"/index.html"_s);
+        const QString page =
+            QDir(m_env.programFolder())
+                .filePath(word.isEmpty() ? u"help/index.html"_s : u"help/"_s + word + u"/index.html"_s);
         if (!QFileInfo::exists(page)) {
-            InfoMessage(this, kConfirm, u"ヘルプファイルが見つかりません。\n"_s + QDir::toNativeSeparators(page));
+            InfoMessage(this, kConfirm,
+                        u"ヘルプファイルが見つかりません。\n"_s + QDir::toNativeSeparators(page));
             return;
         }
         openUrl(QUrl::fromLocalFile(page));
@@ -252,9 +266,8 @@ void MainWindow::connectCommands()
             [this] { openUrl(QUrl::fromLocalFile(m_env.workFolder())); });
     connect(c.action(u"ActionRelease"_s), &QAction::triggered, this, [this] { m_about->exec(); });
     connect(c.action(u"ActionOmbaro"_s), &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
-    connect(c.action(u"ActionZipconv"_s), &QAction::triggered, this, [this] {
-        m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0;
-    });
+    connect(c.action(u"ActionZipconv"_s), &QAction::triggered, this,
+            [this] { m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0; });
     for (QRadioButton *option : f.zipOptions)
         connect(option, &QRadioButton::clicked, c.action(u"ActionZipconv"_s), &QAction::trigger);
     connect(c.action(u"ActionDateOpt1"_s), &QAction::triggered, this, [this] {
@@ -272,12 +285,15 @@ void MainWindow::connectCommands()
     connect(f.printDateChosenCheck, &QCheckBox::clicked, this, &MainWindow::dateChanged);
     connect(f.noPrintDateCheck, &QCheckBox::clicked, this, &MainWindow::dateChanged);
     for (int kind = 0; kind < f.paperKinds.size(); ++kind)
-        connect(f.paperKinds.at(kind), &QRadioButton::clicked, this, [this, kind] { paperKindClicked(kind); });
+        connect(f.paperKinds.at(kind), &QRadioButton::clicked, this,
+                [this, kind] { paperKindClicked(kind); });
     connect(f.previewOffsetCheck, &QCheckBox::clicked, this, &MainWindow::redrawPreview);
-    connect(f.hiddenUpButton, &QPushButton::clicked, this,
-            [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers()); });
-    connect(f.hiddenRightButton, &QPushButton::clicked, this,
-            [this] { m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers()); });
+    connect(f.hiddenUpButton, &QPushButton::clicked, this, [this] {
+        m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers());
+    });
+    connect(f.hiddenRightButton, &QPushButton::clicked, this, [this] {
+        m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers());
+    });
     connect(f.fixItemsCheck, &QCheckBox::clicked, this, &MainWindow::applyFixedItems);
     // The layout header carries the left pane's width and the zoom into the next header rewrite.
     connect(f.bodySplitter, &QSplitter::splitterMoved, this,
@@ -318,7 +334,8 @@ void MainWindow::applyEditionProfile(int code)
         setWindowIcon(icon);
         if (auto *logo = findChild<QLabel *>(m_profile.logoImage)) {
             const QPixmap pixmap(images.filePath(edition.logoFile));
-            logo->setPixmap(pixmap.height() > 40 ? pixmap.scaledToHeight(40, Qt::SmoothTransformation) : pixmap);
+            logo->setPixmap(pixmap.height() > 40 ? pixmap.scaledToHeight(40, Qt::SmoothTransformation)
+                                                 : pixmap);
             logo->setVisible(true);
         }
     }
@@ -346,7 +363,8 @@ void MainWindow::applyEditionProfile(int code)
     m_form.paperGroup->setVisible(!m_form.paperKindGroup->isHidden());
     const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
     m_form.addressSearch->setPlaceholderText(recipientWord + u"検索"_s);
-    m_commands->action(u"ActionRirekiToCustomer"_s)->setText(EditionProfile::historyToRecipientCaption(recipientWord));
+    m_commands->action(u"ActionRirekiToCustomer"_s)
+        ->setText(EditionProfile::historyToRecipientCaption(recipientWord));
     // The history page's button names the command.
     setCaption(u"Button7"_s, EditionProfile::historyToRecipientCaption(recipientWord));
 }
@@ -502,16 +520,13 @@ bool MainWindow::mayClose()
 void MainWindow::saveOnClose()
 {
     QString problem;
-    if (!OptionsFile::write(QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"conf"_s)), mainOptions(),
-                            &problem))
+    if (!OptionsFile::write(QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"conf"_s)),
+                            mainOptions(), &problem))
         InfoMessage(this, kConfirm, problem);
     // The layout keeps the offsets and the values of the last slip.
     if (!StyleFiles::styleSave(m_sheet, &problem))
         InfoMessage(this, kConfirm, problem);
 }
-
-
-
 
 SlipControls MainWindow::slipControls() const
 {
@@ -608,10 +623,9 @@ void MainWindow::styleRestore()
 void MainWindow::recordShownSlip()
 {
     const SlipControls controls = slipControls();
-    HistoryRecording::recordShownSlip(this, m_composer->values().texts(), m_form.leftPages->currentIndex() == 0,
-                                      m_env.editionCode(),
-                                      HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
-                                      m_env.membersDbPath());
+    HistoryRecording::recordShownSlip(
+        this, m_composer->values().texts(), m_form.leftPages->currentIndex() == 0, m_env.editionCode(),
+        HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), m_env.membersDbPath());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -677,7 +691,8 @@ void MainWindow::loadBanner(QWidget *band, const QString &fileName)
                             " stop:1 #98c1d9); }"_s.arg(band->objectName()));
         return;
     }
-    band->setStyleSheet(u"#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }"_s.arg(band->objectName(), path));
+    band->setStyleSheet(
+        u"#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }"_s.arg(band->objectName(), path));
 }
 
 void MainWindow::setZoom(int percent)
@@ -701,7 +716,8 @@ void MainWindow::redrawPreview()
 {
     ++m_redraws;
     PreviewWidget *preview = m_form.previewWidget;
-    preview->setOffsets(m_form.offsetXBox->value(), m_form.offsetYBox->value(), m_form.previewOffsetCheck->isChecked());
+    preview->setOffsets(m_form.offsetXBox->value(), m_form.offsetYBox->value(),
+                        m_form.previewOffsetCheck->isChecked());
     preview->setPreviewReady(m_previewReady);
     preview->redraw();
 }

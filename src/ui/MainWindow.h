@@ -1,15 +1,15 @@
 #pragma once
 
-#include "layout/render/DeviceMetrics.h"
-#include "layout/LayoutControls.h"
-#include "layout/render/StyleRenderer.h"
-#include "layout/StyleSheet.h"
 #include "app/AppEnvironment.h"
 #include "app/EditionProfile.h"
+#include "app/PrintSelection.h"
+#include "layout/LayoutControls.h"
+#include "layout/StyleSheet.h"
+#include "layout/render/DeviceMetrics.h"
+#include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
 #include "slip/SlipControls.h"
 #include "ui/MainWindowForm.h"
-#include "app/PrintSelection.h"
 #include "ui/RecipientLists.h"
 
 #include <QMainWindow>

@@ -31,8 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename W>
-W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
@@ -99,7 +98,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     auto *band = new QHBoxLayout(topBand);
     band->setContentsMargins(4, 2, 4, 4);
     band->setSpacing(4);
-    for (const QString &name : {u"imageSenbaru"_s, u"ImageMiroha"_s, u"ImageDokari"_s, u"ImageTegiru"_s, u"ImageWanoke"_s}) {
+    for (const QString &name :
+         {u"imageSenbaru"_s, u"ImageMiroha"_s, u"ImageDokari"_s, u"ImageTegiru"_s, u"ImageWanoke"_s}) {
         auto *logo = named(new QLabel(topBand), name);
         logo->hide();
         band->addWidget(logo, 0, Qt::AlignVCenter);
@@ -283,7 +283,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     fixedAmountEdit = named(new QLineEdit(fixedItemsGroup), u"fixkingaku"_s);
     fixGrid->addWidget(fixedAmountLabel, 5, 0);
     fixGrid->addWidget(fixedAmountEdit, 5, 1);
-    fixItemsCheck = named(new QCheckBox(u"依頼人・通信欄・金額を固定する"_s, fixedItemsGroup), u"CheckBox3"_s);
+    fixItemsCheck =
+        named(new QCheckBox(u"依頼人・通信欄・金額を固定する"_s, fixedItemsGroup), u"CheckBox3"_s);
     noSenderPrintCheck = named(new QCheckBox(u"依頼人を印刷しない"_s, fixedItemsGroup), u"CheckBox6"_s);
     fixGrid->addWidget(fixItemsCheck, 6, 0, 1, 2);
     fixGrid->addWidget(noSenderPrintCheck, 7, 0, 1, 2);
@@ -329,7 +330,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     auto *searchLabel = new QLabel(u"検索"_s, searchBand);
     searchLabel->setStyleSheet(u"color: white; font-weight: bold;"_s);
     addressSearch = named(new QLineEdit(searchBand), u"addressSearch"_s);
-    addressSearch->setToolTip(u"ご依頼人検索|検索したい文字列を入力してEnterキーを押してください。"_s.section(u'|', 1));
+    addressSearch->setToolTip(
+        u"ご依頼人検索|検索したい文字列を入力してEnterキーを押してください。"_s.section(u'|', 1));
     addressSearch->setPlaceholderText(u"ご依頼人検索"_s);
     addressSearchButton = named(new QPushButton(u"住所検索"_s, searchBand), u"Button3"_s);
     addressSearchButton->setDefault(true);
@@ -383,7 +385,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     tools->setSpacing(4);
     const QList<int> zooms = {100, 120, 150, 200};
     for (int i = 0; i < zooms.size(); ++i) {
-        auto *zoom = named(new QPushButton(u"%1%"_s.arg(zooms.at(i)), previewPage), u"GradBtn%1"_s.arg(i + 1));
+        auto *zoom =
+            named(new QPushButton(u"%1%"_s.arg(zooms.at(i)), previewPage), u"GradBtn%1"_s.arg(i + 1));
         zoom->setProperty("Tag", zooms.at(i));
         zoom->setFixedWidth(48);
         tools->addWidget(zoom);
@@ -391,7 +394,8 @@ void MainWindowForm::setupUi(QMainWindow *window)
     }
     slipEditButton = named(new QPushButton(previewPage), u"Button1"_s);
     writeHistoryButton = named(new QPushButton(u"履歴を書き込む"_s, previewPage), u"Button45"_s);
-    yenMarkCheck = named(new QCheckBox(u"金額に\\をつける(変更後はデータの再編集が必要)"_s, previewPage), u"CheckBox4"_s);
+    yenMarkCheck = named(new QCheckBox(u"金額に\\をつける(変更後はデータの再編集が必要)"_s, previewPage),
+                         u"CheckBox4"_s);
     noHistoryCheck = named(new QCheckBox(u"送付履歴に記録しない"_s, previewPage), u"CheckBox5"_s);
     tools->addSpacing(8);
     tools->addWidget(slipEditButton);

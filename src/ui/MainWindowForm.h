@@ -42,7 +42,8 @@ public:
     // Top band.
     QFrame *topBand;
     QList<QLabel *> logos; // imageSenbaru, ImageMiroha, ImageDokari, ImageTegiru, ImageWanoke
-    QToolButton *singlePrintButton, *runPrintButton, *previewButton, *textListButton, *historyButton, *exitButton;
+    QToolButton *singlePrintButton, *runPrintButton, *previewButton, *textListButton, *historyButton,
+        *exitButton;
     QSpinBox *copiesBox, *offsetXBox, *offsetYBox;
     QCheckBox *previewOffsetCheck;
     QPushButton *hiddenUpButton, *hiddenRightButton;
@@ -66,7 +67,7 @@ public:
     QTableView *senderList;
     QPushButton *newSenderButton, *editSenderButton, *senderCsvButton;
     QGroupBox *fixedItemsGroup;
-    QList<QLabel *> fixLabels; // Label6, Label5, Label3, Label2, Label7 (tags 1 to 5)
+    QList<QLabel *> fixLabels;   // Label6, Label5, Label3, Label2, Label7 (tags 1 to 5)
     QList<QLineEdit *> fixItems; // fixitem1 .. fixitem5
     QLabel *fixedAmountLabel;
     QLineEdit *fixedAmountEdit;

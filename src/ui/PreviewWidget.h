@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/render/DeviceMetrics.h"
 #include "layout/LayoutError.h"
+#include "layout/render/DeviceMetrics.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 

@@ -1,11 +1,11 @@
 #include "ui/PrintCommands.h"
 
-#include "ui/common/Messages.h"
 #include "settings/PrinterSettingsFile.h"
 #include "slip/PrinterPageSink.h"
 #include "slip/SlipComposer.h"
 #include "store/HistoryWriter.h"
 #include "ui/HistoryRecording.h"
+#include "ui/common/Messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,10 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-PrintCommands::PrintCommands(const Context &context)
-    : m_context(context)
-{
-}
+PrintCommands::PrintCommands(const Context &context) : m_context(context) {}
 
 bool PrintCommands::askPrinter()
 {
@@ -80,13 +77,14 @@ void PrintCommands::printSlips()
         });
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
-        showFailure(result.jobStarted
-                        ? u"%1枚目の印刷に失敗しました。\n%2"_s.arg(QString::number(result.failedIndex + 1), result.error)
-                        : result.error);
+        showFailure(result.jobStarted ? u"%1枚目の印刷に失敗しました。\n%2"_s.arg(
+                                            QString::number(result.failedIndex + 1), result.error)
+                                      : result.error);
     }
 }
 
-bool PrintCommands::printSelected(const QStringList &ids, const QString &recipientCaption, QString *nextSequence)
+bool PrintCommands::printSelected(const QStringList &ids, const QString &recipientCaption,
+                                  QString *nextSequence)
 {
     if (ids.isEmpty()) {
         InfoMessage(m_context.owner, u"確認"_s, SlipPrintRun::emptySelectionMessage(recipientCaption));
@@ -115,9 +113,9 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
         *nextSequence = QString::number(composer.sequenceNumber());
     if (!result.ok) {
         // The failed slip is the one composed last: its name is still in the slip values.
-        showFailure(result.jobStarted
-                        ? SlipPrintRun::failureMessage(result, composer.values().value(SlipValues::RecipientName))
-                        : result.error);
+        showFailure(result.jobStarted ? SlipPrintRun::failureMessage(
+                                            result, composer.values().value(SlipValues::RecipientName))
+                                      : result.error);
         return true;
     }
     if (record)

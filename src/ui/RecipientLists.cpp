@@ -1,13 +1,13 @@
 #include "ui/RecipientLists.h"
 
-#include "ui/dialogs/SenderSearchDialog.h"
 #include "app/AppEnvironment.h"
-#include "ui/common/Messages.h"
+#include "app/RecipientQuery.h"
+#include "app/RecordListModel.h"
 #include "slip/SlipComposer.h"
 #include "ui/MainCommands.h"
 #include "ui/MainWindowForm.h"
-#include "app/RecipientQuery.h"
-#include "app/RecordListModel.h"
+#include "ui/common/Messages.h"
+#include "ui/dialogs/SenderSearchDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,10 +31,10 @@ const QString kDeleteQuestion = u"チェックを入れた%1を削除してい�
 
 } // namespace
 
-RecipientLists::RecipientLists(const Context &context)
-    : m_context(context), m_form(*context.form)
+RecipientLists::RecipientLists(const Context &context) : m_context(context), m_form(*context.form)
 {
-    m_recipients = new RecordListModel({u"お名前"_s, u"郵便番号"_s, u"住所"_s, u"電話番号"_s}, true, m_context.window);
+    m_recipients =
+        new RecordListModel({u"お名前"_s, u"郵便番号"_s, u"住所"_s, u"電話番号"_s}, true, m_context.window);
     m_senders = new RecordListModel({u"ID"_s, u"お名前"_s}, false, m_context.window);
     m_form.recipientList->setModel(m_recipients);
     m_form.senderList->setModel(m_senders);
@@ -69,15 +69,16 @@ void RecipientLists::connectLists()
         m_context.commands->popupMenu()->popup(m_form.recipientList->viewport()->mapToGlobal(pos));
     });
     auto sortable = [](QTableView *view, RecordListModel *model) {
-        QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view, [view, model](int section) {
-            model->headerClicked(section);
-            view->horizontalHeader()->setSortIndicatorShown(true);
-            view->horizontalHeader()->setSortIndicator(
-                section, model->sortState() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-            const QModelIndexList selected = view->selectionModel()->selectedRows();
-            if (!selected.isEmpty())
-                view->scrollTo(selected.first());
-        });
+        QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view,
+                         [view, model](int section) {
+                             model->headerClicked(section);
+                             view->horizontalHeader()->setSortIndicatorShown(true);
+                             view->horizontalHeader()->setSortIndicator(
+                                 section, model->sortState() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+                             const QModelIndexList selected = view->selectionModel()->selectedRows();
+                             if (!selected.isEmpty())
+                                 view->scrollTo(selected.first());
+                         });
     };
     sortable(f.recipientList, m_recipients);
     sortable(f.senderList, m_senders);
@@ -171,8 +172,8 @@ void RecipientLists::selectRecipientRow(int row)
         view->clearSelection();
     } else {
         const QModelIndex index = m_recipients->index(row, 0);
-        view->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
         view->scrollTo(index);
     }
     m_refreshing = refreshing;
@@ -191,8 +192,8 @@ void RecipientLists::composeSelectedRecipient()
 void RecipientLists::selectSender(int senderId)
 {
     if (selectedSenderRow() < 0 && m_senders->rowCount() > 0) {
-        m_form.senderList->selectionModel()->select(m_senders->index(0, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_form.senderList->selectionModel()->select(
+            m_senders->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     m_context.composer->setControls(m_context.slipControls());
     m_context.composer->selectSender(QString::number(senderId));
@@ -257,8 +258,8 @@ void RecipientLists::deleteChecked()
 void RecipientLists::senderFilter()
 {
     const QString heading = m_form.senderFilterButton->text();
-    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading, m_form.senderGroup->title())
-        != QDialog::Accepted)
+    if (m_senderSearch->open(QGuiApplication::applicationDisplayName(), heading,
+                             m_form.senderGroup->title()) != QDialog::Accepted)
         return;
     const QString id = m_senderSearch->selectedId();
     if (id.isEmpty()) {

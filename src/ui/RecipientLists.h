@@ -1,7 +1,7 @@
 #pragma once
 
-#include "slip/SlipControls.h"
 #include "app/PrintSelection.h"
+#include "slip/SlipControls.h"
 
 #include <QObject>
 

@@ -16,7 +16,8 @@ class QWidget;
 class WindowKeys : public QObject
 {
 public:
-    WindowKeys(QWidget *window, MainWindowForm &form, MainCommands &commands, std::function<void()> applyFixedItems);
+    WindowKeys(QWidget *window, MainWindowForm &form, MainCommands &commands,
+               std::function<void()> applyFixedItems);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

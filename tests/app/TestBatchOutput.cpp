@@ -58,7 +58,8 @@ TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments)
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 QStringList TestBatchOutput::pdfPages(const QString &path)
@@ -79,8 +80,8 @@ void TestBatchOutput::init()
 {
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext is not installed");
-    m_appData = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"_"_s
-                               + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    m_appData = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"_"_s +
+                               QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     QVERIFY(QDir().mkpath(m_appData));
     const Run check = run({u"--check"_s});
     QVERIFY2(check.exitCode == 0, qPrintable(check.err));
@@ -93,7 +94,8 @@ void TestBatchOutput::init()
     QFile::remove(members);
     CreateAddressTables(address);
     CreateMemberTables(members);
-    for (const auto &[db, sql] : {std::pair{address, u"address.sql"_s}, std::pair{members, u"members.sql"_s}}) {
+    for (const auto &[db, sql] :
+         {std::pair{address, u"address.sql"_s}, std::pair{members, u"members.sql"_s}}) {
         QFile file(QStringLiteral(OMBARO_TEST_DATA) + u'/' + sql);
         QVERIFY(file.open(QIODevice::ReadOnly));
         SqliteDatabase(db).exec(QString::fromUtf8(file.readAll()));
@@ -162,10 +164,12 @@ void TestBatchOutput::failures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown ids") << QStringList{u"--ids"_s, u"1,99,98"_s} << 3 << u"宛先IDが見つかりません: 99,98"_s;
-    QTest::newRow("bad id list") << QStringList{u"--ids"_s, u"1;2"_s} << 2 << u"--ids の値が正しくありません"_s;
-    QTest::newRow("unwritable folder") << QStringList{u"--ids"_s, u"1"_s, u"--into-missing-folder"_s} << 4
-                                       << u"PDFファイル"_s;
+    QTest::newRow("unknown ids") << QStringList{u"--ids"_s, u"1,99,98"_s} << 3
+                                 << u"宛先IDが見つかりません: 99,98"_s;
+    QTest::newRow("bad id list") << QStringList{u"--ids"_s, u"1;2"_s} << 2
+                                 << u"--ids の値が正しくありません"_s;
+    QTest::newRow("unwritable folder")
+        << QStringList{u"--ids"_s, u"1"_s, u"--into-missing-folder"_s} << 4 << u"PDFファイル"_s;
 }
 
 void TestBatchOutput::failures()

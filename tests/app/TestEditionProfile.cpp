@@ -169,8 +169,7 @@ void TestEditionProfile::everyEditionHasAllButtons()
         for (const auto &b : p.buttons) {
             if (b.visible) {
                 QVERIFY2(b.dataNumber > 0, qPrintable(b.control));
-                QVERIFY2(!numbers.contains(b.dataNumber),
-                         qPrintable(b.control));
+                QVERIFY2(!numbers.contains(b.dataNumber), qPrintable(b.control));
                 numbers.insert(b.dataNumber);
             }
         }

@@ -1,9 +1,9 @@
-#include "store/CreateTables.h"
-#include "store/SqliteDatabase.h"
 #include "app/ListSort.h"
 #include "app/PrintSelection.h"
 #include "app/RecipientQuery.h"
 #include "app/RecordListModel.h"
+#include "store/CreateTables.h"
+#include "store/SqliteDatabase.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,11 +43,14 @@ void TestLists::init()
     SqliteDatabase db(m_address);
     // IDs 1..5: two in Tokyo, one named Tanaka in Osaka, one with a '%' in the building.
     const QList<QStringList> people = {
-        {u"田中"_s, u"一郎"_s, u"1000001"_s, u"東京都"_s, u"千代田区"_s, u"1-1"_s, QString(), u"03-1111-2222"_s},
+        {u"田中"_s, u"一郎"_s, u"1000001"_s, u"東京都"_s, u"千代田区"_s, u"1-1"_s, QString(),
+         u"03-1111-2222"_s},
         {u"鈴木"_s, u"花子"_s, u"5300001"_s, u"大阪府"_s, u"北区"_s, u"2-2"_s, QString(), u"06-3333-4444"_s},
-        {u"佐藤"_s, u"次郎"_s, u"1600001"_s, u"東京都"_s, u"新宿区"_s, u"3-3"_s, u"100%ビル"_s, u"03-5555-6666"_s},
+        {u"佐藤"_s, u"次郎"_s, u"1600001"_s, u"東京都"_s, u"新宿区"_s, u"3-3"_s, u"100%ビル"_s,
+         u"03-5555-6666"_s},
         {u"田中"_s, u"三郎"_s, u"5300002"_s, u"大阪府"_s, u"北区"_s, u"4-4"_s, QString(), u"06-7777-8888"_s},
-        {u"山本"_s, u"四郎"_s, u"0600001"_s, u"北海道"_s, u"札幌市"_s, u"5-5"_s, QString(), u"011-999-0000"_s},
+        {u"山本"_s, u"四郎"_s, u"0600001"_s, u"北海道"_s, u"札幌市"_s, u"5-5"_s, QString(),
+         u"011-999-0000"_s},
     };
     for (const QStringList &p : people) {
         db.exec(u"INSERT INTO address(namae1, namae2, zipcode, area, city, location, building, tel)"
@@ -56,7 +59,8 @@ void TestLists::init()
     }
     // Slip details: recipients 1 and 4 name sender 2 (4 in another edition), 2 names sender 3.
     SqliteDatabase members(m_members);
-    members.exec(u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 20, 2), (4, 30, 2), (2, 20, 3)"_s);
+    members.exec(
+        u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 20, 2), (4, 30, 2), (2, 20, 3)"_s);
 }
 
 QStringList TestLists::ids(const QList<RecordListModel::Row> &rows) const
@@ -120,21 +124,22 @@ void TestLists::filtersApplyInOrder_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("checked");
 
-    QTest::newRow("all") << QString() << -1 << false << QStringList() << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}
-                         << QStringList();
+    QTest::newRow("all") << QString() << -1 << false << QStringList()
+                         << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s} << QStringList();
     QTest::newRow("search name") << u"田中"_s << -1 << false << QStringList{u"4"_s}
                                  << QStringList{u"1"_s, u"4"_s} << QStringList{u"4"_s};
-    QTest::newRow("search postal code and tel") << u"530"_s << -1 << false << QStringList()
-                                                << QStringList{u"2"_s, u"4"_s} << QStringList();
-    QTest::newRow("sender any edition") << QString() << 2 << false << QStringList() << QStringList{u"1"_s, u"4"_s}
-                                        << QStringList();
-    QTest::newRow("search then sender") << u"大阪"_s << 2 << false << QStringList() << QStringList{u"4"_s}
-                                        << QStringList();
+    QTest::newRow("search postal code and tel")
+        << u"530"_s << -1 << false << QStringList() << QStringList{u"2"_s, u"4"_s} << QStringList();
+    QTest::newRow("sender any edition")
+        << QString() << 2 << false << QStringList() << QStringList{u"1"_s, u"4"_s} << QStringList();
+    QTest::newRow("search then sender")
+        << u"大阪"_s << 2 << false << QStringList() << QStringList{u"4"_s} << QStringList();
     QTest::newRow("print only ignores search") << u"田中"_s << -1 << true << QStringList{u"5"_s, u"2"_s}
                                                << QStringList{u"2"_s, u"5"_s} << QStringList{u"2"_s, u"5"_s};
     QTest::newRow("sender then print only") << QString() << 2 << true << QStringList{u"2"_s, u"4"_s}
                                             << QStringList{u"4"_s} << QStringList{u"4"_s};
-    QTest::newRow("unknown sender") << QString() << 99 << false << QStringList() << QStringList() << QStringList();
+    QTest::newRow("unknown sender") << QString() << 99 << false << QStringList() << QStringList()
+                                    << QStringList();
 }
 
 void TestLists::filtersApplyInOrder()
@@ -157,7 +162,8 @@ void TestLists::filtersApplyInOrder()
     }
     QCOMPARE(checkedIds, checked);
     if (!rows.isEmpty() && rows.first().id == u"1"_s)
-        QCOMPARE(rows.first().cells, (QStringList{u"田中一郎"_s, u"1000001"_s, u"東京都千代田区1-1"_s, u"03-1111-2222"_s}));
+        QCOMPARE(rows.first().cells,
+                 (QStringList{u"田中一郎"_s, u"1000001"_s, u"東京都千代田区1-1"_s, u"03-1111-2222"_s}));
 }
 
 void TestLists::searchTextIsBoundNotSpliced()

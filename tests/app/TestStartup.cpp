@@ -118,7 +118,8 @@ void TestStartup::seedsFoldersOnceAndNeverOverwrites()
     QString error;
     QVERIFY2(env.prepareFolders(&error), qPrintable(error));
     QVERIFY(QFileInfo(env.iniFolder()).isDir());
-    QCOMPARE(readFile(env.styleFolder() + u"/miroha.sle"_s), QByteArray("header;Ver1.1;0;0;0;0;401;100;\r\n"));
+    QCOMPARE(readFile(env.styleFolder() + u"/miroha.sle"_s),
+             QByteArray("header;Ver1.1;0;0;0;0;401;100;\r\n"));
     QVERIFY(QFile::exists(env.confFolder() + u"/seed.conf"_s));
     QVERIFY(QFile::exists(env.databaseFolder() + u"/zipcode.db3"_s));
 
@@ -203,9 +204,10 @@ void TestStartup::createsDatabasesWithSeedSenders()
     QVERIFY(!state.zipDirectoryMissing);
 
     SqliteDatabase address(env.addressDbPath());
-    QCOMPARE(address.rows(u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s),
-             (QList<QStringList>{{u"1"_s, u"会社名1"_s}, {u"2"_s, u"会社名2"_s}, {u"3"_s, u"会社名3"_s},
-                                 {u"4"_s, u"会社名4"_s}}));
+    QCOMPARE(
+        address.rows(u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s),
+        (QList<QStringList>{
+            {u"1"_s, u"会社名1"_s}, {u"2"_s, u"会社名2"_s}, {u"3"_s, u"会社名3"_s}, {u"4"_s, u"会社名4"_s}}));
     QCOMPARE(address.scalar(u"SELECT count(*) FROM address"_s), u"0"_s);
     // The company counter is the first row of the sequence table.
     QCOMPARE(address.scalar(u"SELECT name FROM sqlite_sequence"_s), u"company"_s);
@@ -302,7 +304,8 @@ void TestStartup::checkReportsEachEdition()
     QVERIFY(out.contains(u"recipients: 0\n"_s));
     QVERIFY(out.contains(u"history records: 0\n"_s));
     QVERIFY(out.contains(u"postal codes: present"_s));
-    QVERIFY(out.contains(u"database folder: "_s + QDir::toNativeSeparators(m_dir->filePath(u"appdata/ombaro/database"_s))));
+    QVERIFY(out.contains(u"database folder: "_s +
+                         QDir::toNativeSeparators(m_dir->filePath(u"appdata/ombaro/database"_s))));
 }
 
 void TestStartup::checkFailsOnUnwritableFolder()
@@ -316,7 +319,8 @@ void TestStartup::checkFailsOnUnwritableFolder()
     // One line naming the folder (Qt may add its own warnings on other lines).
     const QStringList lines = err.split(u'\n').filter(u"データフォルダを作成できません"_s);
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().contains(QDir::toNativeSeparators(m_dir->filePath(u"appdata/ombaro"_s))), qPrintable(err));
+    QVERIFY2(lines.first().contains(QDir::toNativeSeparators(m_dir->filePath(u"appdata/ombaro"_s))),
+             qPrintable(err));
 }
 
 void TestStartup::copyReplacesFilesButNeverLosesOne()

@@ -27,11 +27,14 @@ void TestCodePage932File::roundTrip_data()
     QTest::addColumn<QByteArray>("bytes");
     // "～" is FF5E in code page 932's mapping, not the wave dash; "①" and "㈱" are NEC extensions.
     QTest::newRow("code page 932") << QStringList{u"12時～14時①㈱"_s, u"header;Ver1.1;"_s}
-                                   << QByteArray("12\x8e\x9e\x81\x60" "14\x8e\x9e\x87\x40\x87\x8a\r\n"
+                                   << QByteArray("12\x8e\x9e\x81\x60"
+                                                 "14\x8e\x9e\x87\x40\x87\x8a\r\n"
                                                  "header;Ver1.1;\r\n");
     QTest::newRow("beyond code page 932 falls back to UTF-8 with BOM")
-        << QStringList{u"𠮷野家"_s, u"abc"_s} << (QByteArray("\xEF\xBB\xBF") + u"𠮷野家\r\nabc\r\n"_s.toUtf8());
-    QTest::newRow("empty lines kept") << QStringList{u"a"_s, QString(), u"b"_s} << QByteArray("a\r\n\r\nb\r\n");
+        << QStringList{u"𠮷野家"_s, u"abc"_s}
+        << (QByteArray("\xEF\xBB\xBF") + u"𠮷野家\r\nabc\r\n"_s.toUtf8());
+    QTest::newRow("empty lines kept")
+        << QStringList{u"a"_s, QString(), u"b"_s} << QByteArray("a\r\n\r\nb\r\n");
 }
 
 void TestCodePage932File::roundTrip()
@@ -56,7 +59,8 @@ void TestCodePage932File::readsByteOrderMarksAndLoneLineFeeds_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("UTF-8 BOM") << (QByteArray("\xEF\xBB\xBF") + u"東京都\r\n"_s.toUtf8()) << QStringList{u"東京都"_s};
+    QTest::newRow("UTF-8 BOM") << (QByteArray("\xEF\xBB\xBF") + u"東京都\r\n"_s.toUtf8())
+                               << QStringList{u"東京都"_s};
     QByteArray utf16("\xFF\xFE");
     const QString text = u"千代田区\r\nx"_s;
     utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);

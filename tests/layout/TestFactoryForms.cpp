@@ -1,9 +1,9 @@
-#include "layout/render/PageImage.h"
 #include "layout/StyleSheet.h"
+#include "layout/render/PageImage.h"
 
 #include "base/CodePage932File.h"
-#include "layout/render/FontSubstitutions.h"
 #include "base/TextSplit.h"
+#include "layout/render/FontSubstitutions.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +173,8 @@ void TestFactoryForms::namesEndBeforeHonorific()
                 continue;
             const double honorificX = SplitField(other, 6).toDouble();
             if (qAbs(SplitField(other, 7).toDouble() - y) < 6 && honorificX > x) {
-                QVERIFY2(end <= honorificX, qPrintable(u"%1: %2 mm > %3 mm"_s.arg(item).arg(end).arg(honorificX)));
+                QVERIFY2(end <= honorificX,
+                         qPrintable(u"%1: %2 mm > %3 mm"_s.arg(item).arg(end).arg(honorificX)));
                 ++checked;
             }
         }
@@ -202,9 +203,9 @@ void TestFactoryForms::textLinesStayInTheirBoxes()
         int checked = 0;
         for (const QString &item : lines) {
             const int number = SplitField(item, 2).toInt();
-            const bool textLine = (number >= 3 && number <= 6) || number == 13 || number == 14 || number == 16 ||
-                                  (number >= 31 && number <= 35) || (number >= 103 && number <= 106) ||
-                                  number == 116;
+            const bool textLine = (number >= 3 && number <= 6) || number == 13 || number == 14 ||
+                                  number == 16 || (number >= 31 && number <= 35) ||
+                                  (number >= 103 && number <= 106) || number == 116;
             if (SplitField(item, 5) != u"data" || !textLine || SplitField(item, 14) != u"ＭＳ 明朝")
                 continue;
             const QPointF start(SplitField(item, 6).toDouble(), SplitField(item, 7).toDouble());
@@ -218,8 +219,10 @@ void TestFactoryForms::textLinesStayInTheirBoxes()
             font.setPixelSize(SplitField(item, 15).toInt() * 10);
             const QString text = sample.left(number == 35 ? 12 : 16);
             const double end = start.x() + QFontMetricsF(font).horizontalAdvance(text) * 25.4 / 720;
-            QVERIFY2(end <= box.right(),
-                     qPrintable(u"%1: %2 ends at %3 mm, its box at %4 mm"_s.arg(file, item).arg(end).arg(box.right())));
+            QVERIFY2(
+                end <= box.right(),
+                qPrintable(
+                    u"%1: %2 ends at %3 mm, its box at %4 mm"_s.arg(file, item).arg(end).arg(box.right())));
             ++checked;
         }
         QVERIFY(checked >= 10);

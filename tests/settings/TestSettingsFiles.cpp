@@ -166,11 +166,21 @@ void TestSettingsFiles::optionsRoundTripKeepsEqualsAndCodePage932()
 void TestSettingsFiles::optionsWriteSixteenLines()
 {
     const QStringList expected = {
-        u"[Version]=1.00"_s,      u"[ZIP_CHANGE]=0"_s,      u"[ITEM1]="_s,
-        u"[ITEM2]="_s,            u"[ITEM3]="_s,            u"[ITEM4]="_s,
-        u"[FixKingaku]="_s,       u"[COPYS]=1"_s,           u"[Preview_Locate]=False"_s,
-        u"[DatePrint]=False"_s,   u"[ItemFix]=False"_s,     u"[YenMark]=False"_s,
-        u"[RirekiWrite]=False"_s, u"[SeqWrite]=False"_s,    u"[SEQHEADER]=SEQ."_s,
+        u"[Version]=1.00"_s,
+        u"[ZIP_CHANGE]=0"_s,
+        u"[ITEM1]="_s,
+        u"[ITEM2]="_s,
+        u"[ITEM3]="_s,
+        u"[ITEM4]="_s,
+        u"[FixKingaku]="_s,
+        u"[COPYS]=1"_s,
+        u"[Preview_Locate]=False"_s,
+        u"[DatePrint]=False"_s,
+        u"[ItemFix]=False"_s,
+        u"[YenMark]=False"_s,
+        u"[RirekiWrite]=False"_s,
+        u"[SeqWrite]=False"_s,
+        u"[SEQHEADER]=SEQ."_s,
         u"[SEQNUMBER]=1"_s,
     };
     QCOMPARE(OptionsFile::lines(MainOptions()), expected);

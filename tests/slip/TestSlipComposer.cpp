@@ -1,6 +1,6 @@
-#include "layout/StyleSheet.h"
 #include "base/CodePage932File.h"
 #include "base/TextSplit.h"
+#include "layout/StyleSheet.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"

@@ -1,6 +1,6 @@
-#include "layout/StyleSheet.h"
 #include "base/CodePage932File.h"
 #include "base/TextSplit.h"
+#include "layout/StyleSheet.h"
 #include "slip/PrinterPageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
@@ -151,7 +151,8 @@ void TestSlipPrintRun::init()
 
 std::unique_ptr<SlipComposer> TestSlipPrintRun::composer()
 {
-    auto result = std::make_unique<SlipComposer>(20, m_address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
+    auto result =
+        std::make_unique<SlipComposer>(20, m_address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
     result->controls().sequenceOn = true;
     result->controls().sequenceStart = u"5"_s;
     return result;
@@ -201,8 +202,8 @@ void TestSlipPrintRun::failureMidRun()
     sink.failAtHandOver = failAt;
     QList<int> recorded;
     const QStringList ids = {u"2"_s, u"1"_s, u"3"_s};
-    const auto result = SlipPrintRun::printSelected(*c, ids, sink, recordingDrawer(sink),
-                                                    [&](int index, const SlipValues &) { recorded.append(index); });
+    const auto result = SlipPrintRun::printSelected(
+        *c, ids, sink, recordingDrawer(sink), [&](int index, const SlipValues &) { recorded.append(index); });
     QVERIFY(!result.ok);
     QCOMPARE(result.pagesDone, pagesDone);
     QCOMPARE(result.failedIndex, failAt);
@@ -271,7 +272,8 @@ void TestSlipPrintRun::copies()
     c->compose(u"1"_s);
     RecordingSink sink;
     int recorded = 0;
-    const auto result = SlipPrintRun::printSlips(*c, sink, recordingDrawer(sink), copies, [&] { ++recorded; });
+    const auto result =
+        SlipPrintRun::printSlips(*c, sink, recordingDrawer(sink), copies, [&] { ++recorded; });
     QVERIFY(result.ok);
     QCOMPARE(sink.jobs, jobs);
     QCOMPARE(sink.pages.size(), copies);
@@ -296,7 +298,8 @@ void TestSlipPrintRun::continuousRunIntoPdf()
     QProcess text;
     text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     QVERIFY(text.waitForFinished());
-    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages =
+        QString::fromUtf8(text.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 3);
     QVERIFY(pages.at(0).contains(u"山田太郎"_s));
     QVERIFY(pages.at(0).contains(u"SEQ.5"_s));

@@ -1,7 +1,7 @@
+#include "base/TextSplit.h"
 #include "store/CreateTables.h"
 #include "store/DatabaseHelpers.h"
 #include "store/SqliteDatabase.h"
-#include "base/TextSplit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,7 +52,8 @@ void TestDatabase::execSqlReportsFailureAsFalse()
     QVERIFY(!ExecSql(db, u"INSERT INTO nothing VALUES (1)"_s));
     QVERIFY(!ExecSql(db, u"THIS IS NOT SQL"_s));
     // A file that cannot be opened is not a statement failure.
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, ExecSql(m_dir.filePath(u"no/such/folder/x.db3"_s), u"SELECT 1"_s));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             ExecSql(m_dir.filePath(u"no/such/folder/x.db3"_s), u"SELECT 1"_s));
 }
 
 void TestDatabase::lookupZip()
@@ -84,7 +85,8 @@ void TestDatabase::schemaMatchesTheFilesInUse_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("columns");
-    QTest::newRow("address") << u"address"_s
+    QTest::newRow("address")
+        << u"address"_s
         << u"ID:INTEGER KIND:INTEGER NAMAE1:VARCHAR (40) furigana1:varchar(40) namae2:varchar(40) "
            "furigana2:varchar(40) birth:date zipcode:varchar(7) area:varchar(20) city:varchar(60) "
            "location:varchar(60) building:varchar(60) tel:varchar(15) fax:varchar(15) keitai:varchar(15) "
@@ -93,17 +95,20 @@ void TestDatabase::schemaMatchesTheFilesInUse_data()
            "userid:varchar(10) passwd:varchar(12) companyid:integer tagchr1:varchar(30) tagchr2:varchar(30) "
            "tagchr3:varchar(60) tagchr4:varchar(60) tagint1:integer tagint2:integer tagint3:integer "
            "tagint4:integer point1:integer point2:integer notes:varchar(200)"_s;
-    QTest::newRow("company") << u"company"_s
+    QTest::newRow("company")
+        << u"company"_s
         << u"ID:INTEGER NAMAE1:VARCHAR (60) NAMAE2:VARCHAR (60) ZIPCODE:VARCHAR(7) area:varchar(20) "
            "city:varchar(60) location:varchar(60) building:varchar(60) tel:varchar(15) fax:varchar(15) "
            "keitai:varchar(15) email:varchar(60) imail:varchar(60) url:varchar(60) works:varchar(40) "
            "tagchr1:varchar(30) tagchr2:varchar(30) tagchr3:varchar(30) tagchr4:varchar(30)"_s;
-    QTest::newRow("memberitem") << u"memberitem"_s
+    QTest::newRow("memberitem")
+        << u"memberitem"_s
         << u"userid:integer kind:integer companyID:integer uriage:integer itemname1:varchar(80) "
            "itemname2:varchar(80) itemname3:varchar(80) itemname4:varchar(80) itemname5:varchar(80) "
            "arrivedate:varchar(20) timeselect:varchar(20) daibiki:integer num:integer kg:integer "
            "charge:integer hoken:integer notes:varchar(80)"_s;
-    QTest::newRow("sender") << u"sender"_s
+    QTest::newRow("sender")
+        << u"sender"_s
         << u"ID:INTEGER orderid:varchar(15) senderdate:date kind:integer userid:varchar(20) "
            "namae1:varchar(20) furigana1:varchar(20) namae2:varchar(20) furigana2:varchar(20) "
            "zipcode:varchar(7) address1:varchar(80) address2:varchar(80) address3:varchar(80) "
@@ -114,15 +119,17 @@ void TestDatabase::schemaMatchesTheFilesInUse_data()
            "saddress1:varchar(80) saddress2:varchar(80) stel:varchar(15) sfax:varchar(15) "
            "snumber1:varchar(10) snumber2:varchar(10) snumber3:varchar(10) paynotes:varchar(100)"_s;
     QTest::newRow("items") << u"items"_s
-        << u"ID:INTEGER code:varchar(20) kind:varchar(60) namae:varchar(60) ci:varchar(6) "
-           "much1:integer much2:integer much3:integer notes:varchar(80)"_s;
-    QTest::newRow("orderitem") << u"orderitem"_s
+                           << u"ID:INTEGER code:varchar(20) kind:varchar(60) namae:varchar(60) ci:varchar(6) "
+                              "much1:integer much2:integer much3:integer notes:varchar(80)"_s;
+    QTest::newRow("orderitem")
+        << u"orderitem"_s
         << u"ID:INTEGER orderid:varchar(15) orderdate:date orderkind:integer userid:varchar(20) "
            "itemcode:varchar(20) itemkind:varchar(20) itemname:varchar(80) itemmany:integer "
            "itemmuch:integer itemci:varchar(6) senderkind:integer sendernumber:varchar(20) "
            "sendernotes:varchar(80) tagchr1:varchar(30) tagchr2:varchar(30) tagint1:integer "
            "tagint2:integer"_s;
-    QTest::newRow("ordersheet") << u"ordersheet"_s
+    QTest::newRow("ordersheet")
+        << u"ordersheet"_s
         << u"order_id:VARCHAR(10) orderdate:date kind:integer userid:varchar(20) namae1:varchar(20) "
            "furigana1:varchar(20) namae2:varchar(20) furigana2:varchar(20) zipcode:varchar(7) "
            "area:varchar(20) city:varchar(60) location:varchar(60) building:varchar(60) tel:varchar(15) "
@@ -155,7 +162,8 @@ void TestDatabase::schemaMatchesTheFilesInUse()
     // SQLite reports "integer" as "INTEGER"; everything else as declared.
     QCOMPARE(actual.join(u' ').toLower(), columns.toLower());
     if (table == u"address"_s)
-        QVERIFY(db.scalar(u"SELECT sql FROM sqlite_master WHERE name = 'address'"_s).contains(u"NAMAE1 VARCHAR (40)"_s));
+        QVERIFY(db.scalar(u"SELECT sql FROM sqlite_master WHERE name = 'address'"_s)
+                    .contains(u"NAMAE1 VARCHAR (40)"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -1,5 +1,5 @@
-#include "store/HistoryWriter.h"
 #include "store/CreateTables.h"
+#include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
 #include <QTemporaryDir>
@@ -91,11 +91,45 @@ void TestHistoryWriter::columnsPerEdition()
     // daibiki, num, kg, charge, hoken, notes, snamae1, szipcode, saddress1, saddress2, stel, sfax,
     // snumber1..3, paynotes.
     const QStringList expected = {
-        QString::number(result.recordId), u""_s, u"2024-03-09"_s, QString::number(edition), u"s7"_s, u"s8"_s,
-        u""_s, u""_s, u""_s, u"s12"_s, u"s13"_s, u"s14"_s, u"s41"_s, u"s15"_s, uriage,
-        u"s17"_s, u"s18"_s, u"s19"_s, u"s20"_s, u"s21"_s, u"s22"_s, u"s23"_s, u""_s, daibiki,
-        u"s26"_s, u"s27"_s, u"s28"_s, u"s29"_s, u""_s, u"s32"_s, u"s33"_s, u"s34"_s, u"s35"_s, u"s36"_s,
-        u""_s, u"s38"_s, u"s39"_s, u"s40"_s, u""_s,
+        QString::number(result.recordId),
+        u""_s,
+        u"2024-03-09"_s,
+        QString::number(edition),
+        u"s7"_s,
+        u"s8"_s,
+        u""_s,
+        u""_s,
+        u""_s,
+        u"s12"_s,
+        u"s13"_s,
+        u"s14"_s,
+        u"s41"_s,
+        u"s15"_s,
+        uriage,
+        u"s17"_s,
+        u"s18"_s,
+        u"s19"_s,
+        u"s20"_s,
+        u"s21"_s,
+        u"s22"_s,
+        u"s23"_s,
+        u""_s,
+        daibiki,
+        u"s26"_s,
+        u"s27"_s,
+        u"s28"_s,
+        u"s29"_s,
+        u""_s,
+        u"s32"_s,
+        u"s33"_s,
+        u"s34"_s,
+        u"s35"_s,
+        u"s36"_s,
+        u""_s,
+        u"s38"_s,
+        u"s39"_s,
+        u"s40"_s,
+        u""_s,
     };
     QCOMPARE(row, expected);
 }
@@ -138,8 +172,8 @@ void TestHistoryWriter::firstProblemInCheckOrder()
     slip[17] = QString(81, u'x');
     slip[41] = QString(81, u'y');
     slip[15] = QString(16, u'1');
-    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db).message.startsWith(
-        u"[保存できませんでした]住所3が長すぎます。\n"_s));
+    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db)
+                .message.startsWith(u"[保存できませんでした]住所3が長すぎます。\n"_s));
     // Slots that are not checked may be long.
     QStringList other = emptySlip();
     other[32] = QString(500, u'z');

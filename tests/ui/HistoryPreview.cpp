@@ -1,16 +1,16 @@
 // Shows the history page or the history record editor with a small fixture history, for looking
 // at them without the main window: history_preview <program name> [view|editor]
-#include "ui/dialogs/HistoryRecordDialog.h"
 #include "app/AppEnvironment.h"
+#include "app/HistoryModel.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
-#include "app/HistoryModel.h"
 #include "ui/HistoryView.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +64,8 @@ int main(int argc, char **argv)
             slip[38] = u"00120"_s;
             slip[39] = u"3"_s;
             slip[40] = u"45678"_s;
-            HistoryWriter::writeHistory(slip, env.editionCode(), QDate(2024, 11, 1).addDays(i), env.membersDbPath());
+            HistoryWriter::writeHistory(slip, env.editionCode(), QDate(2024, 11, 1).addDays(i),
+                                        env.membersDbPath());
         }
         db.exec(u"UPDATE sender SET number = '4821-3300-' || ID WHERE ID % 3 = 0"_s);
     }

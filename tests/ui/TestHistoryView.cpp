@@ -1,11 +1,11 @@
-#include "store/HistoryRecord.h"
-#include "ui/dialogs/HistoryRecordDialog.h"
 #include "app/AppEnvironment.h"
+#include "app/HistoryModel.h"
 #include "store/CreateTables.h"
+#include "store/HistoryRecord.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
-#include "app/HistoryModel.h"
 #include "ui/HistoryView.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -172,7 +172,8 @@ void TestHistoryView::editionColumnCleaning_data()
     QTest::newRow("20 month and day") << 20 << u"/12/24"_s << QString() << QString() << u"12/24"_s;
     QTest::newRow("40 month only") << 40 << u"/12/"_s << QString() << QString() << u"12/"_s;
     QTest::newRow("50 day only") << 50 << u"//5"_s << QString() << QString() << u"/5"_s;
-    QTest::newRow("20 with a year keeps it") << 20 << u"2015/12/24"_s << QString() << QString() << u"2015/12/24"_s;
+    QTest::newRow("20 with a year keeps it")
+        << 20 << u"2015/12/24"_s << QString() << QString() << u"2015/12/24"_s;
     QTest::newRow("10 amount") << 10 << u"/1/2"_s << u"1500"_s << u"9"_s << u"1500"_s;
     QTest::newRow("10 zero amount") << 10 << QString() << u"0"_s << QString() << QString();
     QTest::newRow("30 cash on delivery") << 30 << u"/1/2"_s << u"1"_s << u"2400"_s << u"2400"_s;
@@ -247,9 +248,11 @@ void TestHistoryView::sortingAndBlocks()
         SqliteDatabase db(m_db);
         db.exec(u"BEGIN"_s);
         for (int i = 0; i < rows; ++i)
-            db.exec(u"INSERT INTO sender (kind, namae1, senderdate, address1, address2, address3, itemname1, "
-                    u"itemname2, itemname3, itemname4) VALUES (20, ?, ?, 'a', 'b', 'c', 'g1', '', 'g3', 'g4')"_s,
-                    {u"N%1"_s.arg(i, 4, 10, QChar(u'0')), QDate(2024, 1, 1).addDays(i % 50).toString(Qt::ISODate)});
+            db.exec(
+                u"INSERT INTO sender (kind, namae1, senderdate, address1, address2, address3, itemname1, "
+                u"itemname2, itemname3, itemname4) VALUES (20, ?, ?, 'a', 'b', 'c', 'g1', '', 'g3', 'g4')"_s,
+                {u"N%1"_s.arg(i, 4, 10, QChar(u'0')),
+                 QDate(2024, 1, 1).addDays(i % 50).toString(Qt::ISODate)});
         db.exec(u"COMMIT"_s);
     }
     HistoryModel model(m_db, 20);
@@ -257,7 +260,8 @@ void TestHistoryView::sortingAndBlocks()
     model.readHistory();
     QCOMPARE(model.rowCount(), rows);
     QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"N0000"_s);
-    QCOMPARE(model.index(rows - 1, HistoryModel::NameColumn).data().toString(), u"N%1"_s.arg(rows - 1, 4, 10, QChar(u'0')));
+    QCOMPARE(model.index(rows - 1, HistoryModel::NameColumn).data().toString(),
+             u"N%1"_s.arg(rows - 1, 4, 10, QChar(u'0')));
     QCOMPARE(model.index(300, HistoryModel::NoColumn).data().toString(), u"301"_s);
     QCOMPARE(model.index(300, HistoryModel::AddressColumn).data().toString(), u"abc"_s);
     QCOMPARE(model.index(300, HistoryModel::GoodsColumn).data().toString(), u"g1  g3 g4"_s);
@@ -305,9 +309,11 @@ void TestHistoryView::editorLayoutPerEdition_data()
     QTest::addColumn<bool>("timeBand");
     QTest::addColumn<bool>("account");
     QTest::newRow("10") << 10 << u"ご依頼人"_s << u"加入者"_s << true << false << true << false << true;
-    QTest::newRow("20") << 20 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << true << false;
+    QTest::newRow("20") << 20 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << true
+                        << false;
     QTest::newRow("30") << 30 << u"お届け先"_s << u"ご依頼主"_s << false << false << true << false << false;
-    QTest::newRow("40") << 40 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << false << false;
+    QTest::newRow("40") << 40 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << false
+                        << false;
     QTest::newRow("50") << 50 << u"お届け先"_s << u"荷送人編集"_s << false << false << false << true << false;
 }
 

@@ -1,12 +1,12 @@
 #include "app/AppEnvironment.h"
+#include "app/RecordListModel.h"
 #include "base/Edition.h"
-#include "ui/MainWindow.h"
 #include "base/TextSplit.h"
 #include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
 #include "ui/LayoutAdjustPanel.h"
 #include "ui/MainCommands.h"
-#include "app/RecordListModel.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,8 +61,7 @@ private:
     MainWindow *open(const QString &programName);
     void addRecipients(const QStringList &names);
     QStringList checkedIds() const;
-    template <typename T>
-    T *child(const QString &name) const
+    template <typename T> T *child(const QString &name) const
     {
         T *w = m_window->findChild<T *>(name);
         if (!w)
@@ -295,8 +294,8 @@ void TestMainWindow::arrowSteps()
     QFETCH(QString, y);
     open(u"miroha_xe2"_s);
     // A vertical, rotated name item (data number 6) at x 12.34, y 20.55.
-    m_window->layoutSheet().setLines({u"header;"_s,
-                                      u"0;6;0;0;char;12.34;20.55;30;25;0;0;90;0;ＭＳ 明朝;12;;1;0;255;山田;1;0;x;"_s});
+    m_window->layoutSheet().setLines(
+        {u"header;"_s, u"0;6;0;0;char;12.34;20.55;30;25;0;0;90;0;ＭＳ 明朝;12;;1;0;255;山田;1;0;x;"_s});
     child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
     child<QPushButton>(u"btn6"_s)->click();
     QCOMPARE(m_window->form().adjustPanel->selectedLine(), 1);
@@ -316,7 +315,8 @@ void TestMainWindow::arrowSteps()
 void TestMainWindow::missingItemIsAppendedAtPreviousPosition()
 {
     open(u"miroha_xe2"_s);
-    m_window->layoutSheet().setLines({u"header;"_s, u"0;6;0;0;char;12.34;20.5;30;25;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;"_s});
+    m_window->layoutSheet().setLines(
+        {u"header;"_s, u"0;6;0;0;char;12.34;20.5;30;25;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;"_s});
     child<QPushButton>(u"btn6"_s)->click();
     child<QPushButton>(u"gbtn13"_s)->click(); // "希望なし" 67: not in the layout
     QCOMPARE(m_window->layoutSheet().size(), 3);
@@ -351,10 +351,14 @@ void TestMainWindow::editionProfileIsApplied_data()
     QTest::addColumn<QString>("tel");
     QTest::addColumn<bool>("fifthItem");
     QTest::addColumn<bool>("printDate");
-    QTest::newRow("10") << u"senbaru_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << u"TEL1"_s << true << false;
-    QTest::newRow("30") << u"dokari_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL"_s << false << false;
-    QTest::newRow("50") << u"wanoke_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL1"_s << false << true;
-    QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString() << false << false;
+    QTest::newRow("10") << u"senbaru_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << u"TEL1"_s
+                        << true << false;
+    QTest::newRow("30") << u"dokari_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL"_s
+                        << false << false;
+    QTest::newRow("50") << u"wanoke_xe2"_s << u"お届け先リスト"_s << u"履歴からお届け先登録"_s << u"TEL1"_s
+                        << false << true;
+    QTest::newRow("60") << u"izumaro_xe2"_s << u"ご依頼人リスト"_s << u"履歴からご依頼人登録"_s << QString()
+                        << false << false;
 }
 
 void TestMainWindow::editionProfileIsApplied()
@@ -379,7 +383,8 @@ void TestMainWindow::editionProfileIsApplied()
     child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
     QApplication::processEvents();
     auto *zipChoice = child<QWidget>(u"configZipOpt1"_s);
-    QVERIFY2(zipChoice->height() <= zipChoice->sizeHint().height() + 4, qPrintable(QString::number(zipChoice->height())));
+    QVERIFY2(zipChoice->height() <= zipChoice->sizeHint().height() + 4,
+             qPrintable(QString::number(zipChoice->height())));
     QCOMPARE(m_window->commands()->action(u"N25"_s)->text(),
              program == u"senbaru_xe2"_s ? u"払込取扱票編集"_s : u"送り状編集"_s);
     QCOMPARE(m_window->windowTitle(), Edition::info(Edition::codeFromProgramFileName(program)).title);
@@ -429,8 +434,8 @@ void TestMainWindow::senderClickPutsTheSenderOnTheSlip()
 void TestMainWindow::closeRefusedWhileImportToolRuns()
 {
     open(u"miroha_xe2"_s);
-    const QString placement =
-        QDir(m_window->environment().iniFolder()).filePath(m_window->environment().settingsFileName(u"xml"_s));
+    const QString placement = QDir(m_window->environment().iniFolder())
+                                  .filePath(m_window->environment().settingsFileName(u"xml"_s));
     QFile::remove(placement);
     m_window->setToolRunning(true);
     QString shown;
@@ -445,8 +450,8 @@ void TestMainWindow::closeRefusedWhileImportToolRuns()
     QVERIFY(m_window->isVisible());
     QVERIFY(QFile::exists(placement));
     m_window->setToolRunning(false);
-    const QString options =
-        QDir(m_window->environment().confFolder()).filePath(m_window->environment().settingsFileName(u"conf"_s));
+    const QString options = QDir(m_window->environment().confFolder())
+                                .filePath(m_window->environment().settingsFileName(u"conf"_s));
     child<QLineEdit>(u"fixitem2"_s)->setText(u"みかん"_s);
     QVERIFY(m_window->close());
     QFile file(options);
@@ -461,7 +466,8 @@ void TestMainWindow::senderFilterListsThatSendersRecipients()
     {
         // Recipient 3 names sender 2 in another edition's slip details: still listed.
         SqliteDatabase members(m_window->environment().membersDbPath());
-        members.exec(u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 30, 2), (3, 20, 2), (2, 30, 4)"_s);
+        members.exec(
+            u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 30, 2), (3, 20, 2), (2, 30, 4)"_s);
     }
     m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
     auto chooseSender = [this](int row) {
@@ -507,26 +513,48 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("file") << u"N1"_s
-                          << QStringList{u"ActionPrint1"_s, u"ActionPrint2"_s, u"N37"_s, u"-"_s,
-                                         u"ActionRirekiExcelout"_s, u"-"_s, u"FileExit1"_s};
+    QTest::newRow("file") << u"N1"_s << QStringList{u"ActionPrint1"_s,
+                                                    u"ActionPrint2"_s,
+                                                    u"N37"_s,
+                                                    u"-"_s,
+                                                    u"ActionRirekiExcelout"_s,
+                                                    u"-"_s,
+                                                    u"FileExit1"_s};
     QTest::newRow("view") << u"N2"_s
-                          << QStringList{u"ActionPreview"_s, u"N501"_s, u"N1001"_s, u"N1501"_s, u"N2001"_s,
-                                         u"-"_s, u"N27"_s, u"ActionSofu"_s};
-    QTest::newRow("edit") << u"N3"_s
-                          << QStringList{u"N25"_s, u"N21"_s, u"ActionRakuten1"_s, u"N17"_s};
+                          << QStringList{u"ActionPreview"_s, u"N501"_s, u"N1001"_s, u"N1501"_s,
+                                         u"N2001"_s,         u"-"_s,    u"N27"_s,   u"ActionSofu"_s};
+    QTest::newRow("edit") << u"N3"_s << QStringList{u"N25"_s, u"N21"_s, u"ActionRakuten1"_s, u"N17"_s};
     QTest::newRow("run") << u"N13"_s
-                         << QStringList{u"ActionSelectAll"_s, u"ActionSelectCancel"_s, u"-"_s,
-                                        u"ActionNewAtesaki"_s, u"ActionAtesakiEdit"_s, u"N44"_s,
-                                        u"Actionrenzokudelete"_s, u"-"_s, u"ActionRenzokuCsv"_s,
+                         << QStringList{u"ActionSelectAll"_s,
+                                        u"ActionSelectCancel"_s,
+                                        u"-"_s,
+                                        u"ActionNewAtesaki"_s,
+                                        u"ActionAtesakiEdit"_s,
+                                        u"N44"_s,
+                                        u"Actionrenzokudelete"_s,
+                                        u"-"_s,
+                                        u"ActionRenzokuCsv"_s,
                                         u"ActionCsvOut"_s};
     QTest::newRow("help") << u"N4"_s
-                          << QStringList{u"ActionHelp"_s, u"ActionHelpoffline"_s, u"-"_s, u"ActionBackup"_s,
-                                         u"ActionRestore"_s, u"-"_s, u"ActionProgrmDir"_s, u"ActionWorkdir"_s,
-                                         u"N18"_s, u"-"_s, u"ActionRelease"_s, u"ActionOmbaro"_s};
-    QTest::newRow("list") << u"PopupMenu2"_s
-                          << QStringList{u"ActionSelectAll"_s, u"ActionSelectCancel"_s, u"-"_s,
-                                         u"ActionNewAtesaki"_s, u"N43"_s, u"N46"_s, u"Actionrenzokudelete"_s};
+                          << QStringList{u"ActionHelp"_s,
+                                         u"ActionHelpoffline"_s,
+                                         u"-"_s,
+                                         u"ActionBackup"_s,
+                                         u"ActionRestore"_s,
+                                         u"-"_s,
+                                         u"ActionProgrmDir"_s,
+                                         u"ActionWorkdir"_s,
+                                         u"N18"_s,
+                                         u"-"_s,
+                                         u"ActionRelease"_s,
+                                         u"ActionOmbaro"_s};
+    QTest::newRow("list") << u"PopupMenu2"_s << QStringList{u"ActionSelectAll"_s,
+                                                            u"ActionSelectCancel"_s,
+                                                            u"-"_s,
+                                                            u"ActionNewAtesaki"_s,
+                                                            u"N43"_s,
+                                                            u"N46"_s,
+                                                            u"Actionrenzokudelete"_s};
 }
 
 void TestMainWindow::menusHoldTheCommandsInOrder()

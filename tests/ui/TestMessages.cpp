@@ -58,7 +58,8 @@ void TestMessages::closingButtonGivesItsResult_data()
     QTest::addColumn<int>("result");
     QTest::newRow("yes/no closed with no") << (YesButton | NoButton) << int(QMessageBox::No) << 7;
     QTest::newRow("yes/no closed with yes") << (YesButton | NoButton) << int(QMessageBox::Yes) << 6;
-    QTest::newRow("ok/cancel closed with cancel") << (OkButton | CancelButton) << int(QMessageBox::Cancel) << 2;
+    QTest::newRow("ok/cancel closed with cancel")
+        << (OkButton | CancelButton) << int(QMessageBox::Cancel) << 2;
     QTest::newRow("ok") << int(OkButton) << int(QMessageBox::Ok) << 1;
     QTest::newRow("retry") << (RetryButton | CancelButton) << int(QMessageBox::Retry) << 4;
     QTest::newRow("close") << int(CloseButton) << int(QMessageBox::Close) << 3;

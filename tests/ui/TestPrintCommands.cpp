@@ -1,9 +1,9 @@
-#include "layout/render/DeviceMetrics.h"
+#include "base/CodePage932File.h"
 #include "layout/LayoutControls.h"
+#include "layout/StyleSheet.h"
+#include "layout/render/DeviceMetrics.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
-#include "layout/StyleSheet.h"
-#include "base/CodePage932File.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
@@ -97,7 +97,8 @@ void TestPrintCommands::init()
         QFile::remove(file);
     CreateAddressTables(address);
     CreateMemberTables(m_members);
-    for (const auto &[db, sql] : {std::pair{address, u"address.sql"_s}, std::pair{m_members, u"members.sql"_s}}) {
+    for (const auto &[db, sql] :
+         {std::pair{address, u"address.sql"_s}, std::pair{m_members, u"members.sql"_s}}) {
         QFile file(QStringLiteral(OMBARO_TEST_DATA) + u'/' + sql);
         QVERIFY(file.open(QIODevice::ReadOnly));
         SqliteDatabase(db).exec(QString::fromUtf8(file.readAll()));
@@ -105,7 +106,8 @@ void TestPrintCommands::init()
     QStringList lines;
     QVERIFY(CodePage932File::readLines(QStringLiteral(OMBARO_TEST_DATA "/slip.sle"), &lines));
     m_sheet.setLines(lines);
-    m_composer = std::make_unique<SlipComposer>(20, address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
+    m_composer =
+        std::make_unique<SlipComposer>(20, address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
     m_composer->controls().sequenceOn = true;
     m_composer->controls().sequenceStart = u"5"_s;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -123,7 +125,8 @@ PrintCommands TestPrintCommands::commands(bool accept)
     context.membersDbPath = m_members;
     context.draw = [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
         const DeviceMetrics metrics = printerRead(*m_printer, 96, 96);
-        RenderOptions options = RenderOptions::forPrinter(metrics, previewSize(metrics, 110), m_layout, QString());
+        RenderOptions options =
+            RenderOptions::forPrinter(metrics, previewSize(metrics, 110), m_layout, QString());
         options.dpiX = dpiX;
         options.dpiY = dpiY;
         const auto failure = m_renderer.styleDraw(painter, sheet, options);
@@ -147,7 +150,8 @@ void TestPrintCommands::emptySelection()
     MessageCatcher catcher;
     QString next;
     QVERIFY(!commands().printSelected({}, u"お　届　け　先"_s, &next));
-    QCOMPARE(catcher.messages, QStringList{u"確認|お　届　け　先リストで印刷したいデータにチェックを入れてください"_s});
+    QCOMPARE(catcher.messages,
+             QStringList{u"確認|お　届　け　先リストで印刷したいデータにチェックを入れてください"_s});
     QCOMPARE(m_asked, 0);
     QVERIFY(!QFile::exists(m_pdf));
 }

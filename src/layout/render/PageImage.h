@@ -1,9 +1,9 @@
 #pragma once
 
-#include "layout/render/DeviceMetrics.h"
 #include "layout/LayoutControls.h"
 #include "layout/LayoutError.h"
 #include "layout/StyleSheet.h"
+#include "layout/render/DeviceMetrics.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "layout/render/DeviceMetrics.h"
 #include "base/FixedMm.h"
 #include "layout/LayoutControls.h"
+#include "layout/render/DeviceMetrics.h"
 
 #include <QString>
 

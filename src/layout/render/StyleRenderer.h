@@ -1,9 +1,9 @@
 #pragma once
 
-#include "layout/render/ImageCache.h"
 #include "layout/LayoutError.h"
-#include "layout/render/RenderOptions.h"
 #include "layout/StyleSheet.h"
+#include "layout/render/ImageCache.h"
+#include "layout/render/RenderOptions.h"
 
 #include <optional>
 

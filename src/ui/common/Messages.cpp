@@ -41,9 +41,9 @@ int TaskMessage(QWidget *owner, const QString &title, const QString &instruction
         int result;
     };
     static const Choice choices[] = {
-        {OkButton, QMessageBox::Ok, ResultOk},           {YesButton, QMessageBox::Yes, ResultYes},
-        {NoButton, QMessageBox::No, ResultNo},           {CancelButton, QMessageBox::Cancel, ResultCancel},
-        {RetryButton, QMessageBox::Retry, ResultRetry},  {CloseButton, QMessageBox::Close, ResultClose},
+        {OkButton, QMessageBox::Ok, ResultOk},          {YesButton, QMessageBox::Yes, ResultYes},
+        {NoButton, QMessageBox::No, ResultNo},          {CancelButton, QMessageBox::Cancel, ResultCancel},
+        {RetryButton, QMessageBox::Retry, ResultRetry}, {CloseButton, QMessageBox::Close, ResultClose},
     };
     QMessageBox::StandardButtons shown;
     for (const Choice &choice : choices) {

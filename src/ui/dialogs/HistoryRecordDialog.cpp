@@ -1,7 +1,7 @@
 #include "ui/dialogs/HistoryRecordDialog.h"
 
-#include "ui/common/Messages.h"
 #include "base/TextSplit.h"
+#include "ui/common/Messages.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -176,20 +176,23 @@ HistoryRecordDialog::HistoryRecordDialog(int editionCode, const QString &members
     yZipRow = addGridRow(sgrid, yZipLabel, row({y_yubin1, separator(u"-"_s), y_yubin2}));
     for (int i = 0; i < 2; ++i) {
         yAddressLabel[i] = caption(i == 0 ? u"住　所1"_s : u"住　所2"_s);
-        yAddressRow[i] = addGridRow(sgrid, yAddressLabel[i], addLine(&y_address[i], u"y_address%1"_s.arg(i + 1)));
+        yAddressRow[i] =
+            addGridRow(sgrid, yAddressLabel[i], addLine(&y_address[i], u"y_address%1"_s.arg(i + 1)));
     }
     for (int i = 0; i < 3; ++i) {
         addLine(&tagkey[i], u"tagkey%1"_s.arg(i + 1));
         tagkey[i]->setMaximumWidth(80);
     }
     tagLabel = caption(u"口座番号"_s);
-    tagRow = addGridRow(sgrid, tagLabel, row({tagkey[0], separator(u"-"_s), tagkey[1], separator(u"-"_s), tagkey[2]}));
+    tagRow = addGridRow(sgrid, tagLabel,
+                        row({tagkey[0], separator(u"-"_s), tagkey[1], separator(u"-"_s), tagkey[2]}));
     for (int i = 0; i < 3; ++i) {
         addLine(&y_tel[i], u"y_tel%1"_s.arg(i + 1));
         y_tel[i]->setMaximumWidth(70);
     }
     yTelLabel = caption(u"でんわ"_s);
-    yTelRow = addGridRow(sgrid, yTelLabel, row({y_tel[0], separator(u"-"_s), y_tel[1], separator(u"-"_s), y_tel[2]}));
+    yTelRow = addGridRow(sgrid, yTelLabel,
+                         row({y_tel[0], separator(u"-"_s), y_tel[1], separator(u"-"_s), y_tel[2]}));
 
     // Buttons and the status bar that carries the hand-over.
     auto *buttons = new QHBoxLayout;
@@ -257,13 +260,14 @@ QStringList HistoryRecordDialog::timeBands(int editionCode)
 {
     switch (editionCode) {
     case 20:
-        return {u"午前中"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s, u"18時～20時"_s, u"20時～21時"_s,
-                u"希望しない"_s};
+        return {u"午前中"_s,     u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
+                u"18時～20時"_s, u"20時～21時"_s, u"希望しない"_s};
     case 30:
-        return {u"午前中"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s, u"18時～20時"_s, u"20時～21時"_s,
-                u"希望なし"_s};
+        return {u"午前中"_s,     u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
+                u"18時～20時"_s, u"20時～21時"_s, u"希望なし"_s};
     case 50:
-        return {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s, u"18時～20時"_s, u"希望なし"_s};
+        return {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s,
+                u"16時～18時"_s, u"18時～20時"_s, u"希望なし"_s};
     default:
         return {};
     }
@@ -272,10 +276,14 @@ QStringList HistoryRecordDialog::timeBands(int editionCode)
 int HistoryRecordDialog::selectableTimeBands(int editionCode)
 {
     switch (editionCode) {
-    case 20: return 7;
-    case 30: return 6;
-    case 50: return 5;
-    default: return 0;
+    case 20:
+        return 7;
+    case 30:
+        return 6;
+    case 50:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -300,8 +308,9 @@ void HistoryRecordDialog::applyEditionLayout()
 
     // The form as designed (edition 60 keeps it): everything shown but the fifth line, the time
     // band and the account number.
-    QList<QWidget *> shown = {goodsRow[0], goodsRow[1], goodsRow[2], goodsRow[3], dateRow, s_year, yearUnit,
-                              numRow, amountRow, kgRow, valueRow, yZipRow, yAddressRow[0], yAddressRow[1], yTelRow};
+    QList<QWidget *> shown = {goodsRow[0], goodsRow[1], goodsRow[2],    goodsRow[3],    dateRow,
+                              s_year,      yearUnit,    numRow,         amountRow,      kgRow,
+                              valueRow,    yZipRow,     yAddressRow[0], yAddressRow[1], yTelRow};
     QList<QWidget *> hidden = {goodsRow[4], timeRow, tagRow};
     dateLabel->setText(u"お届け日"_s);
     amountLabel->setText(u"金 額"_s);
@@ -448,8 +457,8 @@ bool HistoryRecordDialog::saveClicked()
 
 bool HistoryRecordDialog::deleteClicked()
 {
-    if (TaskMessage(this, QGuiApplication::applicationDisplayName(), u"削除してもよろしいですか？"_s, QuestionIcon,
-                    OkButton | CancelButton, QString()) != ResultOk)
+    if (TaskMessage(this, QGuiApplication::applicationDisplayName(), u"削除してもよろしいですか？"_s,
+                    QuestionIcon, OkButton | CancelButton, QString()) != ResultOk)
         return false;
     if (!HistoryRecord::remove(m_dbPath, m_panels[1]->text())) {
         InfoMessage(this, u"確認"_s, u"削除に失敗しました"_s);
