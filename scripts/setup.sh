@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libsqlite3-dev
           libxlsxwriter-dev fonts-ipafont-mincho fonts-ipafont-gothic libgl-dev poppler-utils
-          qt6-translations-l10n)
+          qt6-translations-l10n clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
