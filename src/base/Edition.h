@@ -2,7 +2,22 @@
 
 #include <QString>
 
-// The six editions one program serves, told apart by the program's own file name.
+// The six editions one program serves, told apart by the program's own file name. The numbers
+// are the codes the settings files and the history keep.
+enum class EditionCode : int {
+    Senbaru = 10, // postal payment-in slip
+    Miroha = 20,  // parcel waybill
+    Dokari = 30,  // parcel waybill with cash on delivery
+    Tegiru = 40,  // parcel waybill, four paper kinds
+    Wanoke = 50,  // parcel waybill with print date
+    Izumaro = 60, // no edition profile
+};
+
+constexpr int toInt(EditionCode code)
+{
+    return static_cast<int>(code);
+}
+
 struct EditionInfo
 {
     int code;            // EditionCode: 10, 20, 30, 40, 50 or 60
