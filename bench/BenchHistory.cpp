@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     }
     const qint64 fillMs = fill.elapsed();
 
-    HistoryModel model(dbPath, 20);
+    HistoryModel model(dbPath, EditionCode::Miroha);
     struct Case
     {
         QString name;

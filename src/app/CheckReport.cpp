@@ -43,7 +43,7 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
         return 1;
     }
 
-    out << "edition: " << env.editionCode() << '\n';
+    out << "edition: " << toInt(env.editionCode()) << '\n';
     out << "work folder: " << QDir::toNativeSeparators(env.workFolder()) << '\n';
     out << "database folder: " << QDir::toNativeSeparators(env.databaseFolder()) << '\n';
     out << "recipients: " << countRows(env.addressDbPath(), u"address"_s) << '\n';

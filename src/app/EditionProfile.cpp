@@ -18,19 +18,19 @@ struct Words
     QString fixBox;        // CheckBox3
 };
 
-Words wordsOf(int code)
+Words wordsOf(EditionCode code)
 {
     switch (code) {
-    case 10:
+    case EditionCode::Senbaru:
         return {u"払込取扱票編集"_s, u"加入者名"_s, u"加入者名検索"_s, u"ご依頼人リスト"_s,
                 u"ご依頼人"_s,       u"受領証側"_s, u"通信欄等"_s,     u"加入者名・通信欄・金額を固定する"_s};
-    case 30:
+    case EditionCode::Dokari:
         return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s,
                 u"お届け先"_s,   u"ご依頼主"_s, u"品名等"_s,       u"ご依頼主・品名・代金引換額を固定する"_s};
-    case 50:
+    case EditionCode::Wanoke:
         return {u"送り状編集"_s, u"荷送人"_s, u"荷送人検索"_s, u"お届け先リスト"_s,
                 u"お届け先"_s,   u"荷送人"_s, u"品名等"_s,     u"荷送人・品名を固定する"_s};
-    default: // 20, 40
+    default: // Miroha, Tegiru
         return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s,
                 u"お届け先"_s,   u"ご依頼主"_s, u"品名等"_s,       u"ご依頼主・品名を固定する"_s};
     }
@@ -38,7 +38,7 @@ Words wordsOf(int code)
 
 void addRecipientButtons(EditionProfile &p)
 {
-    const bool oneTel = p.code == 30;
+    const bool oneTel = p.code == EditionCode::Dokari;
     p.buttons += {{u"btn1"_s, u"郵便番号1"_s, 1, true},
                   {u"btn2"_s, u"郵便番号2"_s, 2, true},
                   {u"btn3"_s, u"住所1"_s, 3, true},
@@ -53,7 +53,7 @@ void addRecipientButtons(EditionProfile &p)
 
 void addSenderButtons(EditionProfile &p)
 {
-    if (p.code == 10) {
+    if (p.code == EditionCode::Senbaru) {
         p.buttons += {{u"sbtn1"_s, u"郵便番号1"_s, 101, true}, {u"sbtn2"_s, u"郵便番号2"_s, 102, true},
                       {u"sbtn3"_s, u"住所1"_s, 103, true},     {u"sbtn4"_s, u"住所2"_s, 104, true},
                       {u"sbtn5"_s, u"住所3"_s, 105, true},     {u"sbtn6"_s, u"氏名"_s, 106, true},
@@ -62,7 +62,7 @@ void addSenderButtons(EditionProfile &p)
                       {u"sbtn11"_s, u"金額"_s, 41, true}};
         return;
     }
-    const bool pieces = p.code == 40 || p.code == 50;
+    const bool pieces = p.code == EditionCode::Tegiru || p.code == EditionCode::Wanoke;
     p.buttons += {{u"sbtn1"_s, u"郵便番号1"_s, 11, true},
                   {u"sbtn2"_s, u"郵便番号2"_s, 12, true},
                   {u"sbtn3"_s, u"住所1"_s, 13, true},
@@ -84,30 +84,34 @@ void addItemButtons(EditionProfile &p)
         int number;
     };
     QList<B> table;
-    const QString itemWord = p.code == 10 ? u"通信欄"_s : (p.code == 30 ? u"品 名"_s : u"品　名"_s);
+    const QString itemWord = p.code == EditionCode::Senbaru
+                                 ? u"通信欄"_s
+                                 : (p.code == EditionCode::Dokari ? u"品 名"_s : u"品　名"_s);
     for (int i = 1; i <= 4; ++i)
         p.buttons.append({u"gbtn%1"_s.arg(i), itemWord + QString::number(i), 30 + i, true});
     switch (p.code) {
-    case 10:
+    case EditionCode::Senbaru:
         table = {{u"通信欄5", 35},   {u"加入者名", 16},  {u"口座番号1", 51},
                  {u"口座番号2", 52}, {u"口座番号3", 53}, {u"金額", 141}};
         break;
-    case 20:
+    case EditionCode::Miroha:
         table = {{u"希望月", 22},   {u"希望日", 23},   {u"午前中", 61},
                  {u"12～14時", 62}, {u"14～16時", 63}, {u"16～18時", 64},
                  {u"18～20時", 65}, {u"20～21時", 66}, {u"希望なし", 67}};
         break;
-    case 30:
+    case EditionCode::Dokari:
         table = {{u"希望月", 22},   {u"希望日", 23},   {u"引換金", 41},   {u"指定なし", 61}, {u"午前中", 62},
                  {u"14～16時", 63}, {u"16～18時", 64}, {u"18～20時", 65}, {u"19～21時", 66}};
         break;
-    case 40:
+    case EditionCode::Tegiru:
         table = {{u"予定月", 22}, {u"予定日", 23}, {u"保険金", 71}};
         break;
-    case 50:
+    case EditionCode::Wanoke:
         table = {{u"希望月", 22},     {u"希望日", 23},     {u"10時～12時", 61}, {u"12時～14時", 62},
                  {u"14時～16時", 63}, {u"16時～18時", 64}, {u"18時～20時", 65}, {u"日付年", 121},
                  {u"日付月", 122},    {u"日付日", 123}};
+        break;
+    case EditionCode::Izumaro: // no profile
         break;
     }
     for (int i = 5; i <= 14; ++i) {
@@ -122,20 +126,20 @@ void addItemButtons(EditionProfile &p)
 
 } // namespace
 
-EditionProfile EditionProfile::forEdition(int code)
+EditionProfile EditionProfile::forEdition(EditionCode code)
 {
     EditionProfile p;
     p.code = code;
     // Common to every edition, profiled or not, before the edition's own settings.
     p.captions = {{u"N25"_s, u"送り状編集"_s}, {u"N43"_s, u"選択中のお届け先を修正"_s}};
-    if (code != 10 && code != 20 && code != 30 && code != 40 && code != 50)
+    if (code == EditionCode::Izumaro)
         return p;
     p.hasProfile = true;
     const Words w = wordsOf(code);
-    const bool slip = code == 10;
+    const bool slip = code == EditionCode::Senbaru;
     p.logoImage = QList<QString>{u"imageSenbaru"_s, u"ImageMiroha"_s, u"ImageDokari"_s, u"ImageTegiru"_s,
                                  u"ImageWanoke"_s}
-                      .at(code / 10 - 1);
+                      .at(toInt(code) / 10 - 1);
 
     const QString recipientWord = slip ? u"ご依頼人"_s : u"お届け先"_s;
     p.captions += {
@@ -159,21 +163,23 @@ EditionProfile EditionProfile::forEdition(int code)
         {u"Actionrenzokudelete"_s, u"チェックを入れた"_s + recipientWord + u"を削除"_s},
     };
     if (!slip) {
-        p.captions += {{u"N21"_s, u"品名リスト"_s},
-                       {u"SpeedButton4"_s, u"品名リスト"_s},
-                       {u"GroupBox9"_s, (code == 30 || code == 50) ? u"品名"_s : u"品名等"_s},
-                       {u"Label6"_s, u"品名1"_s},
-                       {u"Label5"_s, u"品名2"_s},
-                       {u"Label3"_s, u"品名3"_s},
-                       {u"Label2"_s, u"品名4"_s}};
+        p.captions +=
+            {{u"N21"_s, u"品名リスト"_s},
+             {u"SpeedButton4"_s, u"品名リスト"_s},
+             {u"GroupBox9"_s,
+              (code == EditionCode::Dokari || code == EditionCode::Wanoke) ? u"品名"_s : u"品名等"_s},
+             {u"Label6"_s, u"品名1"_s},
+             {u"Label5"_s, u"品名2"_s},
+             {u"Label3"_s, u"品名3"_s},
+             {u"Label2"_s, u"品名4"_s}};
     }
-    if (code == 30)
+    if (code == EditionCode::Dokari)
         p.captions.append({u"Label15"_s, u"代金引換額:"_s});
     p.captions += {{u"N13"_s, w.recipientList + u"(&C)"_s}, {u"N27"_s, w.recipientList}};
 
-    const bool amount = code == 10 || code == 30;
-    const bool yen = code == 10 || code == 30;
-    const bool printDate = code == 50;
+    const bool amount = code == EditionCode::Senbaru || code == EditionCode::Dokari;
+    const bool yen = code == EditionCode::Senbaru || code == EditionCode::Dokari;
+    const bool printDate = code == EditionCode::Wanoke;
     p.visibility = {{u"Label7"_s, slip},
                     {u"fixitem5"_s, slip},
                     {u"Label15"_s, amount},
@@ -186,20 +192,23 @@ EditionProfile EditionProfile::forEdition(int code)
                     {u"configDateOpt1"_s, false},
                     {u"RadioGroup2"_s, false},
                     {u"Label11"_s, false},
-                    {u"Bevel3"_s, code == 50}};
+                    {u"Bevel3"_s, code == EditionCode::Wanoke}};
     p.clearYenMark = !yen;
 
     // Designed pixel positions of the original form; the window's layouts place the controls
     // in the same order, so only heights take effect there.
-    const int exitLeft = code == 10 ? -1 : (code == 30 ? 1250 : (code == 50 ? 1180 : 1020));
+    const int exitLeft =
+        code == EditionCode::Senbaru
+            ? -1
+            : (code == EditionCode::Dokari ? 1250 : (code == EditionCode::Wanoke ? 1180 : 1020));
     p.placements = {{u"SpeedButton8"_s, u"left"_s, exitLeft}, {u"Label10"_s, u"left"_s, exitLeft}};
-    if (code == 30) {
+    if (code == EditionCode::Dokari) {
         p.placements += {{u"Label15"_s, u"top"_s, 200},        {u"fixkingaku"_s, u"top"_s, 200},
                          {u"GroupBox9"_s, u"height"_s, 330},   {u"CheckBox3"_s, u"top"_s, 230},
                          {u"CheckBox6"_s, u"top"_s, 250},      {u"CheckBox7"_s, u"left"_s, 1021},
                          {u"LabeledEdit1"_s, u"left"_s, 1021}, {u"LabeledEdit2"_s, u"left"_s, 1121}};
     }
-    if (code == 50)
+    if (code == EditionCode::Wanoke)
         p.placements.append({u"Bevel3"_s, u"left"_s, 1173});
 
     addRecipientButtons(p);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Edition.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,7 +36,7 @@ struct EditionProfile
         bool visible;
     };
 
-    int code = 60;
+    EditionCode code = EditionCode::Izumaro;
     bool hasProfile = false;
     QString logoImage;       // the logo control shown (imageSenbaru, ImageMiroha ...)
     QList<Caption> captions; // in the order they are applied
@@ -43,7 +45,7 @@ struct EditionProfile
     QList<ItemButton> buttons;
     bool clearYenMark = false; // the yen-mark box is hidden and cleared
 
-    static EditionProfile forEdition(int code);
+    static EditionProfile forEdition(EditionCode code);
     // The caption of the history-to-recipient command, from the recipient word as it stands.
     static QString historyToRecipientCaption(const QString &recipientWord);
     // The caption a control gets, or an empty text when the profile leaves it as designed.

@@ -1,5 +1,6 @@
 #include "app/HistoryModel.h"
 
+#include "base/EditionTraits.h"
 #include "store/SqliteDatabase.h"
 
 #include <QVariant>
@@ -19,7 +20,7 @@ const char16_t *const kSearchColumns[] = {
 
 } // namespace
 
-HistoryModel::HistoryModel(const QString &membersDbPath, int editionCode, QObject *parent)
+HistoryModel::HistoryModel(const QString &membersDbPath, EditionCode editionCode, QObject *parent)
     : QAbstractTableModel(parent), m_dbPath(membersDbPath), m_editionCode(editionCode)
 {
 }
@@ -36,7 +37,7 @@ int HistoryModel::nextSortState(int state, int column)
     return state == column + 10 ? column : column + 10;
 }
 
-QString HistoryModel::orderBy(int state, int editionCode)
+QString HistoryModel::orderBy(int state, EditionCode editionCode)
 {
     const bool ascending = state > 10;
     const int column = ascending ? state - 10 : state;
@@ -58,12 +59,7 @@ QString HistoryModel::orderBy(int state, int editionCode)
         key = u"tel"_s;
         break;
     case 6:
-        if (editionCode == 10)
-            key = u"uriage"_s;
-        else if (editionCode == 30)
-            key = u"daibiki"_s;
-        else if (editionCode == 20 || editionCode == 40 || editionCode == 50)
-            key = u"arrivedate"_s;
+        key = editionTraits(editionCode).historyColumn6;
         break;
     case 7:
         key = u"number"_s;
@@ -95,7 +91,7 @@ void HistoryModel::headerClicked(int column)
     setSortState(nextSortState(m_sortState, column));
 }
 
-QString HistoryModel::headerCaption(int column, int editionCode, int sortState)
+QString HistoryModel::headerCaption(int column, EditionCode editionCode, int sortState)
 {
     QString caption;
     switch (column) {
@@ -115,32 +111,14 @@ QString HistoryModel::headerCaption(int column, int editionCode, int sortState)
         caption = u"電話番号"_s;
         break;
     case EditionColumn:
-        switch (editionCode) {
-        case 10:
-            caption = u"金額"_s;
-            break;
-        case 20:
-            caption = u"配達希望日"_s;
-            break;
-        case 30:
-            caption = u"代金引換額"_s;
-            break;
-        case 40:
-            caption = u"お届け日"_s;
-            break;
-        case 50:
-            caption = u"希望お届け日"_s;
-            break;
-        default:
-            break;
-        }
+        caption = editionTraits(editionCode).historyColumn6Caption;
         break;
     case NumberColumn:
-        if (editionCode != 60)
+        if (editionTraits(editionCode).historyNumberShown)
             caption = u"伝票番号"_s;
         break;
     case GoodsColumn:
-        caption = editionCode == 10 ? u"通信欄"_s : u"品名"_s;
+        caption = editionTraits(editionCode).historyGoodsCaption;
         break;
     case UserIdColumn:
         caption = u"利用者ID"_s;
@@ -158,15 +136,16 @@ QString HistoryModel::headerCaption(int column, int editionCode, int sortState)
     return caption;
 }
 
-QString HistoryModel::editionColumnText(int editionCode, const QString &arrivedate, const QString &uriage,
-                                        const QString &daibiki)
+QString HistoryModel::editionColumnText(EditionCode editionCode, const QString &arrivedate,
+                                        const QString &uriage, const QString &daibiki)
 {
+    const QString &column = editionTraits(editionCode).historyColumn6;
     QString text;
-    if (editionCode == 10) {
+    if (column == u"uriage"_s) {
         text = uriage;
-    } else if (editionCode == 30) {
+    } else if (column == u"daibiki"_s) {
         text = daibiki;
-    } else if (editionCode == 20 || editionCode == 40 || editionCode == 50) {
+    } else if (column == u"arrivedate"_s) {
         // Dates are entered without a year in these editions and stored as "/mm/dd": the
         // leading separator goes. A date that does carry a year keeps it whole.
         text = arrivedate.startsWith(u'/') ? arrivedate.mid(1) : arrivedate;
@@ -177,18 +156,18 @@ QString HistoryModel::editionColumnText(int editionCode, const QString &arriveda
     return text;
 }
 
-Qt::Alignment HistoryModel::alignment(int column, int editionCode)
+Qt::Alignment HistoryModel::alignment(int column, EditionCode editionCode)
 {
-    const bool right =
-        (column == EditionColumn && (editionCode == 10 || editionCode == 30 || editionCode == 40)) ||
-        (column == NumberColumn && (editionCode == 10 || editionCode == 40));
+    const EditionTraits &traits = editionTraits(editionCode);
+    const bool right = (column == EditionColumn && traits.historyColumn6RightAligned) ||
+                       (column == NumberColumn && traits.historyNumberRightAligned);
     return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
 }
 
 void HistoryModel::readHistory(const QString &search)
 {
     QString sql = u"SELECT id FROM sender WHERE kind = ?1"_s;
-    QVariantList params = {m_editionCode};
+    QVariantList params = {toInt(m_editionCode)};
     if (search.isEmpty()) {
         sql += orderBy(m_sortState, m_editionCode);
     } else {
@@ -258,7 +237,8 @@ void HistoryModel::loadBlock(int block) const
             cells[TelColumn] = statement.text(6).remove(u"--"_s);
             cells[EditionColumn] =
                 editionColumnText(m_editionCode, statement.text(13), statement.text(7), statement.text(15));
-            cells[NumberColumn] = m_editionCode == 60 ? QString() : statement.text(8);
+            cells[NumberColumn] =
+                editionTraits(m_editionCode).historyNumberShown ? statement.text(8) : QString();
             cells[GoodsColumn] = statement.text(9) + u' ' + statement.text(10) + u' ' + statement.text(11) +
                                  u' ' + statement.text(12);
             cells[UserIdColumn] = statement.text(14);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Edition.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -33,7 +35,7 @@ public:
     static constexpr int kDefaultSortState = 2; // sending date, descending
     static constexpr int kBlockSize = 256;
 
-    HistoryModel(const QString &membersDbPath, int editionCode, QObject *parent = nullptr);
+    HistoryModel(const QString &membersDbPath, EditionCode editionCode, QObject *parent = nullptr);
 
     // Rebuilds the list from the database: every record of this edition in the order of the sort
     // state, or, when search is not empty, the records holding it in any searched column, newest
@@ -47,20 +49,20 @@ public:
     void headerClicked(int column);
     static int nextSortState(int state, int column);
     // The ORDER BY clause of a state ("" when the state gives no ordering).
-    static QString orderBy(int state, int editionCode);
+    static QString orderBy(int state, EditionCode editionCode);
 
     // Header caption of a column with the sort mark.
-    static QString headerCaption(int column, int editionCode, int sortState);
+    static QString headerCaption(int column, EditionCode editionCode, int sortState);
     // The text of column 6 from the row's arrivedate, uriage and daibiki, cleaned.
-    static QString editionColumnText(int editionCode, const QString &arrivedate, const QString &uriage,
-                                     const QString &daibiki);
-    static Qt::Alignment alignment(int column, int editionCode);
+    static QString editionColumnText(EditionCode editionCode, const QString &arrivedate,
+                                     const QString &uriage, const QString &daibiki);
+    static Qt::Alignment alignment(int column, EditionCode editionCode);
 
     // The record ID of a grid row, or an empty text for the empty row.
     QString recordId(int row) const;
     // The IDs of the last read, in display order (the spreadsheet export uses them).
     const QVector<qint64> &recordIds() const { return m_ids; }
-    int editionCode() const { return m_editionCode; }
+    EditionCode editionCode() const { return m_editionCode; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -76,7 +78,7 @@ private:
     void loadBlock(int block) const;
 
     QString m_dbPath;
-    int m_editionCode;
+    EditionCode m_editionCode;
     int m_sortState = kDefaultSortState;
     QVector<qint64> m_ids;
     mutable QHash<int, QVector<RowText>> m_blocks;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Edition.h"
+
 #include <QString>
 
 // Where this run lives: the edition decided from the program's file name, the program folder
@@ -12,7 +14,7 @@ public:
     // folder holding the installation's images, style, conf and databaseXe2.
     AppFolders(const QString &programFileName, const QString &programFolder);
 
-    int editionCode() const { return m_editionCode; }
+    EditionCode editionCode() const { return m_editionCode; }
     QString programFileName() const { return m_programFileName; }
     QString programFolder() const { return m_programFolder; }
     QString workFolder() const { return m_workFolder; }
@@ -30,7 +32,7 @@ public:
     QString settingsFileName(const QString &extension) const;
 
 protected:
-    int m_editionCode;
+    EditionCode m_editionCode;
     QString m_programFileName;
     QString m_programFolder;
     QString m_workFolder;

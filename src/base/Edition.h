@@ -20,7 +20,7 @@ constexpr int toInt(EditionCode code)
 
 struct EditionInfo
 {
-    int code;            // EditionCode: 10, 20, 30, 40, 50 or 60
+    EditionCode code;
     QString programName; // file name without extension, e.g. "miroha_xe2"
     QString title;       // application title (window caption)
     QString iconFile;    // in the program folder's "images"; empty for edition 60
@@ -33,13 +33,13 @@ class Edition
 {
 public:
     // The edition of a program file name (no folder). Only an exact, case-sensitive match of
-    // one of the six names (with ".exe" on Windows) counts; anything else is edition 10.
-    static int codeFromProgramFileName(const QString &fileName);
-    // The profile of an edition code; an unknown code gives edition 10's.
-    static const EditionInfo &info(int code);
+    // one of the six names (with ".exe" on Windows) counts; anything else is edition 10 (Senbaru).
+    static EditionCode codeFromProgramFileName(const QString &fileName);
+    // The names of an edition.
+    static const EditionInfo &info(EditionCode code);
     // All six, in edition order.
     static const QList<EditionInfo> &all();
     // The program file name of an edition as the platform spells it ("dokari_xe2" or
     // "dokari_xe2.exe").
-    static QString programFileName(int code);
+    static QString programFileName(EditionCode code);
 };

@@ -1,6 +1,7 @@
 #include "slip/SlipComposer.h"
 
 #include "base/AppFolders.h"
+#include "base/EditionTraits.h"
 #include "base/TextSplit.h"
 #include "layout/StyleSheet.h"
 #include "store/SqliteDatabase.h"
@@ -35,8 +36,8 @@ struct Era
 
 } // namespace
 
-SlipComposer::SlipComposer(int editionCode, const QString &addressDbPath, const QString &membersDbPath,
-                           const QString &singleSlipPath, StyleSheet &sheet)
+SlipComposer::SlipComposer(EditionCode editionCode, const QString &addressDbPath,
+                           const QString &membersDbPath, const QString &singleSlipPath, StyleSheet &sheet)
     : m_editionCode(editionCode), m_addressDbPath(addressDbPath), m_membersDbPath(membersDbPath),
       m_singleSlipPath(singleSlipPath), m_sheet(sheet)
 {
@@ -135,7 +136,7 @@ void SlipComposer::compose(const QString &recipientId, Source source)
                          u"SELECT companyID, uriage, itemname1, itemname2, itemname3, itemname4, itemname5, "
                          u"arrivedate, timeselect, daibiki, num, kg, charge, hoken "
                          u"FROM memberitem WHERE userid = ? AND kind = ?"_s,
-                         {recipientId, m_editionCode});
+                         {recipientId, toInt(m_editionCode)});
         }
         senderId = recipientId.isEmpty() || m_controls.fixing
                        ? selectedSenderId()
@@ -164,7 +165,7 @@ void SlipComposer::compose(const QString &recipientId, Source source)
         setItem(1 + i, recipientBlock[i]);
 
     const QString tel = m_values.value(SlipValues::RecipientTel);
-    if (m_editionCode == 30) {
+    if (editionTraits(m_editionCode).telephoneInOneItem) {
         setItem(8, SplitDash(tel, 1) + SplitDash(tel, 2) + SplitDash(tel, 3));
         setItem(9, QString());
         setItem(10, QString());
@@ -207,14 +208,14 @@ void SlipComposer::applyFixedAndRemembered()
     }
     for (int i = 0; i < 5; ++i)
         m_remembered.goods[size_t(i)] = m_values.value(SlipValues::Goods1 + i);
-    m_remembered.amount = m_values.value(SlipValues::amountSlot(m_editionCode));
+    m_remembered.amount = m_values.value(editionTraits(m_editionCode).amountSlot);
 }
 
 void SlipComposer::putGoodsAndAmount(const std::array<QString, 5> &goods, const QString &amount)
 {
     for (int i = 0; i < 5; ++i)
         m_values.setValue(SlipValues::Goods1 + i, goods[size_t(i)]);
-    m_values.setValue(SlipValues::amountSlot(m_editionCode), amount);
+    m_values.setValue(editionTraits(m_editionCode).amountSlot, amount);
 }
 
 void SlipComposer::applySequenceGoodsAndAmount()
@@ -223,7 +224,7 @@ void SlipComposer::applySequenceGoodsAndAmount()
         m_values.setValue(SlipValues::Goods4, m_controls.sequencePrefix + QString::number(m_sequenceNumber));
     for (int i = 0; i < 5; ++i)
         setItem(31 + i, m_values.value(SlipValues::Goods1 + i));
-    QString amount = m_values.value(SlipValues::amountSlot(m_editionCode));
+    QString amount = m_values.value(editionTraits(m_editionCode).amountSlot);
     if (m_controls.yenMark)
         amount.prepend(u'\\');
     setItem(41, amount);
@@ -335,29 +336,9 @@ void SlipComposer::clearValueItems()
     writePendingItems();
 }
 
-int SlipComposer::timeBandItem(int editionCode, const QString &band)
+int SlipComposer::timeBandItem(EditionCode editionCode, const QString &band)
 {
-    static const QStringList edition20 = {u"午前中"_s,     u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
-                                          u"18時～20時"_s, u"20時～21時"_s, u"希望しない"_s};
-    static const QStringList edition30 = {u"指定なし"_s,   u"午前中"_s,     u"14時～16時"_s,
-                                          u"16時～18時"_s, u"18時～20時"_s, u"19時～21時"_s};
-    static const QStringList edition50 = {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
-                                          u"18時～20時"_s};
-    const QStringList *bands = nullptr;
-    switch (editionCode) {
-    case 20:
-        bands = &edition20;
-        break;
-    case 30:
-        bands = &edition30;
-        break;
-    case 50:
-        bands = &edition50;
-        break;
-    default:
-        return 0;
-    }
-    const qsizetype index = bands->indexOf(band);
+    const qsizetype index = editionTraits(editionCode).markedTimeBands.indexOf(band);
     return index < 0 ? 0 : 61 + int(index);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Edition.h"
 #include "slip/SlipControls.h"
 #include "slip/SlipValues.h"
 
@@ -33,12 +34,12 @@ public:
         QString amount;
     };
 
-    SlipComposer(int editionCode, const QString &addressDbPath, const QString &membersDbPath,
+    SlipComposer(EditionCode editionCode, const QString &addressDbPath, const QString &membersDbPath,
                  const QString &singleSlipPath, StyleSheet &sheet);
     SlipComposer(const AppFolders &env, StyleSheet &sheet);
     ~SlipComposer();
 
-    int editionCode() const { return m_editionCode; }
+    EditionCode editionCode() const { return m_editionCode; }
     StyleSheet &styleSheet() { return m_sheet; }
     QString singleSlipPath() const { return m_singleSlipPath; }
 
@@ -92,7 +93,7 @@ public:
     QString selectedSenderId() const;
 
     // The data number (61 to 67) that marks a time band in an edition, or 0.
-    static int timeBandItem(int editionCode, const QString &band);
+    static int timeBandItem(EditionCode editionCode, const QString &band);
     // The Japanese era name with the two-digit year within the era ("令和07").
     static QString japaneseEraYear(const QDate &date);
 
@@ -108,7 +109,7 @@ private:
     void putGoodsAndAmount(const std::array<QString, 5> &goods, const QString &amount);
     void applySequenceGoodsAndAmount();
 
-    int m_editionCode;
+    EditionCode m_editionCode;
     QString m_addressDbPath;
     QString m_membersDbPath;
     QString m_singleSlipPath;

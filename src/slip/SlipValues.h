@@ -1,41 +1,16 @@
 #pragma once
 
+#include "base/SlipSlots.h"
+
 #include <QString>
 #include <QStringList>
 
-// The current slip's data: 42 texts in a fixed order (recipient, goods, delivery date and time
-// band, amounts, sender). The history records it, the direct slip editor edits it and the
+// The current slip's data: 42 texts in a fixed order (SlipSlots names them) (recipient, goods, delivery date
+// and time band, amounts, sender). The history records it, the direct slip editor edits it and the
 // single-slip file stores it one slot per line.
-class SlipValues
+class SlipValues : public SlipSlots
 {
 public:
-    static constexpr int SlotCount = 42;
-
-    // Slots that more than one caller names.
-    enum Slot {
-        RecipientId = 7,
-        RecipientName = 8,
-        RecipientZip = 12,
-        RecipientAddress1 = 13,
-        RecipientAddress2 = 14,
-        RecipientTel = 15,
-        AmountPayment = 16, // the amount of the payment-in slip edition
-        Goods1 = 17,        // goods lines 1 to 5 are slots 17 to 21
-        Goods4 = 20,
-        DeliveryDate = 22,
-        TimeBand = 23,
-        AmountCod = 25, // the amount of every other edition
-        Parcels = 26,
-        Insured = 29,
-        SenderName = 32,
-        SenderZip = 33,
-        SenderAddress = 34,
-        SenderBuilding = 35,
-        SenderTel = 36,
-        SenderAccount1 = 38, // account number parts 1 to 3 are slots 38 to 40
-        RecipientAddress3 = 41,
-    };
-
     SlipValues() = default;
     explicit SlipValues(const QStringList &texts) : m_slots(texts) {}
 
@@ -51,9 +26,6 @@ public:
     void padToSlotCount();
     // 42 empty slots.
     void reset();
-
-    // The amount slot of an edition: 16 for the payment-in slip (10), 25 for every other.
-    static int amountSlot(int editionCode) { return editionCode == 10 ? AmountPayment : AmountCod; }
 
     // The single-slip file: one slot per line, code page 932 (a byte-order mark is honoured).
     // A missing file gives 42 empty slots and true; a shorter file is padded to 42 and lines

@@ -1,5 +1,6 @@
 #include "store/HistoryRecord.h"
 
+#include "base/EditionTraits.h"
 #include "base/TextSplit.h"
 #include "store/DatabaseHelpers.h"
 #include "store/HistoryWriter.h"
@@ -7,24 +8,14 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The amount column of an edition: the cash-on-delivery amount in edition 30.
-QString amountColumn(int editionCode)
-{
-    return editionCode == 30 ? u"daibiki"_s : u"uriage"_s;
-}
-
-} // namespace
-
-bool HistoryRecord::load(const QString &membersDbPath, const QString &id, int editionCode)
+bool HistoryRecord::load(const QString &membersDbPath, const QString &id, EditionCode editionCode)
 {
     *this = HistoryRecord();
     SqliteDatabase db(membersDbPath);
     const QList<QStringList> rows = db.rows(
         u"SELECT number, userid, namae1, zipcode, address1, address2, address3, tel, itemname1, itemname2, "
         u"itemname3, itemname4, itemname5, arrivedate, timeselect, num, "_s +
-            amountColumn(editionCode) +
+            editionTraits(editionCode).amountColumn +
             u", kg, hoken, snamae1, szipcode, saddress1, saddress2, stel, snumber1, snumber2, snumber3 "
             u"FROM sender WHERE ID = ?"_s,
         {id});
@@ -80,7 +71,7 @@ QString HistoryRecord::lengthProblem() const
     return {};
 }
 
-bool HistoryRecord::save(const QString &membersDbPath, const QString &id, int editionCode) const
+bool HistoryRecord::save(const QString &membersDbPath, const QString &id, EditionCode editionCode) const
 {
     const QVariantList params = {
         number,      namae,    zipcode,    address[0], address[1], address[2], tel,
@@ -94,7 +85,7 @@ bool HistoryRecord::save(const QString &membersDbPath, const QString &id, int ed
                 u"address3 = ?, "
                 u"tel = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, itemname4 = ?, itemname5 = ?, "
                 u"arrivedate = ?, num = ?, timeselect = ?, "_s +
-                    amountColumn(editionCode) +
+                    editionTraits(editionCode).amountColumn +
                     u" = ?, kg = ?, hoken = ?, snamae1 = ?, szipcode = ?, saddress1 = ?, saddress2 = ?, stel "
                     u"= ?, "
                     u"snumber1 = ?, snumber2 = ?, snumber3 = ? WHERE ID = ?"_s,

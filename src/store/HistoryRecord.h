@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Edition.h"
+
 #include <QString>
 
 // One sending-history row as the history record editor shows and saves it. Plain code: the
@@ -27,13 +29,13 @@ struct HistoryRecord
 
     // Reads the row of this ID; false when there is none (the record stays empty). Database
     // errors throw DatabaseError.
-    bool load(const QString &membersDbPath, const QString &id, int editionCode);
+    bool load(const QString &membersDbPath, const QString &id, EditionCode editionCode);
     // The first value over its limit as the text shown under "確認" (message, line break,
     // value), or an empty text.
     QString lengthProblem() const;
     // One update of the row with bound values; false when the statement failed or no row has
     // this ID.
-    bool save(const QString &membersDbPath, const QString &id, int editionCode) const;
+    bool save(const QString &membersDbPath, const QString &id, EditionCode editionCode) const;
     // Deletes the row; false when the statement failed.
     static bool remove(const QString &membersDbPath, const QString &id);
 };

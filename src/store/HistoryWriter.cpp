@@ -1,5 +1,7 @@
 #include "store/HistoryWriter.h"
 
+#include "base/EditionTraits.h"
+#include "base/SlipSlots.h"
 #include "base/TextSplit.h"
 #include "store/DatabaseHelpers.h"
 #include "store/SqliteDatabase.h"
@@ -19,17 +21,17 @@ struct LengthRule
 
 // Checked in this order; the first value over its limit is the one reported.
 const LengthRule kLengthRules[] = {
-    {8, 20, u"[保存できませんでした]氏名が長すぎます。"},
-    {12, 7, u"[保存できませんでした]郵便番号が長すぎます。"},
-    {13, 80, u"[保存できませんでした]住所1が長すぎます。"},
-    {14, 80, u"[保存できませんでした]住所2が長すぎます。"},
-    {41, 80, u"[保存できませんでした]住所3が長すぎます。"},
-    {15, 15, u"[保存できませんでした]電話番号が長すぎます。"},
-    {17, 80, u"[保存できませんでした]商品分類1が長すぎます。"},
-    {18, 80, u"[保存できませんでした]商品分類2が長すぎます。"},
-    {19, 80, u"[保存できませんでした]商品分類3が長すぎます。"},
-    {20, 80, u"[保存できませんでした]商品分類4が長すぎます。"},
-    {21, 80, u"[保存できませんでした]商品分類5が長すぎます。"},
+    {SlipSlots::RecipientName, 20, u"[保存できませんでした]氏名が長すぎます。"},
+    {SlipSlots::RecipientZip, 7, u"[保存できませんでした]郵便番号が長すぎます。"},
+    {SlipSlots::RecipientAddress1, 80, u"[保存できませんでした]住所1が長すぎます。"},
+    {SlipSlots::RecipientAddress2, 80, u"[保存できませんでした]住所2が長すぎます。"},
+    {SlipSlots::RecipientAddress3, 80, u"[保存できませんでした]住所3が長すぎます。"},
+    {SlipSlots::RecipientTel, 15, u"[保存できませんでした]電話番号が長すぎます。"},
+    {SlipSlots::Goods1, 80, u"[保存できませんでした]商品分類1が長すぎます。"},
+    {SlipSlots::Goods2, 80, u"[保存できませんでした]商品分類2が長すぎます。"},
+    {SlipSlots::Goods3, 80, u"[保存できませんでした]商品分類3が長すぎます。"},
+    {SlipSlots::Goods4, 80, u"[保存できませんでした]商品分類4が長すぎます。"},
+    {SlipSlots::Goods5, 80, u"[保存できませんでした]商品分類5が長すぎます。"},
 };
 
 } // namespace
@@ -60,7 +62,7 @@ QString HistoryWriter::lengthProblem(const QStringList &slipValues)
     return {};
 }
 
-HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, int editionCode,
+HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, EditionCode editionCode,
                                                const QDate &sendingDate, const QString &membersDbPath)
 {
     HistoryWriteResult result;
@@ -71,45 +73,52 @@ HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, in
     // Every value is text without line breaks; an empty value is an empty text, never NULL.
     const auto slot = [&slipValues](int n) { return QVariant(StripNewlines(slipValues.value(n))); };
     const QVariant empty(QString(u""_s));
+    const EditionTraits &traits = editionTraits(editionCode);
+    // The amount is recorded in its own column only by the editions that print one.
+    const auto amount = [&](const char16_t *column) {
+        return traits.historyRecordsAmount && traits.amountColumn == QStringView(column)
+                   ? slot(traits.amountSlot)
+                   : empty;
+    };
     const QVariantList params = {
         empty,                                           // orderid
         QVariant(sendingDate.toString(u"yyyy-MM-dd"_s)), // senderdate
-        QVariant(QString::number(editionCode)),          // kind
-        slot(7),                                         // userid
-        slot(8),                                         // namae1
-        empty,
-        empty,
-        empty,    // furigana1, namae2, furigana2
-        slot(12), // zipcode
-        slot(13),
-        slot(14),
-        slot(41),                             // address1..3
-        slot(15),                             // tel
-        editionCode == 10 ? slot(16) : empty, // uriage
-        slot(17),
-        slot(18),
-        slot(19),
-        slot(20),
-        slot(21),                             // itemname1..5
-        slot(22),                             // arrivedate
-        slot(23),                             // timeselect
-        empty,                                // number: entered later by hand
-        editionCode == 30 ? slot(25) : empty, // daibiki
-        slot(26),
-        slot(27),
-        slot(28),
-        slot(29), // num, kg, charge, hoken
-        empty,    // notes
-        slot(32),
-        slot(33),
-        slot(34),
-        slot(35),
-        slot(36), // snamae1, szipcode, saddress1, saddress2, stel
-        empty,    // sfax
-        slot(38),
-        slot(39),
-        slot(40), // snumber1..3
-        empty,    // paynotes
+        QVariant(QString::number(toInt(editionCode))),   // kind
+        slot(SlipSlots::RecipientId),                    // userid
+        slot(SlipSlots::RecipientName),                  // namae1
+        empty,                                           // furigana1
+        empty,                                           // namae2
+        empty,                                           // furigana2
+        slot(SlipSlots::RecipientZip),                   // zipcode
+        slot(SlipSlots::RecipientAddress1),              // address1
+        slot(SlipSlots::RecipientAddress2),              // address2
+        slot(SlipSlots::RecipientAddress3),              // address3
+        slot(SlipSlots::RecipientTel),                   // tel
+        amount(u"uriage"),                               // uriage
+        slot(SlipSlots::Goods1),                         // itemname1
+        slot(SlipSlots::Goods2),                         // itemname2
+        slot(SlipSlots::Goods3),                         // itemname3
+        slot(SlipSlots::Goods4),                         // itemname4
+        slot(SlipSlots::Goods5),                         // itemname5
+        slot(SlipSlots::DeliveryDate),                   // arrivedate
+        slot(SlipSlots::TimeBand),                       // timeselect
+        empty,                                           // number: entered later by hand
+        amount(u"daibiki"),                              // daibiki
+        slot(SlipSlots::Parcels),                        // num
+        slot(SlipSlots::Weight),                         // kg
+        slot(SlipSlots::Charge),                         // charge
+        slot(SlipSlots::Insured),                        // hoken
+        empty,                                           // notes
+        slot(SlipSlots::SenderName),                     // snamae1
+        slot(SlipSlots::SenderZip),                      // szipcode
+        slot(SlipSlots::SenderAddress),                  // saddress1
+        slot(SlipSlots::SenderBuilding),                 // saddress2
+        slot(SlipSlots::SenderTel),                      // stel
+        empty,                                           // sfax
+        slot(SlipSlots::SenderAccount1),                 // snumber1
+        slot(SlipSlots::SenderAccount2),                 // snumber2
+        slot(SlipSlots::SenderAccount3),                 // snumber3
+        empty,                                           // paynotes
     };
     static const QString sql =
         u"INSERT INTO sender (orderid, senderdate, kind, userid, namae1, furigana1, namae2, "
@@ -133,10 +142,10 @@ HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, in
 }
 
 HistoryWriteResult HistoryWriter::recordShownSlip(QStringList slipValues, bool printSettingsPageShown,
-                                                  int editionCode, const QDate &sendingDate,
+                                                  EditionCode editionCode, const QDate &sendingDate,
                                                   const QString &membersDbPath)
 {
-    if (printSettingsPageShown && slipValues.size() > 7)
-        slipValues[7].clear();
+    if (printSettingsPageShown && slipValues.size() > SlipSlots::RecipientId)
+        slipValues[SlipSlots::RecipientId].clear();
     return writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Edition.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,14 +35,14 @@ public:
 
     // Stores slipValues (the 42 slots of the slip) as one history row of editionCode, stamped
     // with sendingDate. Nothing is written when a value is too long or the insert fails.
-    static HistoryWriteResult writeHistory(const QStringList &slipValues, int editionCode,
+    static HistoryWriteResult writeHistory(const QStringList &slipValues, EditionCode editionCode,
                                            const QDate &sendingDate, const QString &membersDbPath);
 
     // The command "履歴を書き込む": records the slip shown without printing it. When the print
     // settings page is shown the slip belongs to no recipient, so the record carries no
     // recipient id. The caller's slip values are left as they are.
     static HistoryWriteResult recordShownSlip(QStringList slipValues, bool printSettingsPageShown,
-                                              int editionCode, const QDate &sendingDate,
+                                              EditionCode editionCode, const QDate &sendingDate,
                                               const QString &membersDbPath);
 
     static QString recordedMessage() { return QStringLiteral("送信記録を登録しました"); }

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-bool HistoryRecording::writeHistory(QWidget *owner, const QStringList &slipValues, int editionCode,
+bool HistoryRecording::writeHistory(QWidget *owner, const QStringList &slipValues, EditionCode editionCode,
                                     const QDate &sendingDate, const QString &membersDbPath)
 {
     const HistoryWriteResult result =
@@ -16,8 +16,8 @@ bool HistoryRecording::writeHistory(QWidget *owner, const QStringList &slipValue
 }
 
 bool HistoryRecording::recordShownSlip(QWidget *owner, const QStringList &slipValues,
-                                       bool printSettingsPageShown, int editionCode, const QDate &sendingDate,
-                                       const QString &membersDbPath)
+                                       bool printSettingsPageShown, EditionCode editionCode,
+                                       const QDate &sendingDate, const QString &membersDbPath)
 {
     const HistoryWriteResult result = HistoryWriter::recordShownSlip(slipValues, printSettingsPageShown,
                                                                      editionCode, sendingDate, membersDbPath);

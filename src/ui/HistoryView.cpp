@@ -24,7 +24,7 @@ const int kColumnWidths[] = {10, 35, 84, 182, 268, 81, 104, 93, 291, 64};
 
 HistoryView::HistoryView(const AppEnvironment &environment, QWidget *parent) : QWidget(parent)
 {
-    const int edition = environment.editionCode();
+    const EditionCode edition = environment.editionCode();
     m_model = new HistoryModel(environment.membersDbPath(), edition, this);
 
     auto *layout = new QVBoxLayout(this);

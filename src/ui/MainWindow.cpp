@@ -322,7 +322,7 @@ bool MainWindow::prepare(QString *error)
     return true;
 }
 
-void MainWindow::applyEditionProfile(int code)
+void MainWindow::applyEditionProfile(EditionCode code)
 {
     m_profile = EditionProfile::forEdition(code);
     const EditionInfo &edition = Edition::info(code);
@@ -725,7 +725,7 @@ void MainWindow::redrawPreview()
 QString MainWindow::editionWord() const
 {
     // "miroha" for miroha_xe2; edition 60 has no pages of its own.
-    if (m_env.editionCode() == 60)
+    if (m_env.editionCode() == EditionCode::Izumaro)
         return QString();
     QString word = Edition::info(m_env.editionCode()).programName;
     word.chop(4);

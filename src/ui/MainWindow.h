@@ -43,7 +43,7 @@ public:
     // First showing, in its fixed order. False when the databases are unusable.
     bool start(QString *error);
     // Applies the edition profile to the controls (once, from prepare).
-    void applyEditionProfile(int code);
+    void applyEditionProfile(EditionCode code);
 
     const AppEnvironment &environment() const { return m_env; }
     const EditionProfile &profile() const { return m_profile; }

@@ -21,44 +21,51 @@ private slots:
 
 void TestEditionProfile::captions_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("caption"); // empty: as designed
 
-    QTest::newRow("10 sender") << 10 << u"companylist"_s << u"加入者名"_s;
-    QTest::newRow("20 sender") << 20 << u"companylist"_s << u"ご依頼主"_s;
-    QTest::newRow("50 sender") << 50 << u"companylist"_s << u"荷送人"_s;
-    QTest::newRow("10 edit button") << 10 << u"Button1"_s << u"払込取扱票編集"_s;
-    QTest::newRow("10 N25 last wins") << 10 << u"N25"_s << u"払込取扱票編集"_s;
-    QTest::newRow("60 N25 common") << 60 << u"N25"_s << u"送り状編集"_s;
-    QTest::newRow("60 N43 common") << 60 << u"N43"_s << u"選択中のお届け先を修正"_s;
-    QTest::newRow("60 designed sender") << 60 << u"companylist"_s << QString();
-    QTest::newRow("60 designed tab") << 60 << u"TabSheet2"_s << QString();
-    QTest::newRow("10 tab") << 10 << u"TabSheet2"_s << u"ご依頼人リスト"_s;
-    QTest::newRow("40 N13") << 40 << u"N13"_s << u"お届け先リスト(&C)"_s;
-    QTest::newRow("10 N27") << 10 << u"N27"_s << u"ご依頼人リスト"_s;
-    QTest::newRow("10 preview edit") << 10 << u"ActionPreviewEdit"_s << u"選択中のご依頼人を払込取扱票編集"_s;
-    QTest::newRow("30 preview edit") << 30 << u"ActionPreviewEdit"_s << u"選択中のお届け先を送り状編集"_s;
-    QTest::newRow("10 delete") << 10 << u"Actionrenzokudelete"_s << u"チェックを入れたご依頼人を削除"_s;
-    QTest::newRow("20 delete") << 20 << u"Actionrenzokudelete"_s << u"チェックを入れたお届け先を削除"_s;
-    QTest::newRow("10 receipt side") << 10 << u"CategoryPanel3"_s << u"受領証側"_s;
-    QTest::newRow("10 fix box") << 10 << u"CheckBox3"_s << u"加入者名・通信欄・金額を固定する"_s;
-    QTest::newRow("30 fix box") << 30 << u"CheckBox3"_s << u"ご依頼主・品名・代金引換額を固定する"_s;
-    QTest::newRow("10 text list designed") << 10 << u"N21"_s << QString();
-    QTest::newRow("20 text list") << 20 << u"SpeedButton4"_s << u"品名リスト"_s;
-    QTest::newRow("20 item group") << 20 << u"GroupBox9"_s << u"品名等"_s;
-    QTest::newRow("30 item group") << 30 << u"GroupBox9"_s << u"品名"_s;
-    QTest::newRow("40 item group") << 40 << u"GroupBox9"_s << u"品名等"_s;
-    QTest::newRow("50 item group") << 50 << u"GroupBox9"_s << u"品名"_s;
-    QTest::newRow("30 amount") << 30 << u"Label15"_s << u"代金引換額:"_s;
-    QTest::newRow("20 amount designed") << 20 << u"Label15"_s << QString();
-    QTest::newRow("20 item label") << 20 << u"Label2"_s << u"品名4"_s;
-    QTest::newRow("10 exchange") << 10 << u"N46"_s << u"チェックを入れたご依頼人の通信欄を入れ替える"_s;
+    QTest::newRow("10 sender") << EditionCode::Senbaru << u"companylist"_s << u"加入者名"_s;
+    QTest::newRow("20 sender") << EditionCode::Miroha << u"companylist"_s << u"ご依頼主"_s;
+    QTest::newRow("50 sender") << EditionCode::Wanoke << u"companylist"_s << u"荷送人"_s;
+    QTest::newRow("10 edit button") << EditionCode::Senbaru << u"Button1"_s << u"払込取扱票編集"_s;
+    QTest::newRow("10 N25 last wins") << EditionCode::Senbaru << u"N25"_s << u"払込取扱票編集"_s;
+    QTest::newRow("60 N25 common") << EditionCode::Izumaro << u"N25"_s << u"送り状編集"_s;
+    QTest::newRow("60 N43 common") << EditionCode::Izumaro << u"N43"_s << u"選択中のお届け先を修正"_s;
+    QTest::newRow("60 designed sender") << EditionCode::Izumaro << u"companylist"_s << QString();
+    QTest::newRow("60 designed tab") << EditionCode::Izumaro << u"TabSheet2"_s << QString();
+    QTest::newRow("10 tab") << EditionCode::Senbaru << u"TabSheet2"_s << u"ご依頼人リスト"_s;
+    QTest::newRow("40 N13") << EditionCode::Tegiru << u"N13"_s << u"お届け先リスト(&C)"_s;
+    QTest::newRow("10 N27") << EditionCode::Senbaru << u"N27"_s << u"ご依頼人リスト"_s;
+    QTest::newRow("10 preview edit") << EditionCode::Senbaru << u"ActionPreviewEdit"_s
+                                     << u"選択中のご依頼人を払込取扱票編集"_s;
+    QTest::newRow("30 preview edit") << EditionCode::Dokari << u"ActionPreviewEdit"_s
+                                     << u"選択中のお届け先を送り状編集"_s;
+    QTest::newRow("10 delete") << EditionCode::Senbaru << u"Actionrenzokudelete"_s
+                               << u"チェックを入れたご依頼人を削除"_s;
+    QTest::newRow("20 delete") << EditionCode::Miroha << u"Actionrenzokudelete"_s
+                               << u"チェックを入れたお届け先を削除"_s;
+    QTest::newRow("10 receipt side") << EditionCode::Senbaru << u"CategoryPanel3"_s << u"受領証側"_s;
+    QTest::newRow("10 fix box") << EditionCode::Senbaru << u"CheckBox3"_s
+                                << u"加入者名・通信欄・金額を固定する"_s;
+    QTest::newRow("30 fix box") << EditionCode::Dokari << u"CheckBox3"_s
+                                << u"ご依頼主・品名・代金引換額を固定する"_s;
+    QTest::newRow("10 text list designed") << EditionCode::Senbaru << u"N21"_s << QString();
+    QTest::newRow("20 text list") << EditionCode::Miroha << u"SpeedButton4"_s << u"品名リスト"_s;
+    QTest::newRow("20 item group") << EditionCode::Miroha << u"GroupBox9"_s << u"品名等"_s;
+    QTest::newRow("30 item group") << EditionCode::Dokari << u"GroupBox9"_s << u"品名"_s;
+    QTest::newRow("40 item group") << EditionCode::Tegiru << u"GroupBox9"_s << u"品名等"_s;
+    QTest::newRow("50 item group") << EditionCode::Wanoke << u"GroupBox9"_s << u"品名"_s;
+    QTest::newRow("30 amount") << EditionCode::Dokari << u"Label15"_s << u"代金引換額:"_s;
+    QTest::newRow("20 amount designed") << EditionCode::Miroha << u"Label15"_s << QString();
+    QTest::newRow("20 item label") << EditionCode::Miroha << u"Label2"_s << u"品名4"_s;
+    QTest::newRow("10 exchange") << EditionCode::Senbaru << u"N46"_s
+                                 << u"チェックを入れたご依頼人の通信欄を入れ替える"_s;
 }
 
 void TestEditionProfile::captions()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, control);
     QFETCH(QString, caption);
     QCOMPARE(EditionProfile::forEdition(edition).captionOf(control), caption);
@@ -66,43 +73,44 @@ void TestEditionProfile::captions()
 
 void TestEditionProfile::itemButtons_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("20 btn7") << 20 << u"btn7"_s << u"TEL1"_s << 8 << true;
-    QTest::newRow("30 btn7") << 30 << u"btn7"_s << u"TEL"_s << 8 << true;
-    QTest::newRow("30 btn8 hidden") << 30 << u"btn8"_s << u"TEL2"_s << 9 << false;
-    QTest::newRow("btn10 hidden") << 40 << u"btn10"_s << QString() << 0 << false;
-    QTest::newRow("10 sbtn1") << 10 << u"sbtn1"_s << u"郵便番号1"_s << 101 << true;
-    QTest::newRow("10 account 1") << 10 << u"sbtn7"_s << u"口座番号1"_s << 151 << true;
-    QTest::newRow("10 account 3") << 10 << u"sbtn9"_s << u"口座番号3"_s << 153 << true;
-    QTest::newRow("10 sbtn10") << 10 << u"sbtn10"_s << u"加入者名"_s << 116 << true;
-    QTest::newRow("10 sbtn11") << 10 << u"sbtn11"_s << u"金額"_s << 41 << true;
-    QTest::newRow("20 sbtn5") << 20 << u"sbtn5"_s << u"氏名"_s << 16 << true;
-    QTest::newRow("30 sbtn9 hidden") << 30 << u"sbtn9"_s << QString() << 0 << false;
-    QTest::newRow("40 pieces") << 40 << u"sbtn9"_s << u"個数"_s << 70 << true;
-    QTest::newRow("10 gbtn1") << 10 << u"gbtn1"_s << u"通信欄1"_s << 31 << true;
-    QTest::newRow("20 gbtn4 ideographic") << 20 << u"gbtn4"_s << u"品\u3000名4"_s << 34 << true;
-    QTest::newRow("30 gbtn4 plain space") << 30 << u"gbtn4"_s << u"品 名4"_s << 34 << true;
-    QTest::newRow("10 gbtn10") << 10 << u"gbtn10"_s << u"金額"_s << 141 << true;
-    QTest::newRow("10 gbtn11") << 10 << u"gbtn11"_s << QString() << 0 << false;
-    QTest::newRow("20 gbtn13") << 20 << u"gbtn13"_s << u"希望なし"_s << 67 << true;
-    QTest::newRow("30 gbtn7") << 30 << u"gbtn7"_s << u"引換金"_s << 41 << true;
-    QTest::newRow("30 gbtn13") << 30 << u"gbtn13"_s << u"19～21時"_s << 66 << true;
-    QTest::newRow("40 gbtn5") << 40 << u"gbtn5"_s << u"予定月"_s << 22 << true;
-    QTest::newRow("40 gbtn7") << 40 << u"gbtn7"_s << u"保険金"_s << 71 << true;
-    QTest::newRow("40 gbtn8") << 40 << u"gbtn8"_s << QString() << 0 << false;
-    QTest::newRow("50 gbtn7") << 50 << u"gbtn7"_s << u"10時～12時"_s << 61 << true;
-    QTest::newRow("50 year") << 50 << u"gbtn12"_s << u"日付年"_s << 121 << true;
-    QTest::newRow("50 day") << 50 << u"gbtn14"_s << u"日付日"_s << 123 << true;
+    QTest::newRow("20 btn7") << EditionCode::Miroha << u"btn7"_s << u"TEL1"_s << 8 << true;
+    QTest::newRow("30 btn7") << EditionCode::Dokari << u"btn7"_s << u"TEL"_s << 8 << true;
+    QTest::newRow("30 btn8 hidden") << EditionCode::Dokari << u"btn8"_s << u"TEL2"_s << 9 << false;
+    QTest::newRow("btn10 hidden") << EditionCode::Tegiru << u"btn10"_s << QString() << 0 << false;
+    QTest::newRow("10 sbtn1") << EditionCode::Senbaru << u"sbtn1"_s << u"郵便番号1"_s << 101 << true;
+    QTest::newRow("10 account 1") << EditionCode::Senbaru << u"sbtn7"_s << u"口座番号1"_s << 151 << true;
+    QTest::newRow("10 account 3") << EditionCode::Senbaru << u"sbtn9"_s << u"口座番号3"_s << 153 << true;
+    QTest::newRow("10 sbtn10") << EditionCode::Senbaru << u"sbtn10"_s << u"加入者名"_s << 116 << true;
+    QTest::newRow("10 sbtn11") << EditionCode::Senbaru << u"sbtn11"_s << u"金額"_s << 41 << true;
+    QTest::newRow("20 sbtn5") << EditionCode::Miroha << u"sbtn5"_s << u"氏名"_s << 16 << true;
+    QTest::newRow("30 sbtn9 hidden") << EditionCode::Dokari << u"sbtn9"_s << QString() << 0 << false;
+    QTest::newRow("40 pieces") << EditionCode::Tegiru << u"sbtn9"_s << u"個数"_s << 70 << true;
+    QTest::newRow("10 gbtn1") << EditionCode::Senbaru << u"gbtn1"_s << u"通信欄1"_s << 31 << true;
+    QTest::newRow("20 gbtn4 ideographic")
+        << EditionCode::Miroha << u"gbtn4"_s << u"品\u3000名4"_s << 34 << true;
+    QTest::newRow("30 gbtn4 plain space") << EditionCode::Dokari << u"gbtn4"_s << u"品 名4"_s << 34 << true;
+    QTest::newRow("10 gbtn10") << EditionCode::Senbaru << u"gbtn10"_s << u"金額"_s << 141 << true;
+    QTest::newRow("10 gbtn11") << EditionCode::Senbaru << u"gbtn11"_s << QString() << 0 << false;
+    QTest::newRow("20 gbtn13") << EditionCode::Miroha << u"gbtn13"_s << u"希望なし"_s << 67 << true;
+    QTest::newRow("30 gbtn7") << EditionCode::Dokari << u"gbtn7"_s << u"引換金"_s << 41 << true;
+    QTest::newRow("30 gbtn13") << EditionCode::Dokari << u"gbtn13"_s << u"19～21時"_s << 66 << true;
+    QTest::newRow("40 gbtn5") << EditionCode::Tegiru << u"gbtn5"_s << u"予定月"_s << 22 << true;
+    QTest::newRow("40 gbtn7") << EditionCode::Tegiru << u"gbtn7"_s << u"保険金"_s << 71 << true;
+    QTest::newRow("40 gbtn8") << EditionCode::Tegiru << u"gbtn8"_s << QString() << 0 << false;
+    QTest::newRow("50 gbtn7") << EditionCode::Wanoke << u"gbtn7"_s << u"10時～12時"_s << 61 << true;
+    QTest::newRow("50 year") << EditionCode::Wanoke << u"gbtn12"_s << u"日付年"_s << 121 << true;
+    QTest::newRow("50 day") << EditionCode::Wanoke << u"gbtn14"_s << u"日付日"_s << 123 << true;
 }
 
 void TestEditionProfile::itemButtons()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, button);
     QFETCH(QString, caption);
     QFETCH(int, number);
@@ -118,24 +126,24 @@ void TestEditionProfile::itemButtons()
 
 void TestEditionProfile::visibility_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("10 fifth item") << 10 << u"fixitem5"_s << true;
-    QTest::newRow("20 fifth item") << 20 << u"fixitem5"_s << false;
-    QTest::newRow("30 amount") << 30 << u"fixkingaku"_s << true;
-    QTest::newRow("40 amount") << 40 << u"fixkingaku"_s << false;
-    QTest::newRow("10 yen") << 10 << u"CheckBox4"_s << true;
-    QTest::newRow("50 yen") << 50 << u"CheckBox4"_s << false;
-    QTest::newRow("50 print date") << 50 << u"DateTimePicker1"_s << true;
-    QTest::newRow("20 print date") << 20 << u"DateTimePicker1"_s << false;
-    QTest::newRow("50 bevel") << 50 << u"Bevel3"_s << true;
-    QTest::newRow("10 paper kind") << 10 << u"RadioGroup2"_s << false;
+    QTest::newRow("10 fifth item") << EditionCode::Senbaru << u"fixitem5"_s << true;
+    QTest::newRow("20 fifth item") << EditionCode::Miroha << u"fixitem5"_s << false;
+    QTest::newRow("30 amount") << EditionCode::Dokari << u"fixkingaku"_s << true;
+    QTest::newRow("40 amount") << EditionCode::Tegiru << u"fixkingaku"_s << false;
+    QTest::newRow("10 yen") << EditionCode::Senbaru << u"CheckBox4"_s << true;
+    QTest::newRow("50 yen") << EditionCode::Wanoke << u"CheckBox4"_s << false;
+    QTest::newRow("50 print date") << EditionCode::Wanoke << u"DateTimePicker1"_s << true;
+    QTest::newRow("20 print date") << EditionCode::Miroha << u"DateTimePicker1"_s << false;
+    QTest::newRow("50 bevel") << EditionCode::Wanoke << u"Bevel3"_s << true;
+    QTest::newRow("10 paper kind") << EditionCode::Senbaru << u"RadioGroup2"_s << false;
 }
 
 void TestEditionProfile::visibility()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, control);
     QFETCH(bool, visible);
     const EditionProfile profile = EditionProfile::forEdition(edition);
@@ -151,18 +159,19 @@ void TestEditionProfile::visibility()
 
 void TestEditionProfile::commonSettingsComeFirst()
 {
-    const EditionProfile none = EditionProfile::forEdition(60);
+    const EditionProfile none = EditionProfile::forEdition(EditionCode::Izumaro);
     QVERIFY(!none.hasProfile);
     QCOMPARE(none.captions.size(), 2);
     QVERIFY(none.buttons.isEmpty());
     QCOMPARE(EditionProfile::historyToRecipientCaption(u"ご依頼人"_s), u"履歴からご依頼人登録"_s);
-    QVERIFY(EditionProfile::forEdition(50).clearYenMark);
-    QVERIFY(!EditionProfile::forEdition(30).clearYenMark);
+    QVERIFY(EditionProfile::forEdition(EditionCode::Wanoke).clearYenMark);
+    QVERIFY(!EditionProfile::forEdition(EditionCode::Dokari).clearYenMark);
 }
 
 void TestEditionProfile::everyEditionHasAllButtons()
 {
-    for (int edition : {10, 20, 30, 40, 50}) {
+    for (EditionCode edition : {EditionCode::Senbaru, EditionCode::Miroha, EditionCode::Dokari,
+                                EditionCode::Tegiru, EditionCode::Wanoke}) {
         const EditionProfile p = EditionProfile::forEdition(edition);
         QCOMPARE(p.buttons.size(), 10 + 11 + 14);
         QSet<int> numbers;

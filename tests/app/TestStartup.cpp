@@ -82,27 +82,28 @@ QString TestStartup::makeProgramFolder(bool withZip)
 void TestStartup::editionFromProgramName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<EditionCode>("code");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("senbaru") << u"senbaru_xe2"_s << 10 << u"senbaru_xe2"_s;
-    QTest::newRow("miroha") << u"miroha_xe2"_s << 20 << u"miroha_xe2"_s;
-    QTest::newRow("dokari") << u"dokari_xe2"_s << 30 << u"dokari_xe2"_s;
-    QTest::newRow("tegiru") << u"tegiru_xe2"_s << 40 << u"tegiru_xe2"_s;
-    QTest::newRow("wanoke") << u"wanoke_xe2"_s << 50 << u"wanoke_xe2"_s;
-    QTest::newRow("izumaro") << u"izumaro_xe2"_s << 60 << u"izumaro_xe2"_s;
-    QTest::newRow("capital letter") << u"Dokari_xe2"_s << 10 << u"senbaru_xe2"_s;
-    QTest::newRow("other name") << u"ombaro"_s << 10 << u"senbaru_xe2"_s;
+    QTest::newRow("senbaru") << u"senbaru_xe2"_s << EditionCode::Senbaru << u"senbaru_xe2"_s;
+    QTest::newRow("miroha") << u"miroha_xe2"_s << EditionCode::Miroha << u"miroha_xe2"_s;
+    QTest::newRow("dokari") << u"dokari_xe2"_s << EditionCode::Dokari << u"dokari_xe2"_s;
+    QTest::newRow("tegiru") << u"tegiru_xe2"_s << EditionCode::Tegiru << u"tegiru_xe2"_s;
+    QTest::newRow("wanoke") << u"wanoke_xe2"_s << EditionCode::Wanoke << u"wanoke_xe2"_s;
+    QTest::newRow("izumaro") << u"izumaro_xe2"_s << EditionCode::Izumaro << u"izumaro_xe2"_s;
+    QTest::newRow("capital letter") << u"Dokari_xe2"_s << EditionCode::Senbaru << u"senbaru_xe2"_s;
+    QTest::newRow("other name") << u"ombaro"_s << EditionCode::Senbaru << u"senbaru_xe2"_s;
 #ifdef Q_OS_WIN
-    QTest::newRow("with exe") << u"wanoke_xe2.exe"_s << 50 << u"wanoke_xe2"_s;
+    QTest::newRow("with exe") << u"wanoke_xe2.exe"_s << EditionCode::Wanoke << u"wanoke_xe2"_s;
 #else
-    QTest::newRow("exe is another name here") << u"wanoke_xe2.exe"_s << 10 << u"senbaru_xe2"_s;
+    QTest::newRow("exe is another name here")
+        << u"wanoke_xe2.exe"_s << EditionCode::Senbaru << u"senbaru_xe2"_s;
 #endif
 }
 
 void TestStartup::editionFromProgramName()
 {
     QFETCH(QString, name);
-    QFETCH(int, code);
+    QFETCH(EditionCode, code);
     QFETCH(QString, folder);
     QCOMPARE(Edition::codeFromProgramFileName(name), code);
     const AppEnvironment env(name, m_dir->path());
@@ -281,16 +282,16 @@ void TestStartup::damagedDatabaseIsReportedAndLeftAlone()
 void TestStartup::checkReportsEachEdition_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<EditionCode>("code");
     for (const EditionInfo &edition : Edition::all())
         QTest::newRow(qPrintable(edition.programName)) << edition.programName << edition.code;
-    QTest::newRow("Dokari_xe2") << u"Dokari_xe2"_s << 10;
+    QTest::newRow("Dokari_xe2") << u"Dokari_xe2"_s << EditionCode::Senbaru;
 }
 
 void TestStartup::checkReportsEachEdition()
 {
     QFETCH(QString, name);
-    QFETCH(int, code);
+    QFETCH(EditionCode, code);
     // The program as a user would have it: started through a link carrying the edition's name.
     const QString link = m_dir->filePath(name);
     QVERIFY(QFile::link(QStringLiteral(OMBARO_PROGRAM_DIR "/senbaru_xe2"), link));
@@ -299,7 +300,7 @@ void TestStartup::checkReportsEachEdition()
     QVERIFY(process.waitForFinished(60000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY2(out.contains(u"edition: %1\n"_s.arg(code)), qPrintable(out));
+    QVERIFY2(out.contains(u"edition: %1\n"_s.arg(toInt(code))), qPrintable(out));
     QVERIFY(out.contains(u"senders: 4\n"_s));
     QVERIFY(out.contains(u"recipients: 0\n"_s));
     QVERIFY(out.contains(u"history records: 0\n"_s));

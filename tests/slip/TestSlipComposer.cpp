@@ -54,7 +54,7 @@ private slots:
     void clearingKeepsFixedLettering();
 
 private:
-    std::unique_ptr<SlipComposer> composer(int edition);
+    std::unique_ptr<SlipComposer> composer(EditionCode edition);
 
     QTemporaryDir m_dir;
     StyleSheet m_sheet;
@@ -81,7 +81,7 @@ void TestSlipComposer::init()
     m_sheet.setLines(lines);
 }
 
-std::unique_ptr<SlipComposer> TestSlipComposer::composer(int edition)
+std::unique_ptr<SlipComposer> TestSlipComposer::composer(EditionCode edition)
 {
     auto result = std::make_unique<SlipComposer>(edition, m_address, m_members, m_single, m_sheet);
     result->controls().recipientPage = true;
@@ -91,73 +91,74 @@ std::unique_ptr<SlipComposer> TestSlipComposer::composer(int edition)
 
 void TestSlipComposer::recipientValues_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("expected");
 
-    auto row = [](const char *name, int edition, const char *id, int number, const QString &expected) {
+    auto row = [](const char *name, EditionCode edition, const char *id, int number,
+                  const QString &expected) {
         QTest::newRow(name) << edition << QString::fromLatin1(id) << number << expected;
     };
-    row("zip first part", 20, "1", 1, u"123"_s);
-    row("zip second part", 20, "1", 2, u"4567"_s);
-    row("address line 1", 20, "1", 3, u"東京都新宿区"_s);
-    row("address line 2", 20, "1", 4, u"西新宿2-8-1"_s);
-    row("address line 3", 20, "1", 5, u"都庁ハイツ101"_s);
-    row("name", 20, "1", 6, u"山田太郎"_s);
-    row("tel part 1", 20, "1", 8, u"03"_s);
-    row("tel part 2", 20, "1", 9, u"1234"_s);
-    row("tel part 3", 20, "1", 10, u"5678"_s);
-    row("tel joined in 30", 30, "1", 8, u"0312345678"_s);
-    row("tel 9 empty in 30", 30, "1", 9, QString());
-    row("tel 10 empty in 30", 30, "1", 10, QString());
-    row("second tel part 1 in 30", 30, "1", 108, u"03"_s);
-    row("second tel part 2 in 30", 30, "1", 109, u"1234"_s);
-    row("second tel part 3 in 30", 30, "1", 110, u"5678"_s);
-    row("tel of one part", 20, "3", 8, u"0988"_s);
-    row("missing tel part", 20, "3", 9, QString());
-    row("stored sender name", 20, "1", 16, u"第二発送所"_s);
-    row("stored sender second name", 20, "1", 116, u"第二発送所"_s);
-    row("sender zip", 20, "2", 11, u"100"_s);
-    row("sender zip rest", 20, "2", 12, u"0001"_s);
-    row("sender address", 20, "2", 13, u"東京都千代田区丸の内1-1"_s);
-    row("sender building", 20, "2", 14, u"テストビル5F"_s);
-    row("sender tel 1", 20, "2", 18, u"03"_s);
-    row("sender tel 3", 20, "2", 20, u"6666"_s);
-    row("sender account", 20, "2", 51, u"00120"_s);
-    row("sender account second", 20, "2", 153, u"456789"_s);
-    row("companyID 0 means sender 1", 30, "1", 16, u"株式会社テスト商会"_s);
-    row("delivery year", 20, "1", 21, u"2026"_s);
-    row("delivery day", 20, "1", 23, u"24"_s);
-    row("delivery date with dashes", 30, "1", 22, u"12"_s);
-    row("delivery date // year", 10, "1", 21, QString());
-    row("delivery date // month", 10, "1", 22, QString());
-    row("goods 1", 20, "1", 31, u"緑茶"_s);
-    row("goods 5", 20, "1", 35, u"抹茶"_s);
-    row("amount of 10 keeps 0", 10, "1", 41, u"0"_s);
-    row("amount of 30", 30, "1", 41, u"5000"_s);
-    row("amount 0 in 20 is empty", 20, "1", 41, QString());
-    row("amount second position", 30, "1", 141, u"5000"_s);
-    row("parcels", 30, "1", 70, u"2"_s);
-    row("parcels 0 is empty", 20, "1", 70, QString());
-    row("insured", 30, "1", 71, u"30000"_s);
-    row("insured 0 is empty", 20, "1", 71, QString());
-    row("second name", 20, "1", 106, u"山田太郎"_s);
-    row("second zip", 20, "1", 101, u"123"_s);
-    row("marker 20:00 in 20", 20, "1", 66, u"〇"_s);
-    row("other band empty in 20", 20, "1", 61, QString());
-    row("same band unknown in 30", 30, "1", 66, QString());
-    row("morning in 20", 20, "2", 61, u"〇"_s);
-    row("morning in 40 has no marker", 40, "2", 61, QString());
-    row("band in 50", 50, "1", 61, u"〇"_s);
-    row("print date year", 20, "1", 121, u"2026"_s);
-    row("print date month", 20, "1", 122, u"12"_s);
-    row("print date day", 20, "1", 123, u"15"_s);
+    row("zip first part", EditionCode::Miroha, "1", 1, u"123"_s);
+    row("zip second part", EditionCode::Miroha, "1", 2, u"4567"_s);
+    row("address line 1", EditionCode::Miroha, "1", 3, u"東京都新宿区"_s);
+    row("address line 2", EditionCode::Miroha, "1", 4, u"西新宿2-8-1"_s);
+    row("address line 3", EditionCode::Miroha, "1", 5, u"都庁ハイツ101"_s);
+    row("name", EditionCode::Miroha, "1", 6, u"山田太郎"_s);
+    row("tel part 1", EditionCode::Miroha, "1", 8, u"03"_s);
+    row("tel part 2", EditionCode::Miroha, "1", 9, u"1234"_s);
+    row("tel part 3", EditionCode::Miroha, "1", 10, u"5678"_s);
+    row("tel joined in 30", EditionCode::Dokari, "1", 8, u"0312345678"_s);
+    row("tel 9 empty in 30", EditionCode::Dokari, "1", 9, QString());
+    row("tel 10 empty in 30", EditionCode::Dokari, "1", 10, QString());
+    row("second tel part 1 in 30", EditionCode::Dokari, "1", 108, u"03"_s);
+    row("second tel part 2 in 30", EditionCode::Dokari, "1", 109, u"1234"_s);
+    row("second tel part 3 in 30", EditionCode::Dokari, "1", 110, u"5678"_s);
+    row("tel of one part", EditionCode::Miroha, "3", 8, u"0988"_s);
+    row("missing tel part", EditionCode::Miroha, "3", 9, QString());
+    row("stored sender name", EditionCode::Miroha, "1", 16, u"第二発送所"_s);
+    row("stored sender second name", EditionCode::Miroha, "1", 116, u"第二発送所"_s);
+    row("sender zip", EditionCode::Miroha, "2", 11, u"100"_s);
+    row("sender zip rest", EditionCode::Miroha, "2", 12, u"0001"_s);
+    row("sender address", EditionCode::Miroha, "2", 13, u"東京都千代田区丸の内1-1"_s);
+    row("sender building", EditionCode::Miroha, "2", 14, u"テストビル5F"_s);
+    row("sender tel 1", EditionCode::Miroha, "2", 18, u"03"_s);
+    row("sender tel 3", EditionCode::Miroha, "2", 20, u"6666"_s);
+    row("sender account", EditionCode::Miroha, "2", 51, u"00120"_s);
+    row("sender account second", EditionCode::Miroha, "2", 153, u"456789"_s);
+    row("companyID 0 means sender 1", EditionCode::Dokari, "1", 16, u"株式会社テスト商会"_s);
+    row("delivery year", EditionCode::Miroha, "1", 21, u"2026"_s);
+    row("delivery day", EditionCode::Miroha, "1", 23, u"24"_s);
+    row("delivery date with dashes", EditionCode::Dokari, "1", 22, u"12"_s);
+    row("delivery date // year", EditionCode::Senbaru, "1", 21, QString());
+    row("delivery date // month", EditionCode::Senbaru, "1", 22, QString());
+    row("goods 1", EditionCode::Miroha, "1", 31, u"緑茶"_s);
+    row("goods 5", EditionCode::Miroha, "1", 35, u"抹茶"_s);
+    row("amount of 10 keeps 0", EditionCode::Senbaru, "1", 41, u"0"_s);
+    row("amount of 30", EditionCode::Dokari, "1", 41, u"5000"_s);
+    row("amount 0 in 20 is empty", EditionCode::Miroha, "1", 41, QString());
+    row("amount second position", EditionCode::Dokari, "1", 141, u"5000"_s);
+    row("parcels", EditionCode::Dokari, "1", 70, u"2"_s);
+    row("parcels 0 is empty", EditionCode::Miroha, "1", 70, QString());
+    row("insured", EditionCode::Dokari, "1", 71, u"30000"_s);
+    row("insured 0 is empty", EditionCode::Miroha, "1", 71, QString());
+    row("second name", EditionCode::Miroha, "1", 106, u"山田太郎"_s);
+    row("second zip", EditionCode::Miroha, "1", 101, u"123"_s);
+    row("marker 20:00 in 20", EditionCode::Miroha, "1", 66, u"〇"_s);
+    row("other band empty in 20", EditionCode::Miroha, "1", 61, QString());
+    row("same band unknown in 30", EditionCode::Dokari, "1", 66, QString());
+    row("morning in 20", EditionCode::Miroha, "2", 61, u"〇"_s);
+    row("morning in 40 has no marker", EditionCode::Tegiru, "2", 61, QString());
+    row("band in 50", EditionCode::Wanoke, "1", 61, u"〇"_s);
+    row("print date year", EditionCode::Miroha, "1", 121, u"2026"_s);
+    row("print date month", EditionCode::Miroha, "1", 122, u"12"_s);
+    row("print date day", EditionCode::Miroha, "1", 123, u"15"_s);
 }
 
 void TestSlipComposer::recipientValues()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, id);
     QFETCH(int, number);
     QFETCH(QString, expected);
@@ -169,7 +170,7 @@ void TestSlipComposer::recipientValues()
 
 void TestSlipComposer::missingDetailsUseSenderOne()
 {
-    auto c = composer(30);
+    auto c = composer(EditionCode::Dokari);
     c->controls().selectedSenderId = u"2"_s;
     c->compose(u"2"_s); // no slip details in edition 30
     const SlipValues &v = c->values();
@@ -183,7 +184,7 @@ void TestSlipComposer::missingDetailsUseSenderOne()
     QCOMPARE(v.value(SlipValues::SenderAccount1 + 2), u"456789"_s);
 
     // Slots 25 to 29 print nothing for "0", slot 16 keeps it.
-    auto c20 = composer(20);
+    auto c20 = composer(EditionCode::Miroha);
     c20->compose(u"1"_s);
     QCOMPARE(c20->values().value(16), u"0"_s);
     for (int slot = 25; slot <= 29; ++slot)
@@ -198,7 +199,7 @@ void TestSlipComposer::missingDetailsUseSenderOne()
 
 void TestSlipComposer::fixedSenderAndItems()
 {
-    auto c = composer(30);
+    auto c = composer(EditionCode::Dokari);
     c->controls().fixing = true;
     c->controls().selectedSenderId = u"2"_s;
     c->controls().fixItems = {u"固定1"_s, u"固定2"_s, u"固定3"_s, u"固定4"_s, u"固定5"_s};
@@ -210,7 +211,7 @@ void TestSlipComposer::fixedSenderAndItems()
     QCOMPARE(m_sheet.dataText(41), u"980"_s);
     QCOMPARE(c->values().value(25), u"980"_s);
     // Edition 10 carries the amount in slot 16.
-    auto c10 = composer(10);
+    auto c10 = composer(EditionCode::Senbaru);
     c10->controls() = c->controls();
     c10->compose(u"1"_s);
     QCOMPARE(c10->values().value(16), u"980"_s);
@@ -219,7 +220,7 @@ void TestSlipComposer::fixedSenderAndItems()
 
 void TestSlipComposer::sequenceOverFixedFourthLine()
 {
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->controls().fixing = true;
     c->controls().fixItems[3] = u"固定4"_s;
     c->controls().sequenceOn = true;
@@ -231,7 +232,7 @@ void TestSlipComposer::sequenceOverFixedFourthLine()
 
 void TestSlipComposer::rememberedItemsComeBack()
 {
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->controls().sequenceOn = true;
     c->setSequenceNumber(3);
     c->compose(u"1"_s);
@@ -253,7 +254,7 @@ void TestSlipComposer::rememberedItemsComeBack()
 
 void TestSlipComposer::yenMarkWithEmptyAmount()
 {
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->controls().yenMark = true;
     c->compose(u"1"_s); // daibiki 0 composes an empty amount
     QCOMPARE(m_sheet.dataText(41), u"\\"_s);
@@ -264,7 +265,7 @@ void TestSlipComposer::yenMarkWithEmptyAmount()
 
 void TestSlipComposer::senderHidden()
 {
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->compose(u"2"_s);
     QCOMPARE(m_sheet.dataText(16), u"株式会社テスト商会"_s);
     c->controls().senderHidden = true;
@@ -279,7 +280,7 @@ void TestSlipComposer::senderHidden()
 
 void TestSlipComposer::printDateSwitch()
 {
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->compose(u"1"_s);
     QCOMPARE(m_sheet.dataText(122), u"12"_s);
     c->controls().datePrintingOff = true;
@@ -299,7 +300,7 @@ void TestSlipComposer::dateItemsApplyKeepsOtherFields()
     QStringList lines = m_sheet.lines();
     lines.append(u"0;29;0;0;data;1;2;3;4;0;0;0;0;F;9;;0;0;0;x;0;0;extra23;"_s);
     m_sheet.setLines(lines);
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->controls().printDate = QDate(2026, 2, 3);
     c->controls().printDateChecked = true;
     c->controls().dateFormat = 1;
@@ -342,7 +343,7 @@ void TestSlipComposer::singleSlipMode()
     lines[23] = u"午前中"_s;
     lines[25] = u"0"_s; // from the file: printed as it stands
     QVERIFY(SlipValues(lines).writeFile(m_single));
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->controls().recipientPage = false;
     c->controls().selectedSenderId = u"2"_s;
     c->compose(u"1"_s); // the id plays no part in single-slip mode
@@ -418,7 +419,7 @@ void TestSlipComposer::valuesNeverBreakLayoutRecords()
 {
     SqliteDatabase db(m_address);
     db.exec(u"UPDATE address SET NAMAE1 = ?, location = ? WHERE ID = 1"_s, {u"山;田"_s, u"一\r\n二"_s});
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     c->compose(u"1"_s);
     QCOMPARE(m_sheet.dataText(6), u"山；田太郎"_s);
     QCOMPARE(m_sheet.dataText(4), u"一二"_s);
@@ -427,7 +428,7 @@ void TestSlipComposer::valuesNeverBreakLayoutRecords()
 
 void TestSlipComposer::clearingKeepsFixedLettering()
 {
-    auto c = composer(20);
+    auto c = composer(EditionCode::Miroha);
     QCOMPARE(m_sheet.dataText(6), u"old6"_s);
     c->clearValueItems();
     QVERIFY(m_sheet.dataText(6).isEmpty());

@@ -151,8 +151,8 @@ void TestSlipPrintRun::init()
 
 std::unique_ptr<SlipComposer> TestSlipPrintRun::composer()
 {
-    auto result =
-        std::make_unique<SlipComposer>(20, m_address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
+    auto result = std::make_unique<SlipComposer>(EditionCode::Miroha, m_address, m_members,
+                                                 m_dir.filePath(u"single.txt"_s), m_sheet);
     result->controls().sequenceOn = true;
     result->controls().sequenceStart = u"5"_s;
     return result;

@@ -65,18 +65,18 @@ void TestHistoryWriter::init()
 
 void TestHistoryWriter::columnsPerEdition_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("uriage");
     QTest::addColumn<QString>("daibiki");
-    QTest::newRow("10 takes the amount") << 10 << u"s16"_s << QString();
-    QTest::newRow("20 takes neither") << 20 << QString() << QString();
-    QTest::newRow("30 takes cash on delivery") << 30 << QString() << u"s25"_s;
-    QTest::newRow("40 takes neither") << 40 << QString() << QString();
+    QTest::newRow("10 takes the amount") << EditionCode::Senbaru << u"s16"_s << QString();
+    QTest::newRow("20 takes neither") << EditionCode::Miroha << QString() << QString();
+    QTest::newRow("30 takes cash on delivery") << EditionCode::Dokari << QString() << u"s25"_s;
+    QTest::newRow("40 takes neither") << EditionCode::Tegiru << QString() << QString();
 }
 
 void TestHistoryWriter::columnsPerEdition()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, uriage);
     QFETCH(QString, daibiki);
     const HistoryWriteResult result =
@@ -94,7 +94,7 @@ void TestHistoryWriter::columnsPerEdition()
         QString::number(result.recordId),
         u""_s,
         u"2024-03-09"_s,
-        QString::number(edition),
+        QString::number(toInt(edition)),
         u"s7"_s,
         u"s8"_s,
         u""_s,
@@ -156,10 +156,11 @@ void TestHistoryWriter::limits()
     QFETCH(QString, message);
     QStringList slip = emptySlip();
     slip[slot] = QString(limit, u'あ');
-    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
 
     slip[slot] = QString(limit + 1, u'い');
-    const HistoryWriteResult refused = HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db);
+    const HistoryWriteResult refused =
+        HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db);
     QVERIFY(!refused.written);
     QCOMPARE(refused.message, message + u'\n' + slip[slot]);
     QCOMPARE(rows().size(), 1);
@@ -172,17 +173,18 @@ void TestHistoryWriter::firstProblemInCheckOrder()
     slip[17] = QString(81, u'x');
     slip[41] = QString(81, u'y');
     slip[15] = QString(16, u'1');
-    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db)
+    QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db)
                 .message.startsWith(u"[保存できませんでした]住所3が長すぎます。\n"_s));
     // Slots that are not checked may be long.
     QStringList other = emptySlip();
     other[32] = QString(500, u'z');
-    QVERIFY(HistoryWriter::writeHistory(other, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(other, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
 }
 
 void TestHistoryWriter::emptySlipIsRowOfEmptyTexts()
 {
-    QVERIFY(HistoryWriter::writeHistory(QStringList(), 50, QDate(2020, 12, 31), m_db).written);
+    QVERIFY(
+        HistoryWriter::writeHistory(QStringList(), EditionCode::Wanoke, QDate(2020, 12, 31), m_db).written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(2), u"2020-12-31"_s);
     QCOMPARE(row.at(3), u"50"_s);
@@ -199,7 +201,7 @@ void TestHistoryWriter::lineBreaksRemoved()
     QStringList slip = emptySlip();
     slip[17] = u"りんご\r\n10kg"_s;
     slip[8] = u"山田\n太郎"_s;
-    QVERIFY(HistoryWriter::writeHistory(slip, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(5), u"山田太郎"_s);
     QCOMPARE(row.at(15), u"りんご10kg"_s);
@@ -217,8 +219,9 @@ void TestHistoryWriter::sendingDate()
 void TestHistoryWriter::manualCommandDropsRecipientOnSettingsPage()
 {
     const QStringList slip = numberedSlip();
-    QVERIFY(HistoryWriter::recordShownSlip(slip, true, 20, QDate(2024, 1, 1), m_db).written);
-    QVERIFY(HistoryWriter::recordShownSlip(slip, false, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::recordShownSlip(slip, true, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(
+        HistoryWriter::recordShownSlip(slip, false, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
     const QList<QStringList> all = rows();
     QCOMPARE(all.at(0).at(4), QString());
     QCOMPARE(all.at(1).at(4), u"s7"_s);
@@ -232,7 +235,8 @@ void TestHistoryWriter::missingTableIsAFailure()
         SqliteDatabase db(old);
         db.exec(u"CREATE TABLE items (ID INTEGER PRIMARY KEY)"_s);
     }
-    const HistoryWriteResult result = HistoryWriter::writeHistory(numberedSlip(), 20, QDate(2024, 1, 1), old);
+    const HistoryWriteResult result =
+        HistoryWriter::writeHistory(numberedSlip(), EditionCode::Miroha, QDate(2024, 1, 1), old);
     QVERIFY(!result.written);
     QCOMPARE(result.message, u"送信記録の登録に失敗しました"_s);
 }

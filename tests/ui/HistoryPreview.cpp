@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     const QString program = args.value(1, u"miroha_xe2"_s);
     const bool editor = args.value(2) == u"editor"_s;
     AppEnvironment env(program, QStringLiteral(OMBARO_PROGRAM_DIR));
-    QApplication::setApplicationDisplayName(u"送り状印刷 (%1)"_s.arg(env.editionCode()));
+    QApplication::setApplicationDisplayName(u"送り状印刷 (%1)"_s.arg(toInt(env.editionCode())));
     QString error;
     AppEnvironment::DatabaseState state;
     if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     }
 
     SqliteDatabase db(env.membersDbPath());
-    if (db.scalar(u"SELECT count(*) FROM sender WHERE kind = ?"_s, {env.editionCode()}) == u"0"_s) {
+    if (db.scalar(u"SELECT count(*) FROM sender WHERE kind = ?"_s, {toInt(env.editionCode())}) == u"0"_s) {
         const QStringList names = {u"山田 太郎"_s, u"佐藤 花子"_s, u"鈴木商店 & Co."_s, u"高橋 一郎"_s,
                                    u"田中 美咲"_s};
         const QStringList cities = {u"東京都千代田区"_s, u"大阪府大阪市北区"_s, u"北海道札幌市中央区"_s,

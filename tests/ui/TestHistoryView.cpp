@@ -140,50 +140,52 @@ void TestHistoryView::sortStateMachine()
 
 void TestHistoryView::orderByPerEdition()
 {
-    QCOMPARE(HistoryModel::orderBy(2, 20), u" ORDER BY senderdate DESC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(11, 20), u" ORDER BY id ASC"_s);
-    QCOMPARE(HistoryModel::orderBy(6, 10), u" ORDER BY uriage DESC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(16, 30), u" ORDER BY daibiki ASC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(6, 50), u" ORDER BY arrivedate DESC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(6, 60), QString());
-    QCOMPARE(HistoryModel::orderBy(16, 60), QString());
+    QCOMPARE(HistoryModel::orderBy(2, EditionCode::Miroha), u" ORDER BY senderdate DESC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(11, EditionCode::Miroha), u" ORDER BY id ASC"_s);
+    QCOMPARE(HistoryModel::orderBy(6, EditionCode::Senbaru), u" ORDER BY uriage DESC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(16, EditionCode::Dokari), u" ORDER BY daibiki ASC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(6, EditionCode::Wanoke), u" ORDER BY arrivedate DESC, id DESC"_s);
+    QCOMPARE(HistoryModel::orderBy(6, EditionCode::Izumaro), QString());
+    QCOMPARE(HistoryModel::orderBy(16, EditionCode::Izumaro), QString());
 }
 
 void TestHistoryView::headerCaptions()
 {
-    QCOMPARE(HistoryModel::headerCaption(8, 10, 8), u"通信欄↓"_s);
-    QCOMPARE(HistoryModel::headerCaption(8, 20, 18), u"品名↑"_s);
-    QCOMPARE(HistoryModel::headerCaption(2, 20, 2), u"送付日↓"_s);
-    QCOMPARE(HistoryModel::headerCaption(6, 30, 2), u"代金引換額"_s);
-    QCOMPARE(HistoryModel::headerCaption(6, 40, 2), u"お届け日"_s);
-    QCOMPARE(HistoryModel::headerCaption(6, 60, 6), QString());
-    QCOMPARE(HistoryModel::headerCaption(7, 60, 7), QString());
-    QCOMPARE(HistoryModel::headerCaption(7, 50, 7), u"伝票番号↓"_s);
+    QCOMPARE(HistoryModel::headerCaption(8, EditionCode::Senbaru, 8), u"通信欄↓"_s);
+    QCOMPARE(HistoryModel::headerCaption(8, EditionCode::Miroha, 18), u"品名↑"_s);
+    QCOMPARE(HistoryModel::headerCaption(2, EditionCode::Miroha, 2), u"送付日↓"_s);
+    QCOMPARE(HistoryModel::headerCaption(6, EditionCode::Dokari, 2), u"代金引換額"_s);
+    QCOMPARE(HistoryModel::headerCaption(6, EditionCode::Tegiru, 2), u"お届け日"_s);
+    QCOMPARE(HistoryModel::headerCaption(6, EditionCode::Izumaro, 6), QString());
+    QCOMPARE(HistoryModel::headerCaption(7, EditionCode::Izumaro, 7), QString());
+    QCOMPARE(HistoryModel::headerCaption(7, EditionCode::Wanoke, 7), u"伝票番号↓"_s);
 }
 
 void TestHistoryView::editionColumnCleaning_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("arrivedate");
     QTest::addColumn<QString>("uriage");
     QTest::addColumn<QString>("daibiki");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("20 empty date") << 20 << u"//"_s << u"5"_s << u"6"_s << QString();
-    QTest::newRow("20 month and day") << 20 << u"/12/24"_s << QString() << QString() << u"12/24"_s;
-    QTest::newRow("40 month only") << 40 << u"/12/"_s << QString() << QString() << u"12/"_s;
-    QTest::newRow("50 day only") << 50 << u"//5"_s << QString() << QString() << u"/5"_s;
+    QTest::newRow("20 empty date") << EditionCode::Miroha << u"//"_s << u"5"_s << u"6"_s << QString();
+    QTest::newRow("20 month and day")
+        << EditionCode::Miroha << u"/12/24"_s << QString() << QString() << u"12/24"_s;
+    QTest::newRow("40 month only") << EditionCode::Tegiru << u"/12/"_s << QString() << QString() << u"12/"_s;
+    QTest::newRow("50 day only") << EditionCode::Wanoke << u"//5"_s << QString() << QString() << u"/5"_s;
     QTest::newRow("20 with a year keeps it")
-        << 20 << u"2015/12/24"_s << QString() << QString() << u"2015/12/24"_s;
-    QTest::newRow("10 amount") << 10 << u"/1/2"_s << u"1500"_s << u"9"_s << u"1500"_s;
-    QTest::newRow("10 zero amount") << 10 << QString() << u"0"_s << QString() << QString();
-    QTest::newRow("30 cash on delivery") << 30 << u"/1/2"_s << u"1"_s << u"2400"_s << u"2400"_s;
-    QTest::newRow("30 zero") << 30 << QString() << QString() << u"0"_s << QString();
-    QTest::newRow("60 blank") << 60 << u"/1/2"_s << u"1"_s << u"2"_s << QString();
+        << EditionCode::Miroha << u"2015/12/24"_s << QString() << QString() << u"2015/12/24"_s;
+    QTest::newRow("10 amount") << EditionCode::Senbaru << u"/1/2"_s << u"1500"_s << u"9"_s << u"1500"_s;
+    QTest::newRow("10 zero amount") << EditionCode::Senbaru << QString() << u"0"_s << QString() << QString();
+    QTest::newRow("30 cash on delivery")
+        << EditionCode::Dokari << u"/1/2"_s << u"1"_s << u"2400"_s << u"2400"_s;
+    QTest::newRow("30 zero") << EditionCode::Dokari << QString() << QString() << u"0"_s << QString();
+    QTest::newRow("60 blank") << EditionCode::Izumaro << u"/1/2"_s << u"1"_s << u"2"_s << QString();
 }
 
 void TestHistoryView::editionColumnCleaning()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, arrivedate);
     QFETCH(QString, uriage);
     QFETCH(QString, daibiki);
@@ -193,9 +195,12 @@ void TestHistoryView::editionColumnCleaning()
 
 void TestHistoryView::listsOnlyThisEdition()
 {
-    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s, u"--"_s), 20, QDate(2024, 1, 1), m_db).written);
-    QVERIFY(HistoryWriter::writeHistory(slip(u"山田 別版"_s), 30, QDate(2024, 1, 2), m_db).written);
-    HistoryModel model(m_db, 20);
+    QVERIFY(
+        HistoryWriter::writeHistory(slip(u"山田"_s, u"--"_s), EditionCode::Miroha, QDate(2024, 1, 1), m_db)
+            .written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"山田 別版"_s), EditionCode::Dokari, QDate(2024, 1, 2), m_db)
+                .written);
+    HistoryModel model(m_db, EditionCode::Miroha);
     model.readHistory();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"山田"_s);
@@ -208,7 +213,7 @@ void TestHistoryView::listsOnlyThisEdition()
 
 void TestHistoryView::emptyHistoryShowsOneEmptyRow()
 {
-    HistoryModel model(m_db, 40);
+    HistoryModel model(m_db, EditionCode::Tegiru);
     model.readHistory();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.recordId(0), QString());
@@ -218,11 +223,13 @@ void TestHistoryView::emptyHistoryShowsOneEmptyRow()
 void TestHistoryView::searchIsBoundAndCoversEveryColumn()
 {
     for (int i = 0; i < 3; ++i)
-        QVERIFY(HistoryWriter::writeHistory(slip(u"客%1"_s.arg(i)), 20, QDate(2024, 1, 1), m_db).written);
+        QVERIFY(
+            HistoryWriter::writeHistory(slip(u"客%1"_s.arg(i)), EditionCode::Miroha, QDate(2024, 1, 1), m_db)
+                .written);
     SqliteDatabase db(m_db);
     db.exec(u"UPDATE sender SET charge = 'XYZ-料金' WHERE ID = 2"_s);
     db.exec(u"UPDATE sender SET namae2 = '二行目', number = '9999' WHERE ID = 3"_s);
-    HistoryModel model(m_db, 20);
+    HistoryModel model(m_db, EditionCode::Miroha);
     model.readHistory(u"XYZ"_s);
     QCOMPARE(model.recordIds(), QVector<qint64>{2});
     model.readHistory(u"二行目"_s);
@@ -255,7 +262,7 @@ void TestHistoryView::sortingAndBlocks()
                  QDate(2024, 1, 1).addDays(i % 50).toString(Qt::ISODate)});
         db.exec(u"COMMIT"_s);
     }
-    HistoryModel model(m_db, 20);
+    HistoryModel model(m_db, EditionCode::Miroha);
     model.setSortState(13); // name ascending
     model.readHistory();
     QCOMPARE(model.rowCount(), rows);
@@ -285,8 +292,12 @@ void TestHistoryView::headerClickSortsAndDoubleClickOnEmptyRowDoesNothing()
     view.editSelectedRecord(); // the empty row: the editor must not open
     QVERIFY(!view.editor()->isVisible());
 
-    QVERIFY(HistoryWriter::writeHistory(slip(u"い"_s), 20, QDate(2024, 1, 1), env.membersDbPath()).written);
-    QVERIFY(HistoryWriter::writeHistory(slip(u"あ"_s), 20, QDate(2024, 1, 2), env.membersDbPath()).written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"い"_s), EditionCode::Miroha, QDate(2024, 1, 1),
+                                        env.membersDbPath())
+                .written);
+    QVERIFY(HistoryWriter::writeHistory(slip(u"あ"_s), EditionCode::Miroha, QDate(2024, 1, 2),
+                                        env.membersDbPath())
+                .written);
     view.readHistory();
     QCOMPARE(view.model()->index(0, HistoryModel::NameColumn).data().toString(), u"あ"_s);
     emit view.grid()->horizontalHeader()->sectionClicked(2);
@@ -300,7 +311,7 @@ void TestHistoryView::headerClickSortsAndDoubleClickOnEmptyRowDoesNothing()
 
 void TestHistoryView::editorLayoutPerEdition_data()
 {
-    QTest::addColumn<int>("edition");
+    QTest::addColumn<EditionCode>("edition");
     QTest::addColumn<QString>("recipientHeading");
     QTest::addColumn<QString>("senderHeading");
     QTest::addColumn<bool>("fifthLine");
@@ -308,18 +319,21 @@ void TestHistoryView::editorLayoutPerEdition_data()
     QTest::addColumn<bool>("amount");
     QTest::addColumn<bool>("timeBand");
     QTest::addColumn<bool>("account");
-    QTest::newRow("10") << 10 << u"ご依頼人"_s << u"加入者"_s << true << false << true << false << true;
-    QTest::newRow("20") << 20 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << true
-                        << false;
-    QTest::newRow("30") << 30 << u"お届け先"_s << u"ご依頼主"_s << false << false << true << false << false;
-    QTest::newRow("40") << 40 << u"お届け先"_s << u"ご依頼主編集"_s << false << false << false << false
-                        << false;
-    QTest::newRow("50") << 50 << u"お届け先"_s << u"荷送人編集"_s << false << false << false << true << false;
+    QTest::newRow("10") << EditionCode::Senbaru << u"ご依頼人"_s << u"加入者"_s << true << false << true
+                        << false << true;
+    QTest::newRow("20") << EditionCode::Miroha << u"お届け先"_s << u"ご依頼主編集"_s << false << false
+                        << false << true << false;
+    QTest::newRow("30") << EditionCode::Dokari << u"お届け先"_s << u"ご依頼主"_s << false << false << true
+                        << false << false;
+    QTest::newRow("40") << EditionCode::Tegiru << u"お届け先"_s << u"ご依頼主編集"_s << false << false
+                        << false << false << false;
+    QTest::newRow("50") << EditionCode::Wanoke << u"お届け先"_s << u"荷送人編集"_s << false << false << false
+                        << true << false;
 }
 
 void TestHistoryView::editorLayoutPerEdition()
 {
-    QFETCH(int, edition);
+    QFETCH(EditionCode, edition);
     QFETCH(QString, recipientHeading);
     QFETCH(QString, senderHeading);
     QFETCH(bool, fifthLine);
@@ -337,8 +351,8 @@ void TestHistoryView::editorLayoutPerEdition()
     QCOMPARE(editor.findChild<QLineEdit *>(u"z_kingaku"_s)->isVisible(), amount);
     QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->isVisible(), timeBand);
     QCOMPARE(editor.findChild<QLineEdit *>(u"tagkey1"_s)->isVisible(), account);
-    QCOMPARE(editor.findChild<QLineEdit *>(u"z_value"_s)->isVisible(), edition == 40);
-    QCOMPARE(editor.findChild<QLineEdit *>(u"z_num1"_s)->isVisible(), edition == 50);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_value"_s)->isVisible(), edition == EditionCode::Tegiru);
+    QCOMPARE(editor.findChild<QLineEdit *>(u"z_num1"_s)->isVisible(), edition == EditionCode::Wanoke);
 }
 
 void TestHistoryView::editorRoundTripKeepsHiddenYear()
@@ -346,8 +360,8 @@ void TestHistoryView::editorRoundTripKeepsHiddenYear()
     QStringList values = slip(u"山田"_s);
     values[22] = u"2015/12/24"_s;
     values[12] = u"1234567"_s;
-    QVERIFY(HistoryWriter::writeHistory(values, 20, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(20, m_db);
+    QVERIFY(HistoryWriter::writeHistory(values, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit *>(u"s_year"_s)->text(), u"2015"_s);
@@ -371,10 +385,10 @@ void TestHistoryView::editorShortTelephoneAndTimeBand()
 {
     QStringList values = slip(u"山田"_s, u"0312345678"_s);
     values[23] = u"印刷しない"_s;
-    QVERIFY(HistoryWriter::writeHistory(values, 20, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::writeHistory(values, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
     values[23] = u"14時～16時"_s;
-    QVERIFY(HistoryWriter::writeHistory(values, 20, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(20, m_db);
+    QVERIFY(HistoryWriter::writeHistory(values, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     // A number longer than the box is kept whole, never cut.
@@ -392,10 +406,11 @@ void TestHistoryView::editorShortTelephoneAndTimeBand()
 
 void TestHistoryView::editorAmountOfEdition30()
 {
-    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s), 30, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(
+        HistoryWriter::writeHistory(slip(u"山田"_s), EditionCode::Dokari, QDate(2024, 1, 1), m_db).written);
     SqliteDatabase db(m_db);
     db.exec(u"UPDATE sender SET uriage = '777'"_s);
-    HistoryRecordDialog editor(30, m_db);
+    HistoryRecordDialog editor(EditionCode::Dokari, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit *>(u"z_kingaku"_s)->text(), u"3400"_s);
@@ -406,8 +421,9 @@ void TestHistoryView::editorAmountOfEdition30()
 
 void TestHistoryView::editorLimits()
 {
-    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(20, m_db);
+    QVERIFY(
+        HistoryWriter::writeHistory(slip(u"山田"_s), EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     auto *name = editor.findChild<QLineEdit *>(u"x_namae"_s);
@@ -443,8 +459,9 @@ void TestHistoryView::editorLimits()
 
 void TestHistoryView::editorDeleteAsks()
 {
-    QVERIFY(HistoryWriter::writeHistory(slip(u"山田"_s), 20, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(20, m_db);
+    QVERIFY(
+        HistoryWriter::writeHistory(slip(u"山田"_s), EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     MessageBoxAnswer cancel;

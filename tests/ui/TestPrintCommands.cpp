@@ -106,8 +106,8 @@ void TestPrintCommands::init()
     QStringList lines;
     QVERIFY(CodePage932File::readLines(QStringLiteral(OMBARO_TEST_DATA "/slip.sle"), &lines));
     m_sheet.setLines(lines);
-    m_composer =
-        std::make_unique<SlipComposer>(20, address, m_members, m_dir.filePath(u"single.txt"_s), m_sheet);
+    m_composer = std::make_unique<SlipComposer>(EditionCode::Miroha, address, m_members,
+                                                m_dir.filePath(u"single.txt"_s), m_sheet);
     m_composer->controls().sequenceOn = true;
     m_composer->controls().sequenceStart = u"5"_s;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-AboutDialog::AboutDialog(int editionCode, QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(EditionCode editionCode, QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"FversionInfo"_s);
     setWindowTitle(u"バージョン情報"_s);
@@ -33,7 +33,7 @@ AboutDialog::AboutDialog(int editionCode, QWidget *parent) : QDialog(parent)
     form->addRow(u"製品名:"_s, new QLabel(u"Ombaro XE2"_s, this));
     form->addRow(u"バージョン:"_s, new QLabel(version, this));
     form->addRow(u"エディション:"_s,
-                 new QLabel(u"%1 (%2)"_s.arg(edition.programName).arg(editionCode), this));
+                 new QLabel(u"%1 (%2)"_s.arg(edition.programName).arg(toInt(editionCode)), this));
     form->addRow(u"Qt:"_s, new QLabel(QString::fromLatin1(qVersion()), this));
     form->addRow(u"SQLite:"_s, new QLabel(QString::fromLatin1(sqlite3_libversion()), this));
     layout->addLayout(form);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Edition.h"
+
 #include <QDialog>
 
 // The product information dialog: product, edition, version and the libraries it runs on.
@@ -8,5 +10,5 @@ class AboutDialog : public QDialog
     Q_OBJECT
 
 public:
-    AboutDialog(int editionCode, QWidget *parent = nullptr);
+    AboutDialog(EditionCode editionCode, QWidget *parent = nullptr);
 };

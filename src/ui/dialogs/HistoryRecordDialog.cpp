@@ -1,5 +1,6 @@
 #include "ui/dialogs/HistoryRecordDialog.h"
 
+#include "base/EditionTraits.h"
 #include "base/TextSplit.h"
 #include "ui/common/Messages.h"
 
@@ -69,7 +70,8 @@ QString datePart(const QString &date, int n)
 
 } // namespace
 
-HistoryRecordDialog::HistoryRecordDialog(int editionCode, const QString &membersDbPath, QWidget *parent)
+HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString &membersDbPath,
+                                         QWidget *parent)
     : QDialog(parent), m_editionCode(editionCode), m_dbPath(membersDbPath)
 {
     setModal(true);
@@ -256,48 +258,17 @@ QString HistoryRecordDialog::statusPanel(int index) const
     return index >= 0 && index < 3 ? m_panels[index]->text() : QString();
 }
 
-QStringList HistoryRecordDialog::timeBands(int editionCode)
-{
-    switch (editionCode) {
-    case 20:
-        return {u"午前中"_s,     u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
-                u"18時～20時"_s, u"20時～21時"_s, u"希望しない"_s};
-    case 30:
-        return {u"午前中"_s,     u"12時～14時"_s, u"14時～16時"_s, u"16時～18時"_s,
-                u"18時～20時"_s, u"20時～21時"_s, u"希望なし"_s};
-    case 50:
-        return {u"10時～12時"_s, u"12時～14時"_s, u"14時～16時"_s,
-                u"16時～18時"_s, u"18時～20時"_s, u"希望なし"_s};
-    default:
-        return {};
-    }
-}
-
-int HistoryRecordDialog::selectableTimeBands(int editionCode)
-{
-    switch (editionCode) {
-    case 20:
-        return 7;
-    case 30:
-        return 6;
-    case 50:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 void HistoryRecordDialog::applyEditionLayout()
 {
-    const int e = m_editionCode;
-    const bool slip10 = e == 10;
+    const EditionCode e = m_editionCode;
+    const bool slip10 = e == EditionCode::Senbaru;
     Label8->setText(slip10 ? u"ご依頼人"_s : u"お届け先"_s);
     QString senderHeading = u"ご依頼主"_s;
-    if (e == 10)
+    if (e == EditionCode::Senbaru)
         senderHeading = u"加入者"_s;
-    else if (e == 20 || e == 40)
+    else if (e == EditionCode::Miroha || e == EditionCode::Tegiru)
         senderHeading = u"ご依頼主編集"_s;
-    else if (e == 50)
+    else if (e == EditionCode::Wanoke)
         senderHeading = u"荷送人編集"_s;
     Label9->setText(senderHeading);
 
@@ -328,25 +299,25 @@ void HistoryRecordDialog::applyEditionLayout()
         }
     };
     switch (e) {
-    case 10:
+    case EditionCode::Senbaru:
         show({goodsRow[4], tagRow});
         hide({numRow, kgRow, valueRow, dateRow, yTelRow, yZipRow, yAddressRow[0], yAddressRow[1]});
         break;
-    case 20:
+    case EditionCode::Miroha:
         dateLabel->setText(u"配達希望日"_s);
         show({timeRow});
         hide({s_year, yearUnit, amountRow, numRow, kgRow, valueRow});
         break;
-    case 30:
+    case EditionCode::Dokari:
         dateLabel->setText(u"希望お届け日"_s);
         amountLabel->setText(u"代金引換額"_s);
         hide({s_year, yearUnit, numRow, kgRow, valueRow});
         break;
-    case 40:
+    case EditionCode::Tegiru:
         dateLabel->setText(u"お届け予定日"_s);
         hide({s_year, yearUnit, amountRow, numRow, kgRow});
         break;
-    case 50:
+    case EditionCode::Wanoke:
         dateLabel->setText(u"希望お届け日"_s);
         show({timeRow});
         hide({s_year, yearUnit, amountRow, kgRow, valueRow});
@@ -360,7 +331,7 @@ void HistoryRecordDialog::applyEditionLayout()
         w->setVisible(true);
 
     timeSelect->clear();
-    timeSelect->addItems(timeBands(e));
+    timeSelect->addItems(editionTraits(e).timeBands);
 }
 
 void HistoryRecordDialog::start()
@@ -404,8 +375,9 @@ void HistoryRecordDialog::setFields(const HistoryRecord &r)
 
     // Only the first entries of the list may be selected by a stored band; any other text, "印刷しない"
     // among them, selects nothing.
-    const int selectable = selectableTimeBands(m_editionCode);
-    const int found = timeBands(m_editionCode).indexOf(r.timeselect);
+    const EditionTraits &traits = editionTraits(m_editionCode);
+    const int selectable = traits.selectableTimeBands;
+    const int found = int(traits.timeBands.indexOf(r.timeselect));
     timeSelect->setCurrentIndex(found >= 0 && found < selectable ? found : -1);
 }
 

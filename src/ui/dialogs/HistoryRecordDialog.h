@@ -19,7 +19,7 @@ class HistoryRecordDialog : public QDialog
     Q_OBJECT
 
 public:
-    HistoryRecordDialog(int editionCode, const QString &membersDbPath, QWidget *parent = nullptr);
+    HistoryRecordDialog(EditionCode editionCode, const QString &membersDbPath, QWidget *parent = nullptr);
 
     // Status-bar panels 0 and 1: the mode word ("修正") and the record ID.
     void setHandOver(const QString &mode, const QString &recordId);
@@ -36,10 +36,6 @@ public:
     HistoryRecord fields() const;
     void setFields(const HistoryRecord &record);
 
-    // The time bands of an edition's list, and how many of them a stored band may select.
-    static QStringList timeBands(int editionCode);
-    static int selectableTimeBands(int editionCode);
-
 signals:
     // A row was saved or deleted: the history view reads again.
     void historyChanged();
@@ -52,7 +48,7 @@ private:
     QLineEdit *addLine(QLineEdit **field, const QString &name, int maxLength = 0);
     void setText(QLineEdit *field, const QString &text) const;
 
-    int m_editionCode;
+    EditionCode m_editionCode;
     QString m_dbPath;
     QLabel *m_panels[3] = {};
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/Edition.h"
+
+#include <QString>
+#include <QStringList>
+
+// What differs between the editions as data: the time bands their editors offer and their form
+// marks, where the amount lives, and what the history grid shows in its edition column. Every
+// part of the program that varies by edition in these respects reads this one table.
+struct EditionTraits
+{
+    EditionCode code;
+
+    // The time bands of the recipient editor and the history record dialog, in list order;
+    // empty where the edition shows no time band.
+    QStringList timeBands;
+    // A stored band selects its entry only among the first selectableTimeBands of timeBands;
+    // any other text selects nothing.
+    int selectableTimeBands;
+    // The time bands of the item editor (the designed list where the edition shows none).
+    QStringList itemEditorTimeBands;
+    // The bands the printed form marks, in the order of data numbers 61 to 67; empty where the
+    // form prints no marks.
+    QStringList markedTimeBands;
+
+    // The slip slot holding the amount (SlipSlots::AmountPayment or SlipSlots::AmountCod).
+    int amountSlot;
+    // The history column the history record dialog shows and saves the amount in.
+    QString amountColumn;
+    // Whether a printed slip's amount is recorded in the history (into amountColumn).
+    bool historyRecordsAmount;
+    // The recipient's telephone goes into data number 8 as one text (9 and 10 stay empty).
+    bool telephoneInOneItem;
+
+    // History grid column 6: the history column it shows and sorts by ("" shows nothing), its
+    // caption, and whether it is right-aligned.
+    QString historyColumn6;
+    QString historyColumn6Caption;
+    bool historyColumn6RightAligned;
+    // History grid column 7 (the slip number): whether it has a caption and is right-aligned.
+    bool historyNumberShown;
+    bool historyNumberRightAligned;
+    // The caption of the goods column of the history grid.
+    QString historyGoodsCaption;
+};
+
+// The traits of an edition.
+const EditionTraits &editionTraits(EditionCode code);
