@@ -4,6 +4,7 @@
 #include "base/CodePage932File.h"
 #include "base/FileSystem.h"
 #include "base/TextSplit.h"
+#include "layout/LayoutFields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,26 +64,28 @@ QString restoredMessage()
 
 QStringList convertVer10(const QStringList &lines)
 {
-    if (lines.isEmpty() || SplitField(lines.first(), 1) != u"header" ||
-        SplitField(lines.first(), 2) != u"Ver1.0")
+    if (lines.isEmpty() || SplitField(lines.first(), LayoutField::HeaderKind) != u"header" ||
+        SplitField(lines.first(), LayoutField::Version) != u"Ver1.0")
         return lines;
     QStringList converted;
     converted.reserve(lines.size());
     QStringList header = lines.first().split(u';');
-    header[1] = u"Ver1.1"_s;
+    header[LayoutField::Version - 1] = u"Ver1.1"_s;
     converted << header.join(u';');
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        const QString kind = SplitField(line, 5);
+        const QString kind = SplitField(line, LayoutField::Kind);
         if (kind != u"char" && kind != u"data") {
             converted << line;
             continue;
         }
+        // Text records of version 1.0 end their box at its corner: x and y stand in for the
+        // right and bottom fields they lack.
         QStringList fields = line.split(u';');
-        while (fields.size() < 7)
+        while (fields.size() < LayoutField::TextY)
             fields << QString();
-        fields.insert(7, fields.at(6));
-        fields.insert(7, fields.at(5));
+        fields.insert(LayoutField::TextRight - 1, fields.at(LayoutField::TextY - 1));
+        fields.insert(LayoutField::TextRight - 1, fields.at(LayoutField::TextX - 1));
         converted << fields.join(u';');
     }
     return converted;
@@ -181,29 +184,29 @@ bool headerRead(StyleSheet &sheet, LayoutControls &controls, QString *error)
 {
     const QString header = sheet.line(0);
     // The offset boxes rewrite the header whenever their text changes.
-    const int x = intOr(header, 3, 0);
+    const int x = intOr(header, LayoutField::OffsetX, 0);
     if (x != controls.offsetXMm) {
         controls.offsetXMm = x;
         headerWrite(sheet, controls);
     }
-    const int y = intOr(header, 4, 0);
+    const int y = intOr(header, LayoutField::OffsetY, 0);
     if (y != controls.offsetYMm) {
         controls.offsetYMm = y;
         headerWrite(sheet, controls);
     }
     bool ok = false;
-    const int paperSize = SplitField(header, 5).trimmed().toInt(&ok);
+    const int paperSize = SplitField(header, LayoutField::PaperSize).trimmed().toInt(&ok);
     if (!ok) {
         setError(
             error,
             u"レイアウトファイル「%1」の1行目: 5番目の項目「%2」(用紙サイズ)が数値ではありません。"_s.arg(
                 sheet.layoutFileName().isEmpty() ? u"(名前なし)"_s : sheet.layoutFileName(),
-                SplitField(header, 5)));
+                SplitField(header, LayoutField::PaperSize)));
         return false;
     }
     controls.paperSize = paperSize;
-    controls.landscape = intOr(header, 6, 0);
-    controls.paperSource = intOr(header, 9, 0);
+    controls.landscape = intOr(header, LayoutField::Landscape, 0);
+    controls.paperSource = intOr(header, LayoutField::PaperSource, 0);
     return true;
 }
 

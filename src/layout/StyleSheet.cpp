@@ -1,6 +1,7 @@
 #include "layout/StyleSheet.h"
 
 #include "base/TextSplit.h"
+#include "layout/LayoutFields.h"
 
 #include <QFileInfo>
 
@@ -8,7 +9,7 @@ qsizetype StyleSheet::findItem(int dataNumber) const
 {
     const QString number = QString::number(dataNumber);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (SplitField(m_lines.at(i), 2) == number)
+        if (SplitField(m_lines.at(i), LayoutField::DataNumber) == number)
             return i;
     }
     return -1;
@@ -32,21 +33,21 @@ void StyleSheet::setItemTextAt(qsizetype index, const QString &text)
     const QStringList old = m_lines.at(index).split(u';');
     QString rebuilt;
     rebuilt.reserve(m_lines.at(index).size() + value.size() + 22);
-    for (int field = 1; field <= 22; ++field) {
-        rebuilt += field == 20 ? value : old.value(field - 1);
+    for (int field = 1; field <= LayoutField::MaxLength; ++field) {
+        rebuilt += field == LayoutField::TextValue ? value : old.value(field - 1);
         rebuilt += u';';
     }
     // Field 23 is the main text's limit of a shadowed item: without it the item could no longer
     // be drawn, so a value written into it keeps it.
-    if (!old.value(22).isEmpty())
-        rebuilt += old.at(22) + u';';
+    if (!old.value(LayoutField::MainMaxLength - 1).isEmpty())
+        rebuilt += old.at(LayoutField::MainMaxLength - 1) + u';';
     m_lines[index] = rebuilt;
 }
 
 QString StyleSheet::dataText(int dataNumber) const
 {
     const qsizetype index = findItem(dataNumber);
-    return index < 0 ? QString() : SplitField(m_lines.at(index), 20);
+    return index < 0 ? QString() : SplitField(m_lines.at(index), LayoutField::TextValue);
 }
 
 QString StyleSheet::layoutFileName() const

@@ -3,7 +3,9 @@
 #include "base/AppFolders.h"
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
+#include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
+#include "slip/DataNumber.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -86,7 +88,7 @@ void SlipComposer::writePendingItems()
 {
     // The first record carrying a number gets its value, as setItemText does, in a single walk.
     for (qsizetype index = 0; index < m_sheet.size() && !m_pending.isEmpty(); ++index) {
-        const auto found = m_pending.constFind(SplitField(m_sheet.line(index), 2));
+        const auto found = m_pending.constFind(SplitField(m_sheet.line(index), LayoutField::DataNumber));
         if (found == m_pending.constEnd())
             continue;
         m_sheet.setItemTextAt(index, found.value());
@@ -162,16 +164,16 @@ void SlipComposer::compose(const QString &recipientId, Source source)
                                        m_values.value(SlipValues::RecipientAddress3),
                                        m_values.value(SlipValues::RecipientName)};
     for (int i = 0; i < 6; ++i)
-        setItem(1 + i, recipientBlock[i]);
+        setItem(DataNumber::RecipientZip1 + i, recipientBlock[i]);
 
     const QString tel = m_values.value(SlipValues::RecipientTel);
     if (editionTraits(m_editionCode).telephoneInOneItem) {
-        setItem(8, SplitDash(tel, 1) + SplitDash(tel, 2) + SplitDash(tel, 3));
-        setItem(9, QString());
-        setItem(10, QString());
+        setItem(DataNumber::RecipientTel1, SplitDash(tel, 1) + SplitDash(tel, 2) + SplitDash(tel, 3));
+        setItem(DataNumber::RecipientTel1 + 1, QString());
+        setItem(DataNumber::RecipientTel3, QString());
     } else {
         for (int part = 1; part <= 3; ++part)
-            setItem(7 + part, SplitDash(tel, part));
+            setItem(DataNumber::RecipientTel1 - 1 + part, SplitDash(tel, part));
     }
 
     applyFixedAndRemembered();
@@ -180,17 +182,17 @@ void SlipComposer::compose(const QString &recipientId, Source source)
 
     const QString date = m_values.value(SlipValues::DeliveryDate);
     for (int part = 1; part <= 3; ++part)
-        setItem(20 + part, SplitDate(date, part));
+        setItem(DataNumber::DeliveryYear - 1 + part, SplitDate(date, part));
 
     for (int i = 0; i < 6; ++i)
-        setItem(101 + i, recipientBlock[i]);
+        setItem(DataNumber::SecondPosition + DataNumber::RecipientZip1 + i, recipientBlock[i]);
     for (int part = 1; part <= 3; ++part)
-        setItem(107 + part, SplitDash(tel, part));
+        setItem(DataNumber::RecipientTelSecond1 - 1 + part, SplitDash(tel, part));
 
-    setItem(70, m_values.value(SlipValues::Parcels));
-    setItem(71, m_values.value(SlipValues::Insured));
+    setItem(DataNumber::Parcels, m_values.value(SlipValues::Parcels));
+    setItem(DataNumber::Insured, m_values.value(SlipValues::Insured));
 
-    for (int item = 61; item <= 67; ++item)
+    for (int item = DataNumber::FirstTimeBand; item <= DataNumber::LastTimeBand; ++item)
         setItem(item, QString());
     const int marked = timeBandItem(m_editionCode, m_values.value(SlipValues::TimeBand));
     if (marked != 0)
@@ -223,12 +225,12 @@ void SlipComposer::applySequenceGoodsAndAmount()
     if (m_controls.sequenceOn)
         m_values.setValue(SlipValues::Goods4, m_controls.sequencePrefix + QString::number(m_sequenceNumber));
     for (int i = 0; i < 5; ++i)
-        setItem(31 + i, m_values.value(SlipValues::Goods1 + i));
+        setItem(DataNumber::Goods1 + i, m_values.value(SlipValues::Goods1 + i));
     QString amount = m_values.value(editionTraits(m_editionCode).amountSlot);
     if (m_controls.yenMark)
         amount.prepend(u'\\');
-    setItem(41, amount);
-    setItem(141, amount);
+    setItem(DataNumber::Amount, amount);
+    setItem(DataNumber::AmountSecond, amount);
 }
 
 void SlipComposer::applyFixedItems()
@@ -267,21 +269,21 @@ void SlipComposer::senderSelectItems(const QString &senderId)
         m_values.setValue(SlipValues::SenderAccount1 + part, field(7 + part));
 
     const QString name = m_values.value(SlipValues::SenderName);
-    setItem(16, name);
-    setItem(116, name);
+    setItem(DataNumber::SenderName, name);
+    setItem(DataNumber::SenderNameSecond, name);
     for (int part = 0; part < 3; ++part) {
         const QString account = m_values.value(SlipValues::SenderAccount1 + part);
-        setItem(51 + part, account);
-        setItem(151 + part, account);
+        setItem(DataNumber::SenderAccount1 + part, account);
+        setItem(DataNumber::SenderAccountSecond1 + part, account);
     }
     const QString zip = m_values.value(SlipValues::SenderZip);
-    setItem(11, zip.left(3));
-    setItem(12, zip.mid(3, 4));
-    setItem(13, m_values.value(SlipValues::SenderAddress));
-    setItem(14, m_values.value(SlipValues::SenderBuilding));
+    setItem(DataNumber::SenderZip1, zip.left(3));
+    setItem(DataNumber::SenderZip2, zip.mid(3, 4));
+    setItem(DataNumber::SenderAddress, m_values.value(SlipValues::SenderAddress));
+    setItem(DataNumber::SenderBuilding, m_values.value(SlipValues::SenderBuilding));
     const QString tel = m_values.value(SlipValues::SenderTel);
     for (int part = 1; part <= 3; ++part)
-        setItem(17 + part, SplitDash(tel, part));
+        setItem(DataNumber::SenderTel1 - 1 + part, SplitDash(tel, part));
 }
 
 void SlipComposer::applyDatePrinting()
@@ -294,9 +296,9 @@ void SlipComposer::datePrintingItems()
 {
     const QDate date = m_controls.printDate;
     const bool off = m_controls.datePrintingOff || !date.isValid();
-    setItem(121, off ? QString() : date.toString(u"yyyy"_s));
-    setItem(122, off ? QString() : date.toString(u"MM"_s));
-    setItem(123, off ? QString() : date.toString(u"dd"_s));
+    setItem(DataNumber::PrintYear, off ? QString() : date.toString(u"yyyy"_s));
+    setItem(DataNumber::PrintMonth, off ? QString() : date.toString(u"MM"_s));
+    setItem(DataNumber::PrintDay, off ? QString() : date.toString(u"dd"_s));
 }
 
 void SlipComposer::applyDateItems()
@@ -305,13 +307,13 @@ void SlipComposer::applyDateItems()
     const bool on = m_controls.printDateChecked && date.isValid();
     for (qsizetype index = 1; index < m_sheet.size(); ++index) {
         const QString line = m_sheet.line(index);
-        const QString number = SplitField(line, 2);
+        const QString number = SplitField(line, LayoutField::DataNumber);
         QString text;
-        if (number == u"28"_s)
+        if (number == QString::number(DataNumber::LayoutYear))
             text = m_controls.dateFormat == 1 ? japaneseEraYear(date) : date.toString(u"yyyy"_s);
-        else if (number == u"29"_s)
+        else if (number == QString::number(DataNumber::LayoutMonth))
             text = date.toString(u"MM"_s);
-        else if (number == u"30"_s)
+        else if (number == QString::number(DataNumber::LayoutDay))
             text = date.toString(u"dd"_s);
         else
             continue;
@@ -320,10 +322,11 @@ void SlipComposer::applyDateItems()
         const bool ended = line.endsWith(u';');
         if (ended)
             fields.removeLast();
-        while (fields.size() < 20)
+        while (fields.size() < LayoutField::TextValue)
             fields.append(QString());
-        fields[19] = on ? text : QString();
-        m_sheet.setLine(index, fields.join(u';') + (ended || fields.size() == 20 ? u";"_s : QString()));
+        fields[LayoutField::TextValue - 1] = on ? text : QString();
+        m_sheet.setLine(index, fields.join(u';') +
+                                   (ended || fields.size() == LayoutField::TextValue ? u";"_s : QString()));
     }
 }
 
@@ -331,7 +334,7 @@ void SlipComposer::clearValueItems()
 {
     // Number 0 names no value: fixed lettering carries "0" in field 2, and clearing it would
     // erase the first such text of the form.
-    for (int number = 1; number <= 120; ++number)
+    for (int number = 1; number <= DataNumber::LastValueItem; ++number)
         setItem(number, QString());
     writePendingItems();
 }
@@ -339,7 +342,7 @@ void SlipComposer::clearValueItems()
 int SlipComposer::timeBandItem(EditionCode editionCode, const QString &band)
 {
     const qsizetype index = editionTraits(editionCode).markedTimeBands.indexOf(band);
-    return index < 0 ? 0 : 61 + int(index);
+    return index < 0 ? 0 : DataNumber::FirstTimeBand + int(index);
 }
 
 QString SlipComposer::japaneseEraYear(const QDate &date)

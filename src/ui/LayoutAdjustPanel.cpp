@@ -3,6 +3,7 @@
 #include "app/EditionProfile.h"
 #include "base/MillimetreText.h"
 #include "base/TextSplit.h"
+#include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 #include "ui/common/Messages.h"
 
@@ -299,7 +300,7 @@ void LayoutAdjustPanel::selectItem(int number)
         const QString line = m_sheet->line(i);
         if (line.isEmpty())
             break;
-        if (SplitField(line, 2) == wanted) {
+        if (SplitField(line, LayoutField::DataNumber) == wanted) {
             found = i;
             break;
         }
@@ -307,23 +308,23 @@ void LayoutAdjustPanel::selectItem(int number)
     if (found >= 0) {
         const QString line = m_sheet->line(found);
         lineBox->setText(QString::number(found));
-        xBox->setText(SplitField(line, 6));
-        yBox->setText(SplitField(line, 7));
-        shadowXBox->setText(SplitField(line, 10));
-        shadowYBox->setText(SplitField(line, 11));
-        setColorBox(shadowColourBox, toIntOrZero(SplitField(line, 13)));
-        fontBox->setText(SplitField(line, 14));
-        sizeBox->setText(SplitField(line, 15));
-        styleBox->setText(SplitField(line, 16));
-        const bool horizontal = toIntOrZero(SplitField(line, 17)) == 0;
+        xBox->setText(SplitField(line, LayoutField::TextX));
+        yBox->setText(SplitField(line, LayoutField::TextY));
+        shadowXBox->setText(SplitField(line, LayoutField::ShadowX));
+        shadowYBox->setText(SplitField(line, LayoutField::ShadowY));
+        setColorBox(shadowColourBox, toIntOrZero(SplitField(line, LayoutField::ShadowColour)));
+        fontBox->setText(SplitField(line, LayoutField::Face));
+        sizeBox->setText(SplitField(line, LayoutField::Size));
+        styleBox->setText(SplitField(line, LayoutField::StyleName));
+        const bool horizontal = toIntOrZero(SplitField(line, LayoutField::Mode)) == 0;
         horizontalRadio->setChecked(horizontal);
         verticalRadio->setChecked(!horizontal);
-        pitchBox->setText(SplitField(line, 18));
-        setColorBox(colourBox, toIntOrZero(SplitField(line, 19)));
-        itemTextBox->setText(SplitField(line, 20));
+        pitchBox->setText(SplitField(line, LayoutField::Pitch));
+        setColorBox(colourBox, toIntOrZero(SplitField(line, LayoutField::TextColour)));
+        itemTextBox->setText(SplitField(line, LayoutField::TextValue));
         m_extentText->setText(itemTextBox->text());
-        m_extentRight->setText(SplitField(line, 8));
-        m_extentBottom->setText(SplitField(line, 9));
+        m_extentRight->setText(SplitField(line, LayoutField::TextRight));
+        m_extentBottom->setText(SplitField(line, LayoutField::TextBottom));
         if (m_extentCalc) {
             const auto extent = m_extentCalc(line);
             m_extentRight->setText(extent.first);
@@ -335,7 +336,7 @@ void LayoutAdjustPanel::selectItem(int number)
     // with its format and its text.
     const int oldLine = selectedLine();
     if (oldLine > 0 && oldLine < m_sheet->size())
-        itemTextBox->setText(SplitField(m_sheet->line(oldLine), 20));
+        itemTextBox->setText(SplitField(m_sheet->line(oldLine), LayoutField::TextValue));
     QStringList lines = m_sheet->lines();
     lines.append(buildLine());
     m_sheet->setLines(lines);

@@ -5,6 +5,7 @@
 #include "base/FileSystem.h"
 #include "base/TextSplit.h"
 #include "layout/FormPaper.h"
+#include "layout/LayoutFields.h"
 #include "layout/StyleFiles.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/TextExtent.h"
@@ -123,17 +124,17 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     m_form.adjustPanel->setExtentCalc([this](const QString &line) {
         const PreviewGeometry &geometry = m_form.previewWidget->geometry();
         TextExtentInput in;
-        in.face = SplitField(line, 14);
-        in.sizeText = SplitField(line, 15);
+        in.face = SplitField(line, LayoutField::Face);
+        in.sizeText = SplitField(line, LayoutField::Size);
         in.previewDpiX = geometry.previewDpiX;
         in.screenDpiX = m_metrics.screenDpiX;
         in.screenDpiY = m_metrics.screenDpiY;
         in.zoom = geometry.zoom;
-        in.x = FixedMm::parse(SplitField(line, 6)).value_or(FixedMm());
-        in.y = FixedMm::parse(SplitField(line, 7)).value_or(FixedMm());
-        in.pitch = FixedMm::parse(SplitField(line, 18)).value_or(FixedMm());
-        in.vertical = SplitField(line, 17).trimmed() == u"1"_s;
-        in.text = SplitField(line, 20);
+        in.x = FixedMm::parse(SplitField(line, LayoutField::TextX)).value_or(FixedMm());
+        in.y = FixedMm::parse(SplitField(line, LayoutField::TextY)).value_or(FixedMm());
+        in.pitch = FixedMm::parse(SplitField(line, LayoutField::Pitch)).value_or(FixedMm());
+        in.vertical = SplitField(line, LayoutField::Mode).trimmed() == u"1"_s;
+        in.text = SplitField(line, LayoutField::TextValue);
         const TextExtent extent = extentCalc(in);
         return qMakePair(extent.right.toText(), extent.bottom.toText());
     });

@@ -1,5 +1,7 @@
 #include "layout/render/StyleRenderer.h"
 
+#include "layout/LayoutFields.h"
+
 #include "layout/render/RenderPass.h"
 #include "layout/render/TextItemDrawer.h"
 
@@ -91,8 +93,8 @@ QPen makePen(const RenderPass &pass, LineStyle style, const QColor &colour, int 
 // line within it.
 QRect boundingRect(const RenderPass &pass, const ItemFields &item, LineStyle style, int width)
 {
-    const QPoint a = pass.toPixel(item.mm(6), item.mm(7));
-    const QPoint b = pass.toPixel(item.mm(8), item.mm(9));
+    const QPoint a = pass.toPixel(item.mm(LayoutField::Left), item.mm(LayoutField::Top));
+    const QPoint b = pass.toPixel(item.mm(LayoutField::Right), item.mm(LayoutField::Bottom));
     QRect rect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
     if (style == LineStyle::InsideFrame && width > 1)
@@ -152,7 +154,7 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
         if (line.isEmpty())
             break;
         const ItemFields item(line);
-        const QString kind = item.text(5);
+        const QString kind = item.text(LayoutField::Kind);
         try {
             if (kind == u"line") {
                 lineDraw(pass, item);
@@ -161,7 +163,7 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
             } else if (kind == u"rect") {
                 // A stored rectangle carries the fields of a line item (6 to 13).
                 QStringList fields;
-                for (int f = 6; f <= 13; ++f)
+                for (int f = LayoutField::Left; f <= LayoutField::LinePreviewOnly; ++f)
                     fields << item.text(f);
                 rectDraw(pass, ItemFields(fields.join(u';')));
             } else if (kind == u"rrect") {
@@ -173,7 +175,7 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
             } else if (kind == u"Chord") {
                 arcDraw(pass, item, true);
             } else if (kind == u"fillrect") {
-                fillrectDraw(pass, item, item.integer(1));
+                fillrectDraw(pass, item, item.integer(LayoutField::Frame));
             } else if (kind == u"header") {
                 pass.offsetXMm = options.offsetXMm;
                 pass.offsetYMm = options.offsetYMm;
@@ -181,13 +183,13 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
                 QString path;
                 if (!imageDraw(pass, item, &path)) {
                     error = LayoutError{LayoutError::Kind::UnreadableImage, sheet.layoutFileName(),
-                                        int(i + 1), 13, path};
+                                        int(i + 1), LayoutField::ImageFile, path};
                     break;
                 }
             }
         } catch (const FieldError &fault) {
             // The field numbers of a stored "rect" are its own, not those of the drawer.
-            const int field = kind == u"rect" ? fault.field + 5 : fault.field;
+            const int field = kind == u"rect" ? fault.field + LayoutField::Left - 1 : fault.field;
             error = LayoutError{LayoutError::Kind::NotANumber, sheet.layoutFileName(), int(i + 1), field,
                                 fault.value};
             break;
@@ -204,15 +206,15 @@ void StyleRenderer::penReset(RenderPass &pass)
 
 void StyleRenderer::lineDraw(RenderPass &pass, const ItemFields &item)
 {
-    const LineStyle style = lineStyle(item.text(11));
-    const QColor colour = item.colour(12);
-    if (pass.options.printer && item.integer(13) == 1) {
+    const LineStyle style = lineStyle(item.text(LayoutField::LineStyle));
+    const QColor colour = item.colour(LayoutField::LineColour);
+    if (pass.options.printer && item.integer(LayoutField::LinePreviewOnly) == 1) {
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(10), isSolid(style));
-    const QPoint a = pass.toPixel(item.mm(6), item.mm(7));
-    const QPoint b = pass.toPixel(item.mm(8), item.mm(9));
+    pass.penWidth = pass.lineWidth(item.integer(LayoutField::LineWidth), isSolid(style));
+    const QPoint a = pass.toPixel(item.mm(LayoutField::Left), item.mm(LayoutField::Top));
+    const QPoint b = pass.toPixel(item.mm(LayoutField::Right), item.mm(LayoutField::Bottom));
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->drawLine(a, b);
     penReset(pass);
@@ -221,15 +223,17 @@ void StyleRenderer::lineDraw(RenderPass &pass, const ItemFields &item)
 // Fields 1 to 8 of the line given: x1, y1, x2, y2, width, style, colour, preview-only flag.
 void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
 {
-    const LineStyle style = lineStyle(rect.text(6));
-    const QColor colour = rect.colour(7);
-    if (pass.options.printer && rect.integer(8) == 1) {
+    // The fields of a line record, numbered from 1 instead of from 6.
+    constexpr auto at = [](int lineField) { return lineField - (LayoutField::Left - 1); };
+    const LineStyle style = lineStyle(rect.text(at(LayoutField::LineStyle)));
+    const QColor colour = rect.colour(at(LayoutField::LineColour));
+    if (pass.options.printer && rect.integer(at(LayoutField::LinePreviewOnly)) == 1) {
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(rect.integer(5), isSolid(style));
-    const QPoint a = pass.toPixel(rect.mm(1), rect.mm(2));
-    const QPoint b = pass.toPixel(rect.mm(3), rect.mm(4));
+    pass.penWidth = pass.lineWidth(rect.integer(at(LayoutField::LineWidth)), isSolid(style));
+    const QPoint a = pass.toPixel(rect.mm(at(LayoutField::Left)), rect.mm(at(LayoutField::Top)));
+    const QPoint b = pass.toPixel(rect.mm(at(LayoutField::Right)), rect.mm(at(LayoutField::Bottom)));
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->drawLine(a.x(), a.y(), b.x(), a.y());
     pass.canvas->drawLine(a.x(), b.y(), b.x(), b.y());
@@ -240,18 +244,18 @@ void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
 
 void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
 {
-    const LineStyle style = lineStyle(item.text(13));
-    const QColor colour = item.colour(14);
-    const Qt::BrushStyle brush = brushStyle(item.text(15));
-    pass.brushColour = item.colour(16);
-    if (pass.options.printer && item.integer(17) == 1) {
+    const LineStyle style = lineStyle(item.text(LayoutField::RoundRectStyle));
+    const QColor colour = item.colour(LayoutField::RoundRectColour);
+    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::RoundRectBrush));
+    pass.brushColour = item.colour(LayoutField::RoundRectBrushColour);
+    if (pass.options.printer && item.integer(LayoutField::RoundRectPreviewOnly) == 1) {
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(12), isSolid(style));
+    pass.penWidth = pass.lineWidth(item.integer(LayoutField::RoundRectWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
-    const qreal ellipseW = qreal(Trunc(item.mm(10) * pass.ppmY));
-    const qreal ellipseH = qreal(Trunc(item.mm(11) * pass.ppmY));
+    const qreal ellipseW = qreal(Trunc(item.mm(LayoutField::CornerWidth) * pass.ppmY));
+    const qreal ellipseH = qreal(Trunc(item.mm(LayoutField::CornerHeight) * pass.ppmY));
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->setBrush(QBrush(pass.brushColour, brush));
     pass.canvas->drawRoundedRect(rect, ellipseW / 2, ellipseH / 2, Qt::AbsoluteSize);
@@ -261,15 +265,15 @@ void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
 
 void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
 {
-    const LineStyle style = lineStyle(item.text(11));
-    const QColor colour = item.colour(12);
-    const Qt::BrushStyle brush = brushStyle(item.text(13));
-    pass.brushColour = item.colour(14);
-    if (pass.options.printer && item.integer(15) == 1) {
+    const LineStyle style = lineStyle(item.text(LayoutField::EllipseStyle));
+    const QColor colour = item.colour(LayoutField::EllipseColour);
+    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::EllipseBrush));
+    pass.brushColour = item.colour(LayoutField::EllipseBrushColour);
+    if (pass.options.printer && item.integer(LayoutField::EllipsePreviewOnly) == 1) {
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(10), isSolid(style));
+    pass.penWidth = pass.lineWidth(item.integer(LayoutField::EllipseWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->setBrush(QBrush(pass.brushColour, brush));
@@ -280,20 +284,21 @@ void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
 
 void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord)
 {
-    const LineStyle style = lineStyle(item.text(15));
-    const QColor colour = item.colour(16);
-    const Qt::BrushStyle brush = brushStyle(item.text(17));
-    pass.brushColour = item.colour(18);
-    if (pass.options.printer && item.integer(19) == 1) {
+    const LineStyle style = lineStyle(item.text(LayoutField::ArcStyle));
+    const QColor colour = item.colour(LayoutField::ArcColour);
+    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::ArcBrush));
+    pass.brushColour = item.colour(LayoutField::ArcBrushColour);
+    if (pass.options.printer && item.integer(LayoutField::ArcPreviewOnly) == 1) {
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(14), isSolid(style));
+    pass.penWidth = pass.lineWidth(item.integer(LayoutField::ArcWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
     // Start point: millimetres scaled by the vertical pixels per millimetre, no offset; end
     // point: device pixels as they stand.
-    const QPointF start(qreal(Trunc(item.mm(10) * pass.ppmY)), qreal(Trunc(item.mm(11) * pass.ppmY)));
-    const QPointF end(item.integer(12), item.integer(13));
+    const QPointF start(qreal(Trunc(item.mm(LayoutField::StartX) * pass.ppmY)),
+                        qreal(Trunc(item.mm(LayoutField::StartY) * pass.ppmY)));
+    const QPointF end(item.integer(LayoutField::EndX), item.integer(LayoutField::EndY));
     const qreal startAngle = radialAngle(rect, start);
     qreal span = radialAngle(rect, end) - startAngle;
     while (span <= 0)
@@ -311,14 +316,14 @@ void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord
 
 void StyleRenderer::fillrectDraw(RenderPass &pass, const ItemFields &item, int frameFlag)
 {
-    const Qt::BrushStyle brush = brushStyle(item.text(10));
-    const QColor frameColour = item.colour(11);
-    if (pass.options.printer && item.integer(13) == 1) {
+    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::FillBrush));
+    const QColor frameColour = item.colour(LayoutField::FillFrameColour);
+    if (pass.options.printer && item.integer(LayoutField::FillPreviewOnly) == 1) {
         penReset(pass);
         return;
     }
-    const QPoint a = pass.toPixel(item.mm(6), item.mm(7));
-    const QPoint b = pass.toPixel(item.mm(8), item.mm(9));
+    const QPoint a = pass.toPixel(item.mm(LayoutField::Left), item.mm(LayoutField::Top));
+    const QPoint b = pass.toPixel(item.mm(LayoutField::Right), item.mm(LayoutField::Bottom));
     const QRect rect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                      QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
     // The brush keeps the colour the canvas has at this moment (white after any shape).
@@ -336,13 +341,13 @@ void StyleRenderer::fillrectDraw(RenderPass &pass, const ItemFields &item, int f
 
 bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString *unreadablePath)
 {
-    const FixedMm x = item.mm(6);
-    const FixedMm y = item.mm(7);
-    FixedMm w = item.mm(8);
-    FixedMm h = item.mm(9);
-    const int fit = item.integerOr(10, 0);
-    const QString name = item.text(13);
-    const int previewOnly = item.integerOr(14, 1);
+    const FixedMm x = item.mm(LayoutField::Left);
+    const FixedMm y = item.mm(LayoutField::Top);
+    FixedMm w = item.mm(LayoutField::Right);
+    FixedMm h = item.mm(LayoutField::Bottom);
+    const int fit = item.integerOr(LayoutField::ImageFit, 0);
+    const QString name = item.text(LayoutField::ImageFile);
+    const int previewOnly = item.integerOr(LayoutField::ImagePreviewOnly, 1);
     if (name.isEmpty() || (pass.options.printer && previewOnly == 1))
         return true;
     const QString path = imagePath(name, pass.options.styleFolder);
@@ -379,7 +384,7 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
         if (size.width() > 0 && size.height() > 0)
             pass.canvas->drawImage(pass.toPixel(x, y), m_images.scaled(path, size));
     }
-    if (item.text(1) == u"1") {
+    if (item.text(LayoutField::Frame) == u"1") {
         // The frame uses the record's width and height, also for an image of natural size.
         const QString frame =
             u"%1;%2;%3;%4;0;実線;枠;0;0;"_s.arg(x.toText(), y.toText(), (x + w).toText(), (y + h).toText());

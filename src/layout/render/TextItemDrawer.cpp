@@ -1,5 +1,6 @@
 #include "layout/render/TextItemDrawer.h"
 
+#include "layout/LayoutFields.h"
 #include "layout/render/RenderPass.h"
 
 #include <QFontMetricsF>
@@ -10,27 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fields of a text item.
-enum Field {
-    X = 6,
-    Y = 7,
-    Right = 8,
-    Bottom = 9,
-    ShadowX = 10,
-    ShadowY = 11,
-    Angle = 12,
-    ShadowColour = 13,
-    Face = 14,
-    Size = 15,
-    StyleName = 16,
-    Mode = 17,
-    Pitch = 18,
-    TextColour = 19,
-    Text = 20,
-    PreviewOnly = 21,
-    MaxLength = 22,
-    MainMaxLength = 23
-};
+using namespace LayoutField;
 
 constexpr int SteppedCodeUnits = 256;
 
@@ -67,16 +48,16 @@ QStringList TextItemDrawer::characters(const QString &text)
 void TextItemDrawer::drawItem(const ItemFields &item)
 {
     // Every field that must be a number is checked before anything of the item is drawn.
-    const FixedMm x = item.mm(X);
-    const FixedMm y = item.mm(Y);
-    item.mm(Right);
-    item.mm(Bottom);
+    const FixedMm x = item.mm(TextX);
+    const FixedMm y = item.mm(TextY);
+    item.mm(TextRight);
+    item.mm(TextBottom);
     const FixedMm dx = item.mm(ShadowX);
     const FixedMm dy = item.mm(ShadowY);
     item.integer(Size);
     item.integer(Mode);
     item.mm(Pitch);
-    item.integer(PreviewOnly);
+    item.integer(TextPreviewOnly);
     const int maxLength = item.integer(MaxLength);
     // An item at x = 0 is hidden, its shadow with it.
     if (x.isZero())
@@ -92,8 +73,8 @@ void TextItemDrawer::drawItem(const ItemFields &item)
 void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour,
                               int maxLength)
 {
-    QString text = item.text(Text);
-    if (x.isZero() || text.isEmpty() || (m_pass.options.printer && item.integer(PreviewOnly) == 1))
+    QString text = item.text(TextValue);
+    if (x.isZero() || text.isEmpty() || (m_pass.options.printer && item.integer(TextPreviewOnly) == 1))
         return;
     if (maxLength > 0)
         text.truncate(maxLength);
