@@ -2,18 +2,15 @@
 
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
-#include "base/Edition.h"
-#include "layout/FormPaper.h"
+#include "app/EditionProfile.h"
+#include "app/StartupSession.h"
 #include "layout/LayoutControls.h"
-#include "layout/StyleFiles.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
 #include "layout/render/PageImage.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
-#include "settings/OptionsFile.h"
-#include "settings/PrinterSettingsFile.h"
 #include "slip/PdfFilePageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
@@ -50,46 +47,21 @@ QString nativePath(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// The window's state after its start-up, without the window.
-class BatchSession
+// The window's state after its start-up, without the window: the shared start-up steps, where
+// every problem ends the run.
+class BatchSession : private StartupSession::Steps
 {
 public:
     explicit BatchSession(AppEnvironment &env)
-        : m_env(env), m_printer(QPrinter::HighResolution), m_composer(env, m_sheet)
+        : m_env(env), m_printer(QPrinter::HighResolution), m_composer(env, m_sheet),
+          m_startup(env, {m_printer, m_options, m_sheet, m_layout, m_composer})
     {
     }
 
     bool start(QString *error)
     {
-        if (!m_env.prepareFolders(error))
+        if (!m_env.prepareFolders(error) || !m_startup.run(*this, error))
             return false;
-        AppEnvironment::DatabaseState state;
-        if (!m_env.prepareDatabases(&state, error))
-            return false;
-        const QString prt = m_env.confFolder() + u'/' + m_env.settingsFileName(u"prt"_s);
-        if (!PrinterSettingsFile::read(prt, &m_printer, error))
-            return false;
-        const QString conf = m_env.confFolder() + u'/' + m_env.settingsFileName(u"conf"_s);
-        if (!OptionsFile::read(conf, &m_options, error)) {
-            *error = u"設定ファイル %1 を読めません: %2"_s.arg(nativePath(conf), *error);
-            return false;
-        }
-        applyOptions();
-
-        const QString layoutName = Edition::info(m_env.editionCode()).layoutFileName;
-        if (layoutName.isEmpty()) {
-            *error = u"この版にはレイアウトファイルがありません。"_s;
-            return false;
-        }
-        StyleFiles::styleNew(m_sheet);
-        StyleFiles::Hooks hooks;
-        hooks.afterLoad = [this](StyleSheet &) { m_composer.applyDateItems(); };
-        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(layoutName), m_env, m_layout,
-                                   hooks, error))
-            return false;
-        m_composer.clearValueItems();
-        if (!QFileInfo::exists(prt))
-            preparePrinterForLayout(m_printer, layoutName, m_layout.landscape);
         m_metrics = printerRead(m_printer, 96, 96);
         m_geometry = previewSize(m_metrics, kStartZoomPercent);
         return true;
@@ -103,14 +75,9 @@ public:
     // The printer's render pass at the page's resolution.
     SlipPrintRun::Drawer printerDrawer()
     {
-        return [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
-            RenderOptions options =
-                RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder());
-            options.dpiX = dpiX;
-            options.dpiY = dpiY;
-            const auto failure = m_renderer.styleDraw(painter, sheet, options);
-            return failure ? failure->message() : QString();
-        };
+        return SlipPrintRun::rendererDrawer(m_renderer, [this] {
+            return RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder());
+        });
     }
 
     // The preview's render pass into an image of the printable area.
@@ -136,22 +103,17 @@ public:
     }
 
 private:
-    void applyOptions()
+    bool carryOn(StartupSession::Step step, QString &problem) override
     {
-        SlipControls &c = m_composer.controls();
-        c.fixing = m_options.itemFix;
-        for (int i = 0; i < 4; ++i)
-            c.fixItems[size_t(i)] = m_options.fixItem[i];
-        c.fixAmount = m_options.fixKingaku;
-        c.yenMark = m_options.yenMark;
-        c.sequenceOn = m_options.seqWrite;
-        c.sequencePrefix = m_options.seqHeader;
-        c.sequenceStart = m_options.seqNumber;
-        c.datePrintingOff = m_options.datePrintOff;
-        c.printDate = QDate::currentDate();
-        c.printDateChecked = false;
-        c.historyOff = m_options.historyOff;
-        c.copies = m_options.copies;
+        if (step == StartupSession::Step::Options)
+            problem = u"設定ファイル %1 を読めません: %2"_s.arg(nativePath(m_startup.optionsPath()), problem);
+        return false;
+    }
+
+    void optionsRead() override
+    {
+        const bool yenMarkShown = !EditionProfile::forEdition(m_env.editionCode()).clearYenMark;
+        m_composer.setControls(SlipControls::fromOptions(m_options, yenMarkShown));
         bool ok = false;
         const int start = m_options.seqNumber.trimmed().toInt(&ok);
         m_composer.setSequenceNumber(ok ? start : 0);
@@ -163,6 +125,7 @@ private:
     MainOptions m_options;
     QPrinter m_printer;
     SlipComposer m_composer;
+    StartupSession m_startup;
     StyleRenderer m_renderer;
     DeviceMetrics m_metrics;
     PreviewGeometry m_geometry;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/MainOptions.h"
+
 #include <QDate>
 #include <QString>
 
@@ -39,4 +41,9 @@ struct SlipControls
     bool historyOff = false;
     // The copies box "枚数(単票時)" (NumberEdit1).
     int copies = 1;
+
+    // The controls as the window shows them after reading options: the options file is mapped
+    // to the slip's controls here and nowhere else. An edition without the yen-mark box never
+    // prints one; the print date is today's, unchosen.
+    static SlipControls fromOptions(const MainOptions &options, bool yenMarkShown);
 };

@@ -1,5 +1,7 @@
 #include "slip/SlipPrintRun.h"
 
+#include "layout/render/RenderOptions.h"
+#include "layout/render/StyleRenderer.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPageSink.h"
 
@@ -8,6 +10,19 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+SlipPrintRun::Drawer SlipPrintRun::rendererDrawer(StyleRenderer &renderer,
+                                                  std::function<RenderOptions()> printerOptions)
+{
+    return [&renderer, printerOptions = std::move(printerOptions)](QPainter &painter, const StyleSheet &sheet,
+                                                                   int dpiX, int dpiY) {
+        RenderOptions options = printerOptions();
+        options.dpiX = dpiX;
+        options.dpiY = dpiY;
+        const auto failure = renderer.styleDraw(painter, sheet, options);
+        return failure ? failure->message() : QString();
+    };
+}
 
 int SlipPrintRun::copiesOf(double copies)
 {

@@ -10,7 +10,9 @@
 class QPainter;
 class SlipComposer;
 class SlipPageSink;
+class StyleRenderer;
 class StyleSheet;
+struct RenderOptions;
 
 // The two print runs over a page sink: the slip shown, in copies, and the continuous run over
 // the checked recipients in one job. The same render pass as the preview draws every page.
@@ -36,6 +38,10 @@ public:
         QString failedId;     // its recipient id (continuous run)
         QString error;        // one line in Japanese
     };
+
+    // The drawer of every printer page: the render pass with the printer's render options as
+    // printerOptions gives them when the page is drawn, at the page's resolution.
+    static Drawer rendererDrawer(StyleRenderer &renderer, std::function<RenderOptions()> printerOptions);
 
     // The whole part of a copies value; below 0 counts as 0.
     static int copiesOf(double copies);

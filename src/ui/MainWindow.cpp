@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "app/RecordListModel.h"
+#include "app/StartupSession.h"
 #include "base/Edition.h"
 #include "base/FileSystem.h"
 #include "base/TextSplit.h"
@@ -13,6 +14,7 @@
 #include "settings/PrinterSettingsFile.h"
 #include "settings/WindowPlacementFile.h"
 #include "slip/SlipComposer.h"
+#include "slip/SlipPrintRun.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 #include "ui/HistoryRecording.h"
@@ -158,14 +160,10 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     print.owner = this;
     print.printer = &m_printer;
     print.composer = m_composer.get();
-    print.draw = [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
-        RenderOptions options = RenderOptions::forPrinter(m_metrics, previewSize(m_metrics, zoom()),
-                                                          m_layoutControls, m_env.styleFolder());
-        options.dpiX = dpiX;
-        options.dpiY = dpiY;
-        const auto failure = m_renderer.styleDraw(painter, sheet, options);
-        return failure ? failure->message() : QString();
-    };
+    print.draw = SlipPrintRun::rendererDrawer(m_renderer, [this] {
+        return RenderOptions::forPrinter(m_metrics, previewSize(m_metrics, zoom()), m_layoutControls,
+                                         m_env.styleFolder());
+    });
     print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
     print.membersDbPath = m_env.membersDbPath();
     print.printerChanged = [this] { printerChanged(); };
@@ -405,19 +403,33 @@ void MainWindow::setShown(const QString &control, bool visible)
         w->setVisible(visible);
 }
 
-bool MainWindow::start(QString *error)
-{
-    // Start-up runs before the event loop, where the application would catch a database error:
-    // a file without its tables ends the start with the message instead of the process.
-    try {
-        return showSteps(error);
-    } catch (const DatabaseError &e) {
-        *error = e.message();
-        return false;
-    }
-}
+namespace {
 
-bool MainWindow::showSteps(QString *error)
+// The window's part of the shared start-up: every settings or layout problem is shown and the
+// start goes on without what could not be read.
+class WindowStartupSteps : public StartupSession::Steps
+{
+public:
+    QWidget *owner = nullptr;
+    std::function<void()> afterPrinterSettings;
+    std::function<void()> afterOptions;
+    std::function<void(const AppEnvironment::DatabaseState &)> afterDatabases;
+    std::function<void()> beforeLayoutOpens;
+
+    bool carryOn(StartupSession::Step, QString &problem) override
+    {
+        InfoMessage(owner, kConfirm, problem);
+        return true;
+    }
+    void printerSettingsRead() override { afterPrinterSettings(); }
+    void optionsRead() override { afterOptions(); }
+    void databasesReady(const AppEnvironment::DatabaseState &state) override { afterDatabases(state); }
+    void beforeLayout() override { beforeLayoutOpens(); }
+};
+
+} // namespace
+
+bool MainWindow::start(QString *error)
 {
     MainWindowForm &f = m_form;
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -428,37 +440,24 @@ bool MainWindow::showSteps(QString *error)
     f.rightPages->setCurrentIndex(kPreviewPage);
     f.leftPages->setCurrentIndex(1);
 
-    const QDir conf(m_env.confFolder());
-    QString problem;
-    if (!PrinterSettingsFile::read(conf.filePath(m_env.settingsFileName(u"prt"_s)), &m_printer, &problem))
-        InfoMessage(this, kConfirm, problem);
-    printerChanged();
-    if (!OptionsFile::read(conf.filePath(m_env.settingsFileName(u"conf"_s)), &m_options, &problem))
-        InfoMessage(this, kConfirm, problem);
-    applyOptions(m_options);
-
-    AppEnvironment::DatabaseState state;
-    if (!m_env.prepareDatabases(&state, error))
+    WindowStartupSteps steps;
+    steps.owner = this;
+    steps.afterPrinterSettings = [this] { printerChanged(); };
+    steps.afterOptions = [this] { applyOptions(m_options); };
+    steps.afterDatabases = [this](const AppEnvironment::DatabaseState &state) {
+        // A damaged directory is reported with its reason; a missing one with the usual message.
+        if (state.zipDirectoryMissing)
+            InfoMessage(this, kConfirm,
+                        state.zipDirectoryProblem.isEmpty() ? kZipDirectoryMissing
+                                                            : state.zipDirectoryProblem);
+        readSenders();
+    };
+    steps.beforeLayoutOpens = [this] { m_composer->setControls(slipControls()); };
+    StartupSession startup(m_env, {m_printer, m_options, m_sheet, m_layoutControls, *m_composer});
+    if (!startup.run(steps, error))
         return false;
-    // A damaged directory is reported with its reason; a missing one with the usual message.
-    if (state.zipDirectoryMissing)
-        InfoMessage(this, kConfirm,
-                    state.zipDirectoryProblem.isEmpty() ? kZipDirectoryMissing : state.zipDirectoryProblem);
-    readSenders();
-
-    StyleFiles::styleNew(m_sheet);
-    if (!m_layoutFileName.isEmpty()) {
-        StyleFiles::Hooks hooks;
-        hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
-        m_composer->setControls(slipControls());
-        if (!StyleFiles::styleOpen(m_sheet, QDir(m_env.styleFolder()).filePath(m_layoutFileName), m_env,
-                                   m_layoutControls, hooks, &problem))
-            InfoMessage(this, kConfirm, problem);
+    if (!m_layoutFileName.isEmpty())
         showLayoutControls();
-        if (!QFileInfo::exists(conf.filePath(m_env.settingsFileName(u"prt"_s))))
-            preparePrinterForLayout(m_printer, m_layoutFileName, m_layoutControls.landscape);
-    }
-    m_composer->clearValueItems();
     f.adjustPanel->clearSelection();
     f.printDatePicker->setDate(QDate::currentDate());
     f.printDateChosenCheck->setChecked(false);

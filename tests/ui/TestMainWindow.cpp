@@ -1,4 +1,5 @@
 #include "app/AppEnvironment.h"
+#include "app/EditionProfile.h"
 #include "app/RecordListModel.h"
 #include "base/Edition.h"
 #include "base/TextSplit.h"
@@ -56,6 +57,8 @@ private slots:
     void addressFileWithoutTablesEndsStartWithMessage();
     void menusHoldTheCommandsInOrder_data();
     void menusHoldTheCommandsInOrder();
+    void optionsGiveTheSameControlsAsTheCommandLine_data();
+    void optionsGiveTheSameControlsAsTheCommandLine();
 
 private:
     MainWindow *open(const QString &programName);
@@ -575,6 +578,47 @@ void TestMainWindow::menusHoldTheCommandsInOrder()
     QCOMPARE(m_window->commands()->action(u"N25"_s)->isEnabled(),
              m_window->commands()->action(u"ActionPreviewEdit"_s)->isEnabled());
     QCOMPARE(m_window->commands()->action(u"ActionPrint1"_s)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+void TestMainWindow::optionsGiveTheSameControlsAsTheCommandLine_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("with yen mark box") << u"dokari_xe2"_s;
+    QTest::newRow("without yen mark box") << u"miroha_xe2"_s;
+}
+
+void TestMainWindow::optionsGiveTheSameControlsAsTheCommandLine()
+{
+    QFETCH(QString, program);
+    open(program);
+    MainOptions o;
+    o.fixItem[0] = u"品1"_s;
+    o.fixItem[3] = u"品4"_s;
+    o.fixKingaku = u"1200"_s;
+    o.copies = 3;
+    o.datePrintOff = true;
+    o.itemFix = true;
+    o.yenMark = true;
+    o.historyOff = true;
+    o.seqWrite = true;
+    o.seqHeader = u"No."_s;
+    o.seqNumber = u"17"_s;
+    const bool yenMarkShown = !EditionProfile::forEdition(m_window->environment().editionCode()).clearYenMark;
+    m_window->form().applyOptions(o, yenMarkShown);
+    const SlipControls shown = m_window->form().slipControls(QString());
+    const SlipControls batch = SlipControls::fromOptions(o, yenMarkShown);
+    QCOMPARE(shown.fixing, batch.fixing);
+    QCOMPARE(shown.fixItems, batch.fixItems);
+    QCOMPARE(shown.fixAmount, batch.fixAmount);
+    QCOMPARE(shown.yenMark, batch.yenMark);
+    QCOMPARE(batch.yenMark, program == u"dokari_xe2"_s);
+    QCOMPARE(shown.sequenceOn, batch.sequenceOn);
+    QCOMPARE(shown.sequencePrefix, batch.sequencePrefix);
+    QCOMPARE(shown.sequenceStart, batch.sequenceStart);
+    QCOMPARE(shown.datePrintingOff, batch.datePrintingOff);
+    QCOMPARE(shown.historyOff, batch.historyOff);
+    QCOMPARE(shown.copies, batch.copies);
+    QCOMPARE(batch.copies, 3);
 }
 
 QTEST_MAIN(TestMainWindow)
