@@ -10,59 +10,57 @@ using namespace Qt::StringLiterals;
 MainCommands::MainCommands(QMainWindow *window) : m_window(window)
 {
     const QKeySequence none;
-    QAction *print1 = add(u"ActionPrint1"_s, u"単票印刷"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction *print2 = add(u"ActionPrint2"_s, u"連票印刷"_s);
-    QAction *pageSetup = add(u"N37"_s, u"用紙設定"_s);
-    QAction *excel = add(u"ActionRirekiExcelout"_s, u"履歴をエクセル出力"_s);
-    QAction *exit = add(u"FileExit1"_s, u"終了(&X)"_s);
+    printSlip = add(u"ActionPrint1"_s, u"単票印刷"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
+    printRun = add(u"ActionPrint2"_s, u"連票印刷"_s);
+    pageSetup = add(u"N37"_s, u"用紙設定"_s);
+    historyWorkbook = add(u"ActionRirekiExcelout"_s, u"履歴をエクセル出力"_s);
+    exit = add(u"FileExit1"_s, u"終了(&X)"_s);
     exit->setStatusTip(u"アプリケーションを終了します"_s);
     exit->setToolTip(u"終了"_s);
-    QAction *preview = add(u"ActionPreview"_s, u"プレビュー"_s);
+    preview = add(u"ActionPreview"_s, u"プレビュー"_s);
     const QList<QPair<QString, QString>> zooms = {{u"Actionpreview50"_s, u"N501"_s},
                                                   {u"Actionpreview100"_s, u"N1001"_s},
                                                   {u"Actionpreview150"_s, u"N1501"_s},
                                                   {u"Actionpreview200"_s, u"N2001"_s}};
     const QStringList zoomCaptions = {u"拡大率(100%)"_s, u"拡大率(120%)"_s, u"拡大率(150%)"_s,
                                       u"拡大率(200%)"_s};
-    QList<QAction *> zoomActions;
     for (int i = 0; i < zooms.size(); ++i) {
         QAction *zoom = add(zooms.at(i).first, zoomCaptions.at(i));
-        zoomActions.append(zoom);
+        zoomCommands.append(zoom);
         QAction *menuEntry = entry(zooms.at(i).second, zoom);
         menuEntry->setCheckable(true);
         m_zoomEntries.append(menuEntry);
     }
-    QAction *atesaki = add(u"ActionAtesaki"_s, u"お届け先リスト"_s, QKeySequence(Qt::Key_F6));
-    QAction *sofu = add(u"ActionSofu"_s, u"送付履歴"_s, QKeySequence(Qt::Key_F8));
-    QAction *previewEdit =
-        add(u"ActionPreviewEdit"_s, u"選択中のお届け先を送り状編集"_s, QKeySequence(Qt::Key_F5));
-    QAction *textList = add(u"N21"_s, u"通信欄リスト"_s, QKeySequence(Qt::Key_F7));
-    QAction *rakuten =
+    recipientList = add(u"ActionAtesaki"_s, u"お届け先リスト"_s, QKeySequence(Qt::Key_F6));
+    sendingHistory = add(u"ActionSofu"_s, u"送付履歴"_s, QKeySequence(Qt::Key_F8));
+    slipEdit = add(u"ActionPreviewEdit"_s, u"選択中のお届け先を送り状編集"_s, QKeySequence(Qt::Key_F5));
+    textList = add(u"N21"_s, u"通信欄リスト"_s, QKeySequence(Qt::Key_F7));
+    pasteMarketplace =
         add(u"ActionRakuten1"_s, u"クリップボード(楽天形式)から貼り付け"_s, QKeySequence(Qt::Key_F9));
-    QAction *zipTable = add(u"N17"_s, u"郵便番号表"_s);
-    QAction *selectAll = add(u"ActionSelectAll"_s, u"すべて選択"_s, QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction *selectCancel = add(u"ActionSelectCancel"_s, u"すべて解除"_s);
-    QAction *newAtesaki = add(u"ActionNewAtesaki"_s, u"お届け先を新規登録"_s);
-    QAction *atesakiEdit = add(u"ActionAtesakiEdit"_s, u"選択中のお届け先を修正"_s);
-    QAction *itemChange = add(u"Actionitemchange"_s, u"選択中の商品を入れ替える"_s);
-    QAction *renzokuDelete = add(u"Actionrenzokudelete"_s, u"チェックを入れたご依頼人を削除"_s);
-    QAction *renzokuCsv = add(u"ActionRenzokuCsv"_s, u"CSVファイルから取り込む"_s);
-    QAction *csvOut = add(u"ActionCsvOut"_s, u"CSVファイル出力"_s);
-    QAction *help = add(u"ActionHelp"_s, u"ヘルプ(オンライン)"_s, QKeySequence(Qt::Key_F1));
-    QAction *helpOffline = add(u"ActionHelpoffline"_s, u"ヘルプ(オフライン)"_s);
-    QAction *backup = add(u"ActionBackup"_s, u"データのバックアップ"_s);
-    QAction *restore = add(u"ActionRestore"_s, u"データのリストア"_s);
-    QAction *programDir = add(u"ActionProgrmDir"_s, u"インストールフォルダーの確認"_s);
-    QAction *workDir = add(u"ActionWorkdir"_s, u"作業フォルダーをエクスプローラーで開く"_s);
-    QAction *styleRestore = add(u"N18"_s, u"スタイルデータの復旧"_s);
-    QAction *release = add(u"ActionRelease"_s, u"バージョン情報"_s);
-    QAction *home = add(u"ActionOmbaro"_s, u"ホームページへアクセス"_s);
-    add(u"ActionCompanyCsvOut"_s, u"CSV出力"_s);
-    add(u"ActionRirekiPrint"_s, u"履歴から印刷"_s);
-    add(u"ActionRirekiToCustomer"_s, u"履歴からご依頼人登録"_s);
-    add(u"ActionPageChange"_s, u"ページ変更"_s);
-    add(u"ActionDateOpt1"_s, u"日付のフォーマット"_s);
-    add(u"ActionZipconv"_s, u"郵便番号からの変換時"_s);
+    zipTable = add(u"N17"_s, u"郵便番号表"_s);
+    selectAll = add(u"ActionSelectAll"_s, u"すべて選択"_s, QKeySequence(Qt::CTRL | Qt::Key_A));
+    selectNone = add(u"ActionSelectCancel"_s, u"すべて解除"_s);
+    newRecipient = add(u"ActionNewAtesaki"_s, u"お届け先を新規登録"_s);
+    editRecipient = add(u"ActionAtesakiEdit"_s, u"選択中のお届け先を修正"_s);
+    exchangeItems = add(u"Actionitemchange"_s, u"選択中の商品を入れ替える"_s);
+    deleteChecked = add(u"Actionrenzokudelete"_s, u"チェックを入れたご依頼人を削除"_s);
+    importCsv = add(u"ActionRenzokuCsv"_s, u"CSVファイルから取り込む"_s);
+    exportCsv = add(u"ActionCsvOut"_s, u"CSVファイル出力"_s);
+    helpOnline = add(u"ActionHelp"_s, u"ヘルプ(オンライン)"_s, QKeySequence(Qt::Key_F1));
+    helpOffline = add(u"ActionHelpoffline"_s, u"ヘルプ(オフライン)"_s);
+    backup = add(u"ActionBackup"_s, u"データのバックアップ"_s);
+    restore = add(u"ActionRestore"_s, u"データのリストア"_s);
+    programFolder = add(u"ActionProgrmDir"_s, u"インストールフォルダーの確認"_s);
+    workFolder = add(u"ActionWorkdir"_s, u"作業フォルダーをエクスプローラーで開く"_s);
+    styleRestore = add(u"N18"_s, u"スタイルデータの復旧"_s);
+    about = add(u"ActionRelease"_s, u"バージョン情報"_s);
+    homePage = add(u"ActionOmbaro"_s, u"ホームページへアクセス"_s);
+    senderCsv = add(u"ActionCompanyCsvOut"_s, u"CSV出力"_s);
+    printFromHistory = add(u"ActionRirekiPrint"_s, u"履歴から印刷"_s);
+    historyToRecipient = add(u"ActionRirekiToCustomer"_s, u"履歴からご依頼人登録"_s);
+    pageChange = add(u"ActionPageChange"_s, u"ページ変更"_s);
+    dateFormat = add(u"ActionDateOpt1"_s, u"日付のフォーマット"_s);
+    zipConversion = add(u"ActionZipconv"_s, u"郵便番号からの変換時"_s);
 
     auto *bar = new QMenuBar(window);
     bar->setObjectName(u"MainMenu1"_s);
@@ -73,41 +71,41 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
         return m;
     };
     QMenu *file = addMenu(u"N1"_s, u"ファイル(&F)"_s);
-    file->addActions({print1, print2, pageSetup});
+    file->addActions({printSlip, printRun, pageSetup});
     file->addSeparator();
-    file->addAction(excel);
+    file->addAction(historyWorkbook);
     file->addSeparator();
     file->addAction(exit);
     QMenu *view = addMenu(u"N2"_s, u"表示(&V)"_s);
     view->addAction(preview);
     view->addActions(m_zoomEntries);
     view->addSeparator();
-    view->addAction(entry(u"N27"_s, atesaki));
-    view->addAction(sofu);
+    view->addAction(entry(u"N27"_s, recipientList));
+    view->addAction(sendingHistory);
     QMenu *edit = addMenu(u"N3"_s, u"編集(&E)"_s);
-    edit->addActions({entry(u"N25"_s, previewEdit), textList, rakuten, zipTable});
+    edit->addActions({entry(u"N25"_s, slipEdit), textList, pasteMarketplace, zipTable});
     QMenu *run = addMenu(u"N13"_s, u"連続印刷(&R)"_s);
-    run->addActions({selectAll, selectCancel});
+    run->addActions({selectAll, selectNone});
     run->addSeparator();
-    run->addActions({newAtesaki, atesakiEdit, entry(u"N44"_s, itemChange), renzokuDelete});
+    run->addActions({newRecipient, editRecipient, entry(u"N44"_s, exchangeItems), deleteChecked});
     run->addSeparator();
-    run->addActions({renzokuCsv, csvOut});
+    run->addActions({importCsv, exportCsv});
     QMenu *helpMenu = addMenu(u"N4"_s, u"ヘルプ(&H)"_s);
-    helpMenu->addActions({help, helpOffline});
+    helpMenu->addActions({helpOnline, helpOffline});
     helpMenu->addSeparator();
     helpMenu->addActions({backup, restore});
     helpMenu->addSeparator();
-    helpMenu->addActions({programDir, workDir, styleRestore});
+    helpMenu->addActions({programFolder, workFolder, styleRestore});
     helpMenu->addSeparator();
-    helpMenu->addActions({release, home});
+    helpMenu->addActions({about, homePage});
     window->setMenuBar(bar);
 
     m_popup = new QMenu(window);
     m_popup->setObjectName(u"PopupMenu2"_s);
-    m_popup->addActions({selectAll, selectCancel});
+    m_popup->addActions({selectAll, selectNone});
     m_popup->addSeparator();
     m_popup->addActions(
-        {newAtesaki, entry(u"N43"_s, atesakiEdit), entry(u"N46"_s, itemChange), renzokuDelete});
+        {newRecipient, entry(u"N43"_s, editRecipient), entry(u"N46"_s, exchangeItems), deleteChecked});
 }
 
 QAction *MainCommands::add(const QString &name, const QString &caption, const QKeySequence &keys)

@@ -10,7 +10,7 @@ class QMainWindow;
 class QMenu;
 class QObject;
 
-// Every command of the main window as a named action (objectName = the command's name), the
+// Every command of the main window as an action (objectName = the command's designed name), the
 // main menu MainMenu1 and the list context menu PopupMenu2. Menu entries that show another
 // caption than their command (N25, N27, N43, N44, N46, the zoom entries) are actions of their
 // own that trigger the command.
@@ -26,6 +26,45 @@ public:
     QAction *shortcutAction(const QKeySequence &keys) const;
     QList<QAction *> zoomEntries() const { return m_zoomEntries; }
     const QList<QAction *> &all() const { return m_all; }
+
+    // The commands by role; the comment names the action's object name. Owned by the window.
+    QAction *printSlip = nullptr;          // ActionPrint1
+    QAction *printRun = nullptr;           // ActionPrint2
+    QAction *pageSetup = nullptr;          // N37
+    QAction *historyWorkbook = nullptr;    // ActionRirekiExcelout
+    QAction *exit = nullptr;               // FileExit1
+    QAction *preview = nullptr;            // ActionPreview
+    QAction *recipientList = nullptr;      // ActionAtesaki
+    QAction *sendingHistory = nullptr;     // ActionSofu
+    QAction *slipEdit = nullptr;           // ActionPreviewEdit
+    QAction *textList = nullptr;           // N21
+    QAction *pasteMarketplace = nullptr;   // ActionRakuten1
+    QAction *zipTable = nullptr;           // N17
+    QAction *selectAll = nullptr;          // ActionSelectAll
+    QAction *selectNone = nullptr;         // ActionSelectCancel
+    QAction *newRecipient = nullptr;       // ActionNewAtesaki
+    QAction *editRecipient = nullptr;      // ActionAtesakiEdit
+    QAction *exchangeItems = nullptr;      // Actionitemchange
+    QAction *deleteChecked = nullptr;      // Actionrenzokudelete
+    QAction *importCsv = nullptr;          // ActionRenzokuCsv
+    QAction *exportCsv = nullptr;          // ActionCsvOut
+    QAction *helpOnline = nullptr;         // ActionHelp
+    QAction *helpOffline = nullptr;        // ActionHelpoffline
+    QAction *backup = nullptr;             // ActionBackup
+    QAction *restore = nullptr;            // ActionRestore
+    QAction *programFolder = nullptr;      // ActionProgrmDir
+    QAction *workFolder = nullptr;         // ActionWorkdir
+    QAction *styleRestore = nullptr;       // N18
+    QAction *about = nullptr;              // ActionRelease
+    QAction *homePage = nullptr;           // ActionOmbaro
+    QAction *senderCsv = nullptr;          // ActionCompanyCsvOut
+    QAction *printFromHistory = nullptr;   // ActionRirekiPrint
+    QAction *historyToRecipient = nullptr; // ActionRirekiToCustomer
+    QAction *pageChange = nullptr;         // ActionPageChange
+    QAction *dateFormat = nullptr;         // ActionDateOpt1
+    QAction *zipConversion = nullptr;      // ActionZipconv
+    // Actionpreview50, Actionpreview100, Actionpreview150, Actionpreview200: 100, 120, 150, 200 %.
+    QList<QAction *> zoomCommands;
 
 private:
     QAction *add(const QString &name, const QString &caption, const QKeySequence &keys = {});

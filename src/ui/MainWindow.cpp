@@ -151,8 +151,7 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     m_form.historyPage->layout()->addWidget(m_history);
     for (const QString &name : kNotYetWired)
         m_commands->action(name)->setEnabled(false);
-    m_history->setReuseActions(m_commands->action(u"ActionRirekiPrint"_s),
-                               m_commands->action(u"ActionRirekiToCustomer"_s));
+    m_history->setReuseActions(m_commands->printFromHistory, m_commands->historyToRecipient);
     m_form.newSenderButton->setEnabled(false);
     m_form.editSenderButton->setEnabled(false);
 
@@ -182,25 +181,25 @@ void MainWindow::connectCommands()
 {
     MainCommands &c = *m_commands;
     MainWindowForm &f = m_form;
-    bindButton(f.singlePrintButton, c.action(u"ActionPrint1"_s), true);
-    bindButton(f.runPrintButton, c.action(u"ActionPrint2"_s), true);
-    bindButton(f.previewButton, c.action(u"ActionPreview"_s), true);
-    bindButton(f.textListButton, c.action(u"N21"_s), false);
-    bindButton(f.historyButton, c.action(u"ActionSofu"_s), true);
-    bindButton(f.exitButton, c.action(u"FileExit1"_s), false);
-    bindButton(f.senderCsvButton, c.action(u"ActionCompanyCsvOut"_s), true);
-    bindButton(f.newRecipientButton, c.action(u"ActionNewAtesaki"_s), true);
-    bindButton(f.editRecipientButton, c.action(u"ActionAtesakiEdit"_s), true);
-    bindButton(f.slipEditButton, c.action(u"ActionPreviewEdit"_s), false);
+    bindButton(f.singlePrintButton, c.printSlip, true);
+    bindButton(f.runPrintButton, c.printRun, true);
+    bindButton(f.previewButton, c.preview, true);
+    bindButton(f.textListButton, c.textList, false);
+    bindButton(f.historyButton, c.sendingHistory, true);
+    bindButton(f.exitButton, c.exit, false);
+    bindButton(f.senderCsvButton, c.senderCsv, true);
+    bindButton(f.newRecipientButton, c.newRecipient, true);
+    bindButton(f.editRecipientButton, c.editRecipient, true);
+    bindButton(f.slipEditButton, c.slipEdit, false);
     f.slipEditButton->setText(u"送り状編集"_s);
     f.exitButton->setToolTip(u"アプリケーションを終了します"_s);
 
-    connect(c.action(u"FileExit1"_s), &QAction::triggered, this, &QWidget::close);
-    connect(c.action(u"ActionPrint1"_s), &QAction::triggered, this, [this] {
+    connect(c.exit, &QAction::triggered, this, &QWidget::close);
+    connect(c.printSlip, &QAction::triggered, this, [this] {
         m_composer->setControls(slipControls());
         m_print->printSlips();
     });
-    connect(c.action(u"ActionPrint2"_s), &QAction::triggered, this, [this] {
+    connect(c.printRun, &QAction::triggered, this, [this] {
         m_composer->setControls(slipControls());
         QString nextSequence;
         const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
@@ -210,44 +209,39 @@ void MainWindow::connectCommands()
         composeCurrent();
         redrawPreview();
     });
-    connect(c.action(u"N37"_s), &QAction::triggered, this, [this] { m_print->pageSetup(); });
-    connect(c.action(u"N18"_s), &QAction::triggered, this, &MainWindow::styleRestore);
+    connect(c.pageSetup, &QAction::triggered, this, [this] { m_print->pageSetup(); });
+    connect(c.styleRestore, &QAction::triggered, this, &MainWindow::styleRestore);
     connect(f.writeHistoryButton, &QPushButton::clicked, this, &MainWindow::recordShownSlip);
-    connect(c.action(u"ActionPreview"_s), &QAction::triggered, this, [this] {
+    connect(c.preview, &QAction::triggered, this, [this] {
         showRightPage(kPreviewPage);
         refreshPage();
     });
-    connect(c.action(u"ActionAtesaki"_s), &QAction::triggered, this,
-            [this] { showLeftPage(kRecipientPage); });
-    connect(c.action(u"ActionSofu"_s), &QAction::triggered, this, [this] {
+    connect(c.recipientList, &QAction::triggered, this, [this] { showLeftPage(kRecipientPage); });
+    connect(c.sendingHistory, &QAction::triggered, this, [this] {
         showRightPage(kHistoryPage);
         showLeftPage(kRecipientPage);
         m_history->readHistory();
     });
-    const QList<QPair<QString, int>> zooms = {{u"Actionpreview50"_s, 100},
-                                              {u"Actionpreview100"_s, 120},
-                                              {u"Actionpreview150"_s, 150},
-                                              {u"Actionpreview200"_s, 200}};
-    for (const auto &zoomCommand : zooms) {
-        const int percent = zoomCommand.second;
-        connect(c.action(zoomCommand.first), &QAction::triggered, this,
-                [this, percent] { setZoom(percent); });
+    const int zoomPercents[] = {100, 120, 150, 200};
+    for (int i = 0; i < c.zoomCommands.size(); ++i) {
+        const int percent = zoomPercents[i];
+        connect(c.zoomCommands.at(i), &QAction::triggered, this, [this, percent] { setZoom(percent); });
     }
     for (QPushButton *button : f.zoomButtons) {
         connect(button, &QPushButton::clicked, this,
                 [this, button] { setZoom(button->property("Tag").toInt()); });
     }
-    connect(c.action(u"ActionSelectAll"_s), &QAction::triggered, this, &MainWindow::selectAll);
-    connect(c.action(u"ActionSelectCancel"_s), &QAction::triggered, this, &MainWindow::selectCancel);
-    connect(c.action(u"Actionrenzokudelete"_s), &QAction::triggered, this, &MainWindow::deleteChecked);
-    connect(c.action(u"ActionPageChange"_s), &QAction::triggered, this, &MainWindow::refreshPage);
+    connect(c.selectAll, &QAction::triggered, this, &MainWindow::selectAll);
+    connect(c.selectNone, &QAction::triggered, this, &MainWindow::selectCancel);
+    connect(c.deleteChecked, &QAction::triggered, this, &MainWindow::deleteChecked);
+    connect(c.pageChange, &QAction::triggered, this, &MainWindow::refreshPage);
 
-    connect(c.action(u"ActionHelp"_s), &QAction::triggered, this, [this] {
+    connect(c.helpOnline, &QAction::triggered, this, [this] {
         // Edition 60 has no help of its own: the general page.
         const QString word = editionWord();
         openUrl(QUrl(word.isEmpty() ? kHelpSite : kHelpSite + word + u"/"_s));
     });
-    connect(c.action(u"ActionHelpoffline"_s), &QAction::triggered, this, [this] {
+    connect(c.helpOffline, &QAction::triggered, this, [this] {
         const QString word = editionWord();
         const QString page =
             QDir(m_env.programFolder())
@@ -259,22 +253,22 @@ void MainWindow::connectCommands()
         }
         openUrl(QUrl::fromLocalFile(page));
     });
-    connect(c.action(u"ActionProgrmDir"_s), &QAction::triggered, this,
+    connect(c.programFolder, &QAction::triggered, this,
             [this] { openUrl(QUrl::fromLocalFile(m_env.programFolder())); });
-    connect(c.action(u"ActionWorkdir"_s), &QAction::triggered, this,
+    connect(c.workFolder, &QAction::triggered, this,
             [this] { openUrl(QUrl::fromLocalFile(m_env.workFolder())); });
-    connect(c.action(u"ActionRelease"_s), &QAction::triggered, this, [this] { m_about->exec(); });
-    connect(c.action(u"ActionOmbaro"_s), &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
-    connect(c.action(u"ActionZipconv"_s), &QAction::triggered, this,
+    connect(c.about, &QAction::triggered, this, [this] { m_about->exec(); });
+    connect(c.homePage, &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
+    connect(c.zipConversion, &QAction::triggered, this,
             [this] { m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0; });
     for (QRadioButton *option : f.zipOptions)
-        connect(option, &QRadioButton::clicked, c.action(u"ActionZipconv"_s), &QAction::trigger);
-    connect(c.action(u"ActionDateOpt1"_s), &QAction::triggered, this, [this] {
+        connect(option, &QRadioButton::clicked, c.zipConversion, &QAction::trigger);
+    connect(c.dateFormat, &QAction::triggered, this, [this] {
         composeCurrent();
         redrawPreview();
     });
     for (QRadioButton *option : f.dateOptions)
-        connect(option, &QRadioButton::clicked, c.action(u"ActionDateOpt1"_s), &QAction::trigger);
+        connect(option, &QRadioButton::clicked, c.dateFormat, &QAction::trigger);
 
     connect(f.adjustPanel, &LayoutAdjustPanel::redrawRequested, this, &MainWindow::redrawPreview);
     connect(f.offsetXBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
@@ -299,7 +293,7 @@ void MainWindow::connectCommands()
             [this] { m_layoutControls.leftPaneWidth = m_form.leftPages->width(); });
     connect(f.leftPages, &QTabWidget::currentChanged, this, [this] {
         if (m_shown)
-            m_commands->action(u"ActionPageChange"_s)->trigger();
+            m_commands->pageChange->trigger();
     });
 }
 
@@ -362,8 +356,7 @@ void MainWindow::applyEditionProfile(EditionCode code)
     m_form.paperGroup->setVisible(!m_form.paperKindGroup->isHidden());
     const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
     m_form.addressSearch->setPlaceholderText(recipientWord + u"検索"_s);
-    m_commands->action(u"ActionRirekiToCustomer"_s)
-        ->setText(EditionProfile::historyToRecipientCaption(recipientWord));
+    m_commands->historyToRecipient->setText(EditionProfile::historyToRecipientCaption(recipientWord));
     // The history page's button names the command.
     setCaption(u"Button7"_s, EditionProfile::historyToRecipientCaption(recipientWord));
 }
@@ -745,7 +738,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonDblClick && watched == m_form.previewWidget) {
-        m_commands->action(u"ActionPreviewEdit"_s)->trigger();
+        m_commands->slipEdit->trigger();
         return true;
     }
     return false;

@@ -64,7 +64,7 @@ void RecipientLists::connectLists()
         m_context.redrawPreview();
     });
     connect(f.recipientList, &QTableView::doubleClicked, this,
-            [this] { m_context.commands->action(u"ActionAtesakiEdit"_s)->trigger(); });
+            [this] { m_context.commands->editRecipient->trigger(); });
     connect(f.recipientList, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
         m_context.commands->popupMenu()->popup(m_form.recipientList->viewport()->mapToGlobal(pos));
     });
