@@ -22,8 +22,15 @@ QString CodePage932File::decode(const QByteArray &bytes)
         QStringDecoder decoder(*bom);
         return decoder.decode(bytes);
     }
-    QStringDecoder decoder(kWindows31J);
-    return decoder.decode(bytes);
+    QStringDecoder codePage(kWindows31J, QStringConverter::Flag::Stateless);
+    const QString text = codePage.decode(bytes);
+    if (!codePage.hasError())
+        return text;
+    // A file saved as UTF-8 without a byte-order mark (as most editors do now) is seldom valid
+    // code page 932, while a code page 932 file is almost never valid UTF-8.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString utf8Text = utf8.decode(bytes);
+    return utf8.hasError() ? text : utf8Text;
 }
 
 QByteArray CodePage932File::encode(const QString &text)
@@ -37,13 +44,20 @@ QByteArray CodePage932File::encode(const QString &text)
 
 QStringList CodePage932File::splitLines(const QString &text)
 {
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < size)
+        lines.append(text.mid(start));
     return lines;
 }
 

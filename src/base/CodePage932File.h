@@ -6,12 +6,14 @@
 
 // Text files of the system: code page 932 (Windows-31J), CR LF line ends, no byte-order mark.
 // A text that code page 932 cannot hold is never degraded to "?": such a file is written as
-// UTF-8 with a byte-order mark instead. Readers honour a byte-order mark (UTF-8, UTF-16).
+// UTF-8 with a byte-order mark instead. Readers honour a byte-order mark (UTF-8, UTF-16), and
+// read bytes that are valid UTF-8 but not valid code page 932 as UTF-8.
 class CodePage932File
 {
 public:
-    // The file's lines without their terminators (CR LF, or a lone LF). A final terminator does
-    // not add an empty line. Returns false and sets error when the file cannot be read.
+    // The file's lines without their terminators (CR LF, a lone LF or a lone CR). A final
+    // terminator does not add an empty line. Returns false and sets error when the file cannot
+    // be read.
     static bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
     // Writes every line followed by CR LF, through a temporary file and a rename, so a failure
     // never leaves a truncated file behind.

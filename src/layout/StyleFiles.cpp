@@ -3,6 +3,7 @@
 #include "base/AppFolders.h"
 #include "base/CodePage932File.h"
 #include "base/FileSystem.h"
+#include "base/SettingsFileReader.h"
 #include "base/TextSplit.h"
 #include "layout/LayoutFields.h"
 
@@ -24,6 +25,15 @@ void setError(QString *error, const QString &message)
 void restoreFactoryFiles(const AppFolders &env)
 {
     CopyFolderContents(QDir(env.programFolder()).filePath(u"style/*"_s), env.styleFolder());
+}
+
+// A missing or emptied layout comes back from the installation alone: the user's changes to
+// the other layouts stay.
+void restoreFactoryFile(const AppFolders &env, const QString &fileName)
+{
+    const QString factory = QDir(env.programFolder()).filePath(u"style/"_s + fileName);
+    if (!fileName.isEmpty() && QFileInfo(factory).isFile())
+        CopyFolderContents(factory, env.styleFolder());
 }
 
 // Integer field with a default: "0 when not a number".
@@ -91,33 +101,50 @@ QStringList convertVer10(const QStringList &lines)
     return converted;
 }
 
+QStringList parseLayout(const QByteArray &bytes)
+{
+    QStringList lines = CodePage932File::splitLines(CodePage932File::decode(bytes));
+    const qsizetype empty = lines.indexOf(QString());
+    if (empty >= 0)
+        lines = lines.mid(0, empty);
+    return convertVer10(lines);
+}
+
 bool styleLoad(StyleSheet &sheet, const QString &path, const AppFolders &env, QString *error)
 {
     QFileInfo info(path);
     if (!info.exists() || (info.isFile() && info.size() == 0)) {
-        restoreFactoryFiles(env);
+        restoreFactoryFile(env, info.fileName());
         info.refresh();
     }
     sheet.setLines({});
-    if (!info.exists() || !info.isFile())
+    if (!info.exists())
         return true;
-    QStringList lines;
+    QByteArray bytes;
     QString readError;
-    if (!CodePage932File::readLines(path, &lines, &readError)) {
+    if (SettingsFileReader::read(path, SettingsFileReader::kLayoutCap, &bytes, &readError) ==
+        SettingsFileReader::Result::Refused) {
         setError(error, u"レイアウトファイル「%1」を読み込めません。\n%2"_s.arg(info.fileName(), readError));
         return false;
     }
-    const qsizetype empty = lines.indexOf(QString());
-    if (empty >= 0)
-        lines = lines.mid(0, empty);
-    sheet.setLines(convertVer10(lines));
+    sheet.setLines(parseLayout(bytes));
     return true;
 }
 
 bool styleOpen(StyleSheet &sheet, const QString &path, const AppFolders &env, LayoutControls &controls,
                const Hooks &hooks, QString *error)
 {
-    if (QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir() && info.canonicalFilePath() != QFileInfo(env.styleFolder()).canonicalFilePath()) {
+        // A folder in place of a layout file would print blank slips as if all were well.
+        styleNew(sheet);
+        if (hooks.afterLoad)
+            hooks.afterLoad(sheet);
+        headerRead(sheet, controls);
+        setError(error, u"レイアウトファイル「%1」はファイルではありません。"_s.arg(info.fileName()));
+        return false;
+    }
+    if (info.isDir()) {
         // An edition without a layout file names the style folder itself: an empty page that is
         // never saved anywhere.
         styleNew(sheet);

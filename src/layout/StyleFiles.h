@@ -30,17 +30,22 @@ struct Hooks
     std::function<void(StyleSheet &)> rewriteSlipTexts;
 };
 
-// Reads a layout file into the sheet. A missing or empty file first brings back every factory
-// file of the style folder. Reading stops at the first empty line. Files with a "Ver1.0" header
-// are converted in memory (extent fields inserted). False, with a message, when the file
-// exists but cannot be read; the sheet is then empty.
+// The lines of a layout file's bytes as the sheet holds them: decoded, cut at the first empty
+// line, a "Ver1.0" file converted.
+QStringList parseLayout(const QByteArray &bytes);
+// Reads a layout file into the sheet. A missing or empty file is first brought back from the
+// installation's style folder (that file only). Lines end with CR LF, LF or CR; text that is
+// valid UTF-8 but not code page 932 is read as UTF-8. Reading stops at the first empty line.
+// Files with a "Ver1.0" header are converted in memory (extent fields inserted). False, with a
+// message, when the file exists but cannot be read, is not a regular file or is too large; the
+// sheet is then empty.
 bool styleLoad(StyleSheet &sheet, const QString &path, const AppFolders &env, QString *error = nullptr);
 // Makes the file the current layout: load, hooks.afterLoad, headerRead, current path. A file
 // that cannot be found even after the factory copy leaves a lone reset header (nothing is
 // saved over it) and returns false with a message; so does a header whose paper size is not a
-// number (the rest of the layout is usable then). A folder instead of a file (an edition
-// without a layout) gives a lone header without a path. The caller re-reads the printer metrics
-// and redraws the preview.
+// number (the rest of the layout is usable then). The style folder itself (an edition
+// without a layout) gives a lone header without a path; any other folder is an error. The caller re-reads the
+// printer metrics and redraws the preview.
 bool styleOpen(StyleSheet &sheet, const QString &path, const AppFolders &env, LayoutControls &controls,
                const Hooks &hooks = {}, QString *error = nullptr);
 // Resets the sheet to a lone "Ver1.1" header with no current path.

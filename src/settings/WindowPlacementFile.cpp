@@ -1,6 +1,7 @@
 #include "settings/WindowPlacementFile.h"
 
 #include "base/AppFolders.h"
+#include "base/SettingsFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,17 +14,26 @@ using namespace Qt::StringLiterals;
 bool WindowPlacementFile::read(const QString &path, WindowPlacement *placement, QString *error)
 {
     *placement = WindowPlacement();
-    if (!QFileInfo::exists(path))
+    QByteArray bytes;
+    QString refused;
+    switch (SettingsFileReader::read(path, SettingsFileReader::kSettingsCap, &bytes, &refused)) {
+    case SettingsFileReader::Result::Missing:
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    case SettingsFileReader::Result::Refused:
         if (error)
-            *error = file.errorString();
+            *error = refused;
         return false;
+    case SettingsFileReader::Result::Read:
+        break;
     }
+    return parse(bytes, placement, error);
+}
 
+bool WindowPlacementFile::parse(const QByteArray &bytes, WindowPlacement *placement, QString *error)
+{
+    *placement = WindowPlacement();
     WindowPlacement read;
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(bytes);
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();

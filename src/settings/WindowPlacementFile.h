@@ -2,6 +2,7 @@
 
 class AppFolders;
 
+#include <QByteArray>
 #include <QString>
 
 // The main window's outer size and screen position, as the window file keeps them.
@@ -26,6 +27,8 @@ public:
     // Reads the placement. A missing file gives the defaults; a missing or non-numeric key
     // keeps its default. False (with the defaults) when the file exists but is no readable XML.
     static bool read(const QString &path, WindowPlacement *placement, QString *error = nullptr);
+    // The same for the file's bytes.
+    static bool parse(const QByteArray &bytes, WindowPlacement *placement, QString *error = nullptr);
     // Writes Width, Height, TOP and LEFT under a root element named rootName, through a temporary
     // file and a rename.
     static bool write(const QString &path, const QString &rootName, const WindowPlacement &placement,

@@ -1,6 +1,7 @@
 #include "slip/SlipValues.h"
 
 #include "base/CodePage932File.h"
+#include "base/SettingsFileReader.h"
 #include "base/TextSplit.h"
 
 #include <QFileInfo>
@@ -28,17 +29,28 @@ void SlipValues::reset()
 
 bool SlipValues::readFile(const QString &path, QString *error)
 {
-    m_slots.clear();
-    if (QFileInfo::exists(path)) {
-        QStringList lines;
-        if (!CodePage932File::readLines(path, &lines, error)) {
-            padToSlotCount();
-            return false;
-        }
-        m_slots = lines.mid(0, SlotCount);
+    QByteArray bytes;
+    QString refused;
+    switch (SettingsFileReader::read(path, SettingsFileReader::kSettingsCap, &bytes, &refused)) {
+    case SettingsFileReader::Result::Missing:
+        reset();
+        return true;
+    case SettingsFileReader::Result::Refused:
+        reset();
+        if (error)
+            *error = refused;
+        return false;
+    case SettingsFileReader::Result::Read:
+        break;
     }
-    padToSlotCount();
+    parse(bytes);
     return true;
+}
+
+void SlipValues::parse(const QByteArray &bytes)
+{
+    m_slots = CodePage932File::splitLines(CodePage932File::decode(bytes)).mid(0, SlotCount);
+    padToSlotCount();
 }
 
 bool SlipValues::writeFile(const QString &path, QString *error) const

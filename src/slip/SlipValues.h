@@ -29,9 +29,11 @@ public:
 
     // The single-slip file: one slot per line, code page 932 (a byte-order mark is honoured).
     // A missing file gives 42 empty slots and true; a shorter file is padded to 42 and lines
-    // past the 42nd carry no slot and are dropped. False with a message when the file exists
-    // but cannot be read.
+    // past the 42nd carry no slot and are dropped. False with a message naming the file (and 42
+    // empty slots) when it cannot be read, is not a regular file or is too large.
     bool readFile(const QString &path, QString *error = nullptr);
+    // The same for the file's bytes.
+    void parse(const QByteArray &bytes);
     // Writes 42 lines through a temporary file and a rename. A line break inside a value would
     // shift every later slot, so line breaks are removed.
     bool writeFile(const QString &path, QString *error = nullptr) const;

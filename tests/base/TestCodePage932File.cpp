@@ -67,6 +67,13 @@ void TestCodePage932File::readsByteOrderMarksAndLoneLineFeeds_data()
     QTest::newRow("UTF-16LE BOM, last line unterminated") << utf16 << QStringList{u"千代田区"_s, u"x"_s};
     QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("CR, LF and CR LF mixed, empty line kept")
+        << QByteArray("a\r\nb\rc\n\r\nd") << QStringList{u"a"_s, u"b"_s, u"c"_s, QString(), u"d"_s};
+    QTest::newRow("UTF-8 without BOM")
+        << u"東京都;ＭＳ 明朝\r\n"_s.toUtf8() << QStringList{u"東京都;ＭＳ 明朝"_s};
+    QTest::newRow("code page 932 that is also valid UTF-8 stays code page 932")
+        << QByteArray("\xC3\xA9\r\n") << QStringList{u"ﾃｩ"_s};
 }
 
 void TestCodePage932File::readsByteOrderMarksAndLoneLineFeeds()

@@ -4,7 +4,9 @@
 #include "base/CodePage932File.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,8 +37,12 @@ private slots:
     void init();
     void cleanup();
     void loadStopsAtFirstEmptyLine();
-    void missingOrEmptyFileBringsBackFactoryFiles_data();
-    void missingOrEmptyFileBringsBackFactoryFiles();
+    void missingOrEmptyFileBringsBackItsFactoryFile_data();
+    void missingOrEmptyFileBringsBackItsFactoryFile();
+    void lineEndsAndEncodings_data();
+    void lineEndsAndEncodings();
+    void nonRegularLayoutPathIsAnError_data();
+    void nonRegularLayoutPathIsAnError();
     void headerRead_data();
     void headerRead();
     void headerWriteFormat();
@@ -91,17 +97,18 @@ void TestStyleFiles::loadStopsAtFirstEmptyLine()
     QCOMPARE(readBytes(path), "header;Ver1.1;0;0;0;0;401;100;\r\n0;1;0;0;char;1;1;\r\n"_ba);
 }
 
-void TestStyleFiles::missingOrEmptyFileBringsBackFactoryFiles_data()
+void TestStyleFiles::missingOrEmptyFileBringsBackItsFactoryFile_data()
 {
     QTest::addColumn<bool>("emptyFile");
     QTest::newRow("missing") << false;
     QTest::newRow("zero bytes") << true;
 }
 
-void TestStyleFiles::missingOrEmptyFileBringsBackFactoryFiles()
+void TestStyleFiles::missingOrEmptyFileBringsBackItsFactoryFile()
 {
     QFETCH(bool, emptyFile);
-    writeLines(user(u"tegiru2.sle"_s), {u"header;Ver1.2;1;1;0;0;401;100;0;0;;"_s, u"mine"_s});
+    const QStringList mine{u"header;Ver1.2;1;1;0;0;401;100;0;0;;"_s, u"mine"_s};
+    writeLines(user(u"tegiru2.sle"_s), mine);
     writeLines(user(u"own.sle"_s), {u"own"_s});
     if (emptyFile) {
         QFile file(user(u"d_tegiru.sle"_s));
@@ -111,9 +118,80 @@ void TestStyleFiles::missingOrEmptyFileBringsBackFactoryFiles()
     QVERIFY(StyleFiles::styleLoad(sheet, user(u"d_tegiru.sle"_s), *m_env));
     QCOMPARE(sheet.size(), 2);
     QCOMPARE(sheet.dataText(6), u"d_tegiru.sle"_s);
-    // Every factory file comes back, replacing the user's of the same name; others stay.
-    QCOMPARE(readBytes(user(u"tegiru2.sle"_s)), readBytes(factory(u"tegiru2.sle"_s)));
+    // Only that file comes back: the user's other layouts keep their changes, and factory
+    // layouts the user deleted stay deleted.
+    QCOMPARE(readBytes(user(u"tegiru2.sle"_s)), "header;Ver1.2;1;1;0;0;401;100;0;0;;\r\nmine\r\n"_ba);
     QCOMPARE(readBytes(user(u"own.sle"_s)), "own\r\n"_ba);
+    QVERIFY(!QFile::exists(user(u"tegiru.sle"_s)));
+    QVERIFY(!QFile::exists(user(u"d_tegiru2.sle"_s)));
+}
+
+void TestStyleFiles::lineEndsAndEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString header = u"header;Ver1.2;0;0;9;0;401;100;0;0;;"_s;
+    const QString item = u"0;6;0;0;char;10;10;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;東京都;0;0;"_s;
+    const QByteArray cp932Header = CodePage932File::encode(header);
+    const QByteArray cp932Item = CodePage932File::encode(item);
+    QTest::newRow("CR LF") << cp932Header + "\r\n" + cp932Item + "\r\n";
+    QTest::newRow("LF") << cp932Header + "\n" + cp932Item + "\n";
+    QTest::newRow("CR") << cp932Header + "\r" + cp932Item + "\r";
+    QTest::newRow("CR, last line unterminated") << cp932Header + "\r" + cp932Item;
+    QTest::newRow("UTF-8 without BOM") << (header + u"\r\n"_s + item + u"\r\n"_s).toUtf8();
+    QTest::newRow("UTF-8 with BOM, LF") << "\xEF\xBB\xBF"_ba + (header + u"\n"_s + item).toUtf8();
+}
+
+void TestStyleFiles::lineEndsAndEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFile file(user(u"tegiru.sle"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    StyleSheet sheet;
+    LayoutControls controls;
+    QString error;
+    QVERIFY2(StyleFiles::styleOpen(sheet, user(u"tegiru.sle"_s), *m_env, controls, {}, &error),
+             qPrintable(error));
+    QCOMPARE(sheet.size(), 2);
+    QCOMPARE(sheet.dataText(6), u"東京都"_s);
+    QCOMPARE(controls.paperSize, 9);
+}
+
+void TestStyleFiles::nonRegularLayoutPathIsAnError_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("link to /dev/zero") << u"device"_s;
+#endif
+}
+
+void TestStyleFiles::nonRegularLayoutPathIsAnError()
+{
+    QFETCH(QString, kind);
+    const QString path = user(u"tegiru.sle"_s);
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(QProcess::execute(u"mkfifo"_s, {path}), 0);
+    } else {
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    }
+    StyleSheet sheet;
+    LayoutControls controls;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!StyleFiles::styleOpen(sheet, path, *m_env, controls, {}, &error));
+    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY2(error.contains(u"tegiru.sle"_s), qPrintable(error));
+    // Nothing to print and nothing that could be saved over the path.
+    QCOMPARE(sheet.lines(), QStringList{StyleFiles::resetHeader()});
+    QVERIFY(StyleFiles::styleSave(sheet));
+    // The factory copy is not spread over the style folder either.
+    QVERIFY(!QFile::exists(user(u"d_tegiru.sle"_s)));
 }
 
 void TestStyleFiles::headerRead_data()
@@ -254,12 +332,13 @@ void TestStyleFiles::paperKindSwitching()
     StyleSheet saved;
     QVERIFY(StyleFiles::styleLoad(saved, user(u"tegiru.sle"_s), *m_env));
     QCOMPARE(saved.dataText(6), u"edited"_s);
-    // Selecting it again with its file gone brings back the factory files.
+    // Selecting it again with its file gone brings back that factory file alone.
     QVERIFY(StyleFiles::paperSelect(sheet, 0, layoutFile, *m_env, controls, hooks));
     QVERIFY(QFile::remove(user(u"d_tegiru.sle"_s)));
-    QVERIFY(QFile::remove(user(u"tegiru2.sle"_s)));
+    writeLines(user(u"tegiru2.sle"_s), {u"mine"_s});
     QVERIFY(StyleFiles::paperSelect(sheet, 1, layoutFile, *m_env, controls, hooks));
-    QVERIFY(QFile::exists(user(u"tegiru2.sle"_s)));
+    QCOMPARE(readBytes(user(u"d_tegiru.sle"_s)), readBytes(factory(u"d_tegiru.sle"_s)));
+    QCOMPARE(readBytes(user(u"tegiru2.sle"_s)), "mine\r\n"_ba);
     // Any other kind keeps the file name.
     QVERIFY(StyleFiles::paperSelect(sheet, 7, layoutFile, *m_env, controls, hooks));
     QCOMPARE(layoutFile, u"d_tegiru.sle"_s);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads a small file of the program's own (settings, layout, single-slip, id lists) in one
+// piece, refusing what is not a regular file (a FIFO would block forever, a device never ends)
+// and what is larger than its kind can be. The file is opened without blocking and checked on
+// the open descriptor, so a file swapped for a FIFO between check and open cannot hang us.
+class SettingsFileReader
+{
+public:
+    enum class Result { Read, Missing, Refused };
+
+    // Size caps per kind: generous for every real file.
+    static constexpr qint64 kSettingsCap = 256 * 1024;     // .conf, .xml, single-slip file
+    static constexpr qint64 kPrinterSettingsCap = 1 << 20; // .prt: header and settings block
+    static constexpr qint64 kLayoutCap = 4 << 20;          // .sle
+    static constexpr qint64 kIdListCap = 64 << 20;         // --ids-file
+
+    // Missing: no file (and no error). Refused: error holds one Japanese sentence naming the
+    // file (not a regular file, too large, or not readable).
+    static Result read(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error);
+    // The same for an already open device (standard input), which may be a pipe.
+    static bool readStream(int fd, const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error);
+};
