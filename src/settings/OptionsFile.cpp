@@ -2,6 +2,7 @@
 
 #include "base/AppFolders.h"
 #include "base/CodePage932File.h"
+#include "base/SettingsFileReader.h"
 #include "base/TextSplit.h"
 
 #include <QFileInfo>
@@ -103,12 +104,19 @@ QStringList OptionsFile::lines(const MainOptions &options)
 
 bool OptionsFile::read(const QString &path, MainOptions *options, QString *error)
 {
-    if (!QFileInfo::exists(path))
+    QByteArray bytes;
+    QString refused;
+    switch (SettingsFileReader::read(path, SettingsFileReader::kSettingsCap, &bytes, &refused)) {
+    case SettingsFileReader::Result::Missing:
         return true;
-    QStringList fileLines;
-    if (!CodePage932File::readLines(path, &fileLines, error))
+    case SettingsFileReader::Result::Refused:
+        if (error)
+            *error = refused + u"既定の設定を使います。"_s;
         return false;
-    apply(fileLines, options);
+    case SettingsFileReader::Result::Read:
+        break;
+    }
+    apply(CodePage932File::splitLines(CodePage932File::decode(bytes)), options);
     return true;
 }
 

@@ -14,7 +14,8 @@ public:
     // WorkFolder/conf/<program>.conf
     static QString pathFor(const AppFolders &environment);
     // Applies the file's lines to options. A missing file changes nothing and is no error;
-    // false only when an existing file cannot be read.
+    // false, with a message naming the file, when it cannot be read, is not a regular file or
+    // is too large: options then keep their defaults.
     static bool read(const QString &path, MainOptions *options, QString *error = nullptr);
     // Writes the sixteen lines through a temporary file and a rename.
     static bool write(const QString &path, const MainOptions &options, QString *error = nullptr);

@@ -1,7 +1,9 @@
 #include "settings/PrinterSettingsFile.h"
 
 #include "base/AppFolders.h"
+#include "base/SettingsFileReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -42,6 +44,11 @@ QString takeName(const QByteArray &bytes, int offset)
 QString damaged(const QString &why)
 {
     return u"プリンタ設定ファイルが壊れています。(%1)"_s.arg(why);
+}
+
+bool inRange(double value, double low, double high)
+{
+    return value >= low && value <= high; // false for NaN
 }
 
 QString number(double value)
@@ -107,8 +114,9 @@ QByteArray PrinterSettingsFile::settingsBlock(const QPrinter &printer)
     return lines.join(u'\n').toUtf8() + '\n';
 }
 
-void PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *printer)
+QStringList PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *printer)
 {
+    QStringList outOfRange;
     QHash<QString, QString> values;
     const QStringList lines = QString::fromUtf8(block).split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : lines) {
@@ -117,7 +125,8 @@ void PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *
             values.insert(line.left(eq), line.mid(eq + 1).trimmed());
     }
     if (values.value(u"OmbaroPrinterSettings"_s) != u"1"_s)
-        return; // not ours (a block written by another program): keep the printer's defaults
+        return outOfRange; // not ours (a block written by another program): keep the printer's defaults
+    const auto refuse = [&](const QString &key) { outOfRange.append(key + u'=' + values.value(key)); };
 
     bool ok = false;
     const int id = values.value(u"PageSizeId"_s).toInt(&ok);
@@ -126,8 +135,10 @@ void PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *
         printer->setPageSize(QPageSize(QPageSize::PageSizeId(id)));
     } else if (mm.size() == 2) {
         const QSizeF size(mm.at(0).toDouble(), mm.at(1).toDouble());
-        if (size.width() > 0 && size.height() > 0)
+        if (inRange(size.width(), kMinPageMm, kMaxPageMm) && inRange(size.height(), kMinPageMm, kMaxPageMm))
             printer->setPageSize(QPageSize(size, QPageSize::Millimeter, values.value(u"PageSizeName"_s)));
+        else
+            refuse(u"PageSizeMm"_s);
     }
     const QString orientation = values.value(u"Orientation"_s);
     if (orientation == u"Landscape"_s)
@@ -136,16 +147,27 @@ void PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *
         printer->setPageOrientation(QPageLayout::Portrait);
     const QStringList margins = values.value(u"MarginsMm"_s).split(u',');
     if (margins.size() == 4) {
-        printer->setPageMargins(QMarginsF(margins.at(0).toDouble(), margins.at(1).toDouble(),
-                                          margins.at(2).toDouble(), margins.at(3).toDouble()),
-                                QPageLayout::Millimeter);
+        const QMarginsF m(margins.at(0).toDouble(), margins.at(1).toDouble(), margins.at(2).toDouble(),
+                          margins.at(3).toDouble());
+        // Margins must leave a printable area of at least the smallest page.
+        const QSizeF page = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+        const bool sane = inRange(m.left(), 0, kMaxMarginMm) && inRange(m.top(), 0, kMaxMarginMm) &&
+                          inRange(m.right(), 0, kMaxMarginMm) && inRange(m.bottom(), 0, kMaxMarginMm) &&
+                          page.width() - m.left() - m.right() >= kMinPageMm &&
+                          page.height() - m.top() - m.bottom() >= kMinPageMm;
+        if (sane)
+            printer->setPageMargins(m, QPageLayout::Millimeter);
+        else
+            refuse(u"MarginsMm"_s);
     }
     const int source = values.value(u"PaperSource"_s).toInt(&ok);
     if (ok && source >= 0 && source <= int(QPrinter::LastPaperSource))
         printer->setPaperSource(QPrinter::PaperSource(source));
     const int resolution = values.value(u"Resolution"_s).toInt(&ok);
-    if (ok && resolution > 0)
+    if (ok && resolution >= kMinResolution && resolution <= kMaxResolution)
         printer->setResolution(resolution);
+    else if (values.contains(u"Resolution"_s))
+        refuse(u"Resolution"_s);
     const int duplex = values.value(u"Duplex"_s).toInt(&ok);
     if (ok && duplex >= int(QPrinter::DuplexNone) && duplex <= int(QPrinter::DuplexShortSide))
         printer->setDuplex(QPrinter::DuplexMode(duplex));
@@ -154,6 +176,7 @@ void PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *
         printer->setColorMode(QPrinter::GrayScale);
     else if (color == u"Color"_s)
         printer->setColorMode(QPrinter::Color);
+    return outOfRange;
 }
 
 bool PrinterSettingsFile::write(const QString &path, const QPrinter &printer, QString *error)
@@ -176,22 +199,32 @@ bool PrinterSettingsFile::write(const QString &path, const QPrinter &printer, QS
 
 bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *error)
 {
-    if (!QFileInfo::exists(path))
+    QByteArray bytes;
+    QString refused;
+    switch (SettingsFileReader::read(path, kHeaderSize + kMaxBlockSize, &bytes, &refused)) {
+    case SettingsFileReader::Result::Missing:
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    case SettingsFileReader::Result::Refused:
         if (error)
-            *error = file.errorString();
+            *error = refused;
         return false;
+    case SettingsFileReader::Result::Read:
+        break;
     }
     Header header;
-    if (!decode(file.read(kHeaderSize + kMaxBlockSize), &header, error))
+    if (!decode(bytes, &header, error))
         return false;
     // A printer removed since keeps the current one; its paper settings still apply.
     if (!header.deviceName.isEmpty() && printer->outputFormat() == QPrinter::NativeFormat &&
         !QPrinterInfo::printerInfo(header.deviceName).isNull())
         printer->setPrinterName(header.deviceName);
-    applySettingsBlock(header.block, printer);
+    const QStringList outOfRange = applySettingsBlock(header.block, printer);
+    if (!outOfRange.isEmpty()) {
+        if (error)
+            *error = u"プリンタ設定ファイル %1 の値が範囲外のため、その値は既定値を使います: %2"_s.arg(
+                QDir::toNativeSeparators(path), outOfRange.join(u", "_s));
+        return false;
+    }
     return true;
 }
 

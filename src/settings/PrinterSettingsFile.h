@@ -4,6 +4,7 @@ class AppFolders;
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -22,6 +23,12 @@ public:
     static constexpr int kHeaderSize = 1564;
     // A block larger than this is a damaged file, not printer settings.
     static constexpr quint32 kMaxBlockSize = 1 << 20;
+    // What any printer can print: outside these a stored value is refused.
+    static constexpr double kMinPageMm = 10;
+    static constexpr double kMaxPageMm = 3000;
+    static constexpr double kMaxMarginMm = 100;
+    static constexpr int kMinResolution = 72;
+    static constexpr int kMaxResolution = 4800;
 
     struct Header
     {
@@ -34,13 +41,17 @@ public:
     // Writes the printer's names and settings, through a temporary file and a rename.
     static bool write(const QString &path, const QPrinter &printer, QString *error = nullptr);
     // Makes the stored printer current (when it is still installed) and applies the stored
-    // settings. A missing file does nothing and is no error; a damaged file changes nothing and
-    // returns false with a message in Japanese.
+    // settings. A missing file does nothing and is no error; a damaged file (or one that is not
+    // a regular file, or too large) changes nothing and returns false with a message in
+    // Japanese naming the file. A value outside what a printer can print (page size,
+    // margins, resolution) is not applied: the others are, and the result is false with a
+    // message naming the file and the values.
     static bool read(const QString &path, QPrinter *printer, QString *error = nullptr);
 
     // The byte form, for tests and callers that hold the bytes themselves.
     static QByteArray encode(const Header &header);
     static bool decode(const QByteArray &bytes, Header *header, QString *error = nullptr);
     static QByteArray settingsBlock(const QPrinter &printer);
-    static void applySettingsBlock(const QByteArray &block, QPrinter *printer);
+    // Applies the block; returns the "key=value" texts that were out of range and not applied.
+    static QStringList applySettingsBlock(const QByteArray &block, QPrinter *printer);
 };

@@ -3,11 +3,15 @@
 #include "settings/OptionsFile.h"
 #include "settings/PrinterSettingsFile.h"
 #include "settings/WindowPlacementFile.h"
+#include "slip/SlipValues.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +44,11 @@ private slots:
     void printerRoundTrip();
     void printerDamagedFile_data();
     void printerDamagedFile();
+    void printerValuesOutOfRange_data();
+    void printerValuesOutOfRange();
+
+    void notRegularOrTooLarge_data();
+    void notRegularOrTooLarge();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -363,6 +372,122 @@ void TestSettingsFiles::printerDamagedFile()
     QVERIFY(!PrinterSettingsFile::read(path(u"damaged.prt"_s), &printer, &error));
     QVERIFY(error.startsWith(u"プリンタ設定ファイルが壊れています。"_s));
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
+}
+
+void TestSettingsFiles::printerValuesOutOfRange_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("resolution far too high") << u"Resolution=2000000000"_s << u"Resolution"_s;
+    QTest::newRow("resolution of 1") << u"Resolution=1"_s << u"Resolution"_s;
+    QTest::newRow("margins of 200 mm") << u"MarginsMm=200,200,200,200"_s << u"MarginsMm"_s;
+    QTest::newRow("negative margin") << u"MarginsMm=-5,0,0,0"_s << u"MarginsMm"_s;
+    QTest::newRow("margins leave no page") << u"MarginsMm=100,0,100,0"_s << u"MarginsMm"_s;
+    QTest::newRow("page of 0.0001 mm") << u"PageSizeMm=0.0001,0.0001"_s << u"PageSizeMm"_s;
+    QTest::newRow("page of 10 km") << u"PageSizeMm=10000000,297"_s << u"PageSizeMm"_s;
+    QTest::newRow("page not a number") << u"PageSizeMm=nan,297"_s << u"PageSizeMm"_s;
+}
+
+void TestSettingsFiles::printerValuesOutOfRange()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, key);
+    // A custom page (id out of range) so that PageSizeMm is what counts.
+    QStringList lines{u"OmbaroPrinterSettings=1"_s, u"PageSizeId=-1"_s,  u"PageSizeMm=200,150"_s,
+                      u"MarginsMm=1,2,3,4"_s,       u"Resolution=300"_s, u"ColorMode=GrayScale"_s};
+    for (QString &existing : lines) {
+        if (existing.startsWith(key + u'='))
+            existing = line;
+    }
+    PrinterSettingsFile::Header header;
+    header.block = lines.join(u'\n').toUtf8();
+    writeRaw(u"range.prt"_s, PrinterSettingsFile::encode(header));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    const int resolution = printer.resolution();
+    QString error;
+    QVERIFY(!PrinterSettingsFile::read(path(u"range.prt"_s), &printer, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path(u"range.prt"_s))), qPrintable(error));
+    QVERIFY2(error.contains(line), qPrintable(error));
+    // The refused value keeps the default; the others apply.
+    QCOMPARE(printer.colorMode(), QPrinter::GrayScale);
+    if (key == u"Resolution"_s)
+        QCOMPARE(printer.resolution(), resolution);
+    else
+        QCOMPARE(printer.resolution(), 300);
+    const QPageLayout layout = printer.pageLayout();
+    if (key == u"PageSizeMm"_s)
+        QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+    else
+        QCOMPARE(layout.pageSize().size(QPageSize::Millimeter), QSizeF(200, 150));
+    if (key == u"MarginsMm"_s)
+        QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(5, 5, 5, 5));
+    else
+        QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(1, 2, 3, 4));
+}
+
+void TestSettingsFiles::notRegularOrTooLarge_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    for (const QString &file : {u"conf"_s, u"xml"_s, u"prt"_s, u"single"_s}) {
+        QTest::addRow("%s, too large", qPrintable(file)) << file << u"large"_s;
+        QTest::addRow("%s, folder", qPrintable(file)) << file << u"folder"_s;
+#ifdef Q_OS_UNIX
+        QTest::addRow("%s, FIFO", qPrintable(file)) << file << u"fifo"_s;
+        QTest::addRow("%s, link to /dev/zero", qPrintable(file)) << file << u"zero"_s;
+#endif
+    }
+}
+
+void TestSettingsFiles::notRegularOrTooLarge()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    const QString name = path(kind + u'.' + file);
+    if (kind == u"large"_s) {
+        QFile big(name);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(3LL << 30)); // sparse
+    } else if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkpath(name));
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(QProcess::execute(u"mkfifo"_s, {name}), 0);
+    } else {
+        QVERIFY(QFile::link(u"/dev/zero"_s, name));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    bool ok = true;
+    if (file == u"conf"_s) {
+        MainOptions options;
+        ok = OptionsFile::read(name, &options, &error);
+        QCOMPARE(options.copies, 1);
+        QCOMPARE(options.seqHeader, u"SEQ."_s);
+    } else if (file == u"xml"_s) {
+        WindowPlacement placement;
+        placement.width = 7;
+        ok = WindowPlacementFile::read(name, &placement, &error);
+        QCOMPARE(placement.width, WindowPlacement().width);
+    } else if (file == u"prt"_s) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        ok = PrinterSettingsFile::read(name, &printer, &error);
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
+    } else {
+        SlipValues values;
+        values.setValue(3, u"old"_s);
+        ok = values.readFile(name, &error);
+        QCOMPARE(values.texts(), QStringList(SlipValues::SlotCount, QString()));
+    }
+    QVERIFY(!ok);
+    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY2(error.contains(QDir::toNativeSeparators(name)), qPrintable(error));
 }
 
 QTEST_MAIN(TestSettingsFiles)
