@@ -16,8 +16,11 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 QString CodePage932File::decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith(kUtf8Bom))
-        return QString::fromUtf8(bytes.constData() + kUtf8Bom.size(), bytes.size() - kUtf8Bom.size());
+    if (bytes.startsWith(kUtf8Bom)) {
+        // Exactly one mark is ours: a text that itself begins with U+FEFF keeps it.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes).sliced(kUtf8Bom.size()));
+    }
     if (auto bom = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*bom);
         return decoder.decode(bytes);

@@ -11,6 +11,13 @@ QString LayoutError::message() const
                    .arg(lineNumber)
                    .arg(value);
     }
+    if (kind == Kind::OutOfRange) {
+        return u"レイアウトファイル「%1」の%2行目: %3番目の項目「%4」が範囲外です。"
+               "この行から後の項目は表示・印刷されません。"_s.arg(file)
+                   .arg(lineNumber)
+                   .arg(field)
+                   .arg(value);
+    }
     return u"レイアウトファイル「%1」の%2行目: %3番目の項目「%4」が数値ではありません。"
            "この行から後の項目は表示・印刷されません。"_s.arg(file)
                .arg(lineNumber)

@@ -7,7 +7,7 @@
 // error once per load or change, not on every repaint.
 struct LayoutError
 {
-    enum class Kind { NotANumber, UnreadableImage };
+    enum class Kind { NotANumber, OutOfRange, UnreadableImage };
 
     Kind kind = Kind::NotANumber;
     QString fileName; // file part of the layout path; empty for a sheet that has no file

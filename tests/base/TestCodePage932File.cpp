@@ -33,6 +33,8 @@ void TestCodePage932File::roundTrip_data()
     QTest::newRow("beyond code page 932 falls back to UTF-8 with BOM")
         << QStringList{u"𠮷野家"_s, u"abc"_s}
         << (QByteArray("\xEF\xBB\xBF") + u"𠮷野家\r\nabc\r\n"_s.toUtf8());
+    QTest::newRow("a first line beginning with U+FEFF keeps it")
+        << QStringList{u"\uFEFFa"_s, u"b"_s} << (QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + "a\r\nb\r\n");
     QTest::newRow("empty lines kept")
         << QStringList{u"a"_s, QString(), u"b"_s} << QByteArray("a\r\n\r\nb\r\n");
 }

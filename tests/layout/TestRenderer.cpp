@@ -1,12 +1,14 @@
 #include "base/FixedMm.h"
 #include "layout/FormPaper.h"
 #include "layout/render/PageImage.h"
+#include "layout/render/RenderPass.h"
 #include "layout/render/StyleRenderer.h"
 #include "layout/render/TextExtent.h"
 #include "layout/render/TextItemDrawer.h"
 
 #include "layout/render/FontSubstitutions.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -147,6 +149,11 @@ private slots:
     void imageSizing();
     void imageCacheRereadsOnlyChangedFiles();
     void fieldErrorEndsThePass();
+    void numberFieldsOutOfRange_data();
+    void numberFieldsOutOfRange();
+    void numberFieldsAtTheirLimits_data();
+    void numberFieldsAtTheirLimits();
+    void hugeImageScalesOnlyWhatIsShown();
     void unreadableImageEndsThePass();
     void pageImageSize();
     void outlinedAndGradientModes();
@@ -521,6 +528,192 @@ void TestRenderer::fieldErrorEndsThePass()
     render({u"0;0;0;0;rect;10;1;x;5;0;実線;0;0;"_s}, previewAt(96), QSize(100, 100), &error);
     QVERIFY(error);
     QCOMPARE(error->field, 8);
+}
+
+namespace {
+
+// Every kind with the number fields it reads, each field with the limit class it belongs to.
+struct NumberFields
+{
+    QString line;
+    QList<std::pair<int, char>> fields; // m: millimetres, s: font size, a: angle, w: line width, i: integer
+};
+
+QList<NumberFields> numberFieldTemplates()
+{
+    return {
+        {u"0;0;0;0;line;1;1;20;20;1;実線;0;0;"_s,
+         {{6, 'm'}, {7, 'm'}, {8, 'm'}, {9, 'm'}, {10, 'w'}, {13, 'i'}}},
+        {u"0;0;0;0;rect;1;1;20;20;1;実線;0;0;"_s,
+         {{6, 'm'}, {7, 'm'}, {8, 'm'}, {9, 'm'}, {10, 'w'}, {13, 'i'}}},
+        {u"0;0;0;0;rrect;1;1;20;20;2;2;1;実線;0;水平;0;0;"_s,
+         {{6, 'm'}, {7, 'm'}, {8, 'm'}, {9, 'm'}, {10, 'm'}, {11, 'm'}, {12, 'w'}, {17, 'i'}}},
+        {u"0;0;0;0;Ellipse;1;1;20;20;1;実線;0;水平;0;0;"_s,
+         {{6, 'm'}, {7, 'm'}, {8, 'm'}, {9, 'm'}, {10, 'w'}, {15, 'i'}}},
+        {u"0;0;0;0;Chord;1;1;20;20;1;1;30;30;1;実線;0;水平;0;0;"_s,
+         {{6, 'm'},
+          {7, 'm'},
+          {8, 'm'},
+          {9, 'm'},
+          {10, 'm'},
+          {11, 'm'},
+          {12, 'i'},
+          {13, 'i'},
+          {14, 'w'},
+          {19, 'i'}}},
+        {u"0;0;0;0;fillrect;1;1;20;20;CrossBrush;0;0;0;"_s,
+         {{1, 'i'}, {6, 'm'}, {7, 'm'}, {8, 'm'}, {9, 'm'}, {13, 'i'}}},
+        {u"0;0;0;0;char;5;5;20;9;0.5;0.5;0;0;ＭＳ 明朝;10;;0;1;0;文字;0;0;0;"_s,
+         {{6, 'm'},
+          {7, 'm'},
+          {8, 'm'},
+          {9, 'm'},
+          {10, 'm'},
+          {11, 'm'},
+          {12, 'a'},
+          {15, 's'},
+          {17, 'i'},
+          {18, 'm'},
+          {21, 'i'},
+          {22, 'i'},
+          {23, 'i'}}},
+        {u"0;0;0;0;image;1;1;20;20;1;0;0;pic.png;0;"_s,
+         {{6, 'm'}, {7, 'm'}, {8, 'm'}, {9, 'm'}, {10, 'i'}, {14, 'i'}}},
+    };
+}
+
+QString withField(const QString &line, int field, const QString &value)
+{
+    QStringList fields = line.split(u';');
+    fields[field - 1] = value;
+    return fields.join(u';');
+}
+
+QString limitOf(char kind, bool negative)
+{
+    const qint64 limit = kind == 'm'   ? FieldLimits::kMaxMm
+                         : kind == 's' ? FieldLimits::kMaxFontPoints
+                         : kind == 'a' ? FieldLimits::kMaxAngle
+                         : kind == 'w' ? FieldLimits::kMaxLineWidth
+                                       : FieldLimits::kMaxInteger;
+    return QString::number(negative ? -limit : limit);
+}
+
+// A picture for the image items, in a folder of its own.
+QString pictureFolder()
+{
+    static QTemporaryDir dir;
+    static const bool saved = [] {
+        QImage picture(400, 100, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        return picture.save(dir.filePath(u"pic.png"_s));
+    }();
+    Q_UNUSED(saved);
+    return dir.path();
+}
+
+} // namespace
+
+void TestRenderer::numberFieldsOutOfRange_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("field");
+    for (const NumberFields &kind : numberFieldTemplates()) {
+        for (const auto &[field, limit] : kind.fields) {
+            const QString over = limitOf(limit, false) + u"1"_s;
+            const QString name = kind.line.section(u';', 4, 4);
+            const bool isMm = limit == 'm';
+            for (const QString &value :
+                 {over, u"-"_s + over, u"-2147483648"_s, u"99999999999999"_s, u"10000000000"_s}) {
+                // Millimetres carry four decimals: one more digit of "10000" is 100 m.
+                QTest::addRow("%s field %d = %s", qPrintable(name), field, qPrintable(value))
+                    << withField(kind.line, field, isMm && value == over ? u"10000.0001"_s : value) << field;
+            }
+        }
+    }
+}
+
+// Numbers beyond what a printer can draw are errors of the file, named by line and field, like a
+// field that is not a number; under UndefinedBehaviorSanitizer none of them reaches arithmetic.
+void TestRenderer::numberFieldsOutOfRange()
+{
+    QFETCH(QString, line);
+    QFETCH(int, field);
+    RenderOptions options = printerAt(600, 96);
+    options.styleFolder = pictureFolder();
+    std::optional<LayoutError> error;
+    QElapsedTimer timer;
+    timer.start();
+    render({line}, options, QSize(300, 300), &error);
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(error);
+    QCOMPARE(error->kind, LayoutError::Kind::OutOfRange);
+    QCOMPARE(error->lineNumber, 2);
+    QCOMPARE(error->field, field);
+    QVERIFY2(error->message().contains(u"範囲外"_s), qPrintable(error->message()));
+}
+
+void TestRenderer::numberFieldsAtTheirLimits_data()
+{
+    QTest::addColumn<QString>("line");
+    for (const NumberFields &kind : numberFieldTemplates()) {
+        const QString name = kind.line.section(u';', 4, 4);
+        for (const bool negative : {false, true}) {
+            QString line = kind.line;
+            for (const auto &[field, limit] : kind.fields) {
+                if (field == 1)
+                    continue; // the frame flag of a fillrect picks the drawer
+                line = withField(line, field, limitOf(limit, negative));
+            }
+            QTest::addRow("%s, every number at %s its limit", qPrintable(name), negative ? "minus" : "plus")
+                << line;
+            // One field at a time too: an absurd size or pitch beside ordinary positions.
+            for (const auto &[field, limit] : kind.fields) {
+                if (field != 1)
+                    QTest::addRow("%s field %d at %s its limit", qPrintable(name), field,
+                                  negative ? "minus" : "plus")
+                        << withField(kind.line, field, limitOf(limit, negative));
+            }
+        }
+    }
+}
+
+// At its limits every field still draws, quickly and without overflow.
+void TestRenderer::numberFieldsAtTheirLimits()
+{
+    QFETCH(QString, line);
+    for (const bool printer : {false, true}) {
+        RenderOptions options = printer ? printerAt(1200, 96) : previewAt(96);
+        options.styleFolder = pictureFolder();
+        std::optional<LayoutError> error;
+        QElapsedTimer timer;
+        timer.start();
+        render({line}, options, QSize(300, 300), &error);
+        QVERIFY2(!error, qPrintable(error ? error->message() : QString()));
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    }
+}
+
+void TestRenderer::hugeImageScalesOnlyWhatIsShown()
+{
+    // 9 m by 9 m at 1200 dpi would be 425,000 pixels a side scaled in full.
+    RenderOptions options = printerAt(1200, 96);
+    options.styleFolder = pictureFolder();
+    std::optional<LayoutError> error;
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image =
+        render({u"0;0;0;0;image;-10;-10;9000;9000;1;0;0;pic.png;0;"_s}, options, QSize(300, 200), &error);
+    QVERIFY(!error);
+    QVERIFY(timer.elapsed() < 5000);
+    // The part on the page is the picture's red, to the page's edges.
+    QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(299, 199)), QColor(Qt::red));
+    // Beside the page it is not drawn at all.
+    const QImage beside =
+        render({u"0;0;0;0;image;-9000;-9000;8000;8000;1;0;0;pic.png;0;"_s}, options, QSize(300, 200), &error);
+    QVERIFY(!error);
+    QCOMPARE(QColor(beside.pixel(150, 100)), QColor(Qt::white));
 }
 
 void TestRenderer::unreadableImageEndsThePass()

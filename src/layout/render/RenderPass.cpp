@@ -5,23 +5,32 @@ FixedMm ItemFields::mm(int field) const
     const auto value = FixedMm::parse(text(field));
     if (!value)
         throw FieldError{field, text(field)};
+    const FixedMm limit = FixedMm::fromInt(FieldLimits::kMaxMm);
+    if (*value > limit || *value < -limit)
+        throw FieldError{field, text(field), true};
     return *value;
 }
 
-int ItemFields::integer(int field) const
+int ItemFields::integer(int field, int limit) const
 {
     bool ok = false;
-    const int value = text(field).trimmed().toInt(&ok);
+    const qint64 value = text(field).trimmed().toLongLong(&ok);
     if (!ok)
         throw FieldError{field, text(field)};
-    return value;
+    if (value > limit || value < -qint64(limit))
+        throw FieldError{field, text(field), true};
+    return int(value);
 }
 
-int ItemFields::integerOr(int field, int fallback) const
+int ItemFields::integerOr(int field, int fallback, int limit) const
 {
     bool ok = false;
-    const int value = text(field).trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    const qint64 value = text(field).trimmed().toLongLong(&ok);
+    if (!ok)
+        return fallback;
+    if (value > limit || value < -qint64(limit))
+        throw FieldError{field, text(field), true};
+    return int(value);
 }
 
 QColor ItemFields::colour(int field) const

@@ -9,12 +9,24 @@
 
 class QPainter;
 
-// A field that must be a number and is not: thrown by ItemFields and turned into a
-// LayoutError by the pass, which ends there.
+// What a number field of a layout may hold. Beyond it a value is an error of the file, as a
+// field that is not a number is: nothing a printer can draw lies outside, and the arithmetic of
+// the pass stays far from overflow.
+namespace FieldLimits {
+constexpr qint64 kMaxMm = 10000;        // positions, lengths, pitches: within 10 m either way
+constexpr int kMaxFontPoints = 1000;    // font sizes, either sign
+constexpr int kMaxAngle = 360;          // rotation in degrees, either sign
+constexpr int kMaxLineWidth = 1000;     // line widths
+constexpr int kMaxInteger = 10'000'000; // flags, modes, lengths, device pixels
+} // namespace FieldLimits
+
+// A field that must be a number and is not, or is out of its range: thrown by ItemFields and
+// turned into a LayoutError by the pass, which ends there.
 struct FieldError
 {
     int field = 0;
     QString value;
+    bool outOfRange = false;
 };
 
 // The ';'-fields of one layout record, numbered from 1; a missing field reads as empty.
@@ -23,12 +35,12 @@ class ItemFields
 public:
     explicit ItemFields(const QString &line) : m_fields(line.split(u';')) {}
     QString text(int field) const { return m_fields.value(field - 1); }
-    // Millimetres; throws FieldError when not a number.
+    // Millimetres; throws FieldError when not a number or beyond FieldLimits::kMaxMm.
     FixedMm mm(int field) const;
-    // An integer; throws FieldError when not a number.
-    int integer(int field) const;
-    // An integer, or fallback when not a number.
-    int integerOr(int field, int fallback) const;
+    // An integer within -limit .. limit; throws FieldError when not a number or beyond.
+    int integer(int field, int limit = FieldLimits::kMaxInteger) const;
+    // An integer, or fallback when not a number; a number beyond -limit .. limit throws.
+    int integerOr(int field, int fallback, int limit = FieldLimits::kMaxInteger) const;
     // A colour number red + 256 green + 65536 blue, black when not a number.
     QColor colour(int field) const;
 

@@ -137,9 +137,14 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
     pass.options = options;
     pass.ppmX = pixelsPerMm(options.dpiX);
     pass.ppmY = pixelsPerMm(options.dpiY);
+    // The whole-form offset comes from a header field: kept within the item limits like them.
+    pass.options.offsetXMm =
+        int(qBound(-FieldLimits::kMaxMm, qint64(options.offsetXMm), FieldLimits::kMaxMm));
+    pass.options.offsetYMm =
+        int(qBound(-FieldLimits::kMaxMm, qint64(options.offsetYMm), FieldLimits::kMaxMm));
     if (options.printer || options.offsetInPreview) {
-        pass.offsetXMm = options.offsetXMm;
-        pass.offsetYMm = options.offsetYMm;
+        pass.offsetXMm = pass.options.offsetXMm;
+        pass.offsetYMm = pass.options.offsetYMm;
     }
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
@@ -177,8 +182,8 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
             } else if (kind == u"fillrect") {
                 fillrectDraw(pass, item, item.integer(LayoutField::Frame));
             } else if (kind == u"header") {
-                pass.offsetXMm = options.offsetXMm;
-                pass.offsetYMm = options.offsetYMm;
+                pass.offsetXMm = pass.options.offsetXMm;
+                pass.offsetYMm = pass.options.offsetYMm;
             } else if (kind == u"image") {
                 QString path;
                 if (!imageDraw(pass, item, &path)) {
@@ -190,13 +195,41 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
         } catch (const FieldError &fault) {
             // The field numbers of a stored "rect" are its own, not those of the drawer.
             const int field = kind == u"rect" ? fault.field + LayoutField::Left - 1 : fault.field;
-            error = LayoutError{LayoutError::Kind::NotANumber, sheet.layoutFileName(), int(i + 1), field,
-                                fault.value};
+            error =
+                LayoutError{fault.outOfRange ? LayoutError::Kind::OutOfRange : LayoutError::Kind::NotANumber,
+                            sheet.layoutFileName(), int(i + 1), field, fault.value};
             break;
         }
     }
     canvas.restore();
     return error;
+}
+
+void StyleRenderer::drawScaledImage(RenderPass &pass, const QString &path, const QImage &image,
+                                    const QRect &target)
+{
+    const QPaintDevice *device = pass.canvas->device();
+    const QRect visible =
+        pass.canvas->transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+    if (visible.contains(target)) {
+        pass.canvas->drawImage(target.topLeft(), m_images.scaled(path, target.size()));
+        return;
+    }
+    // Only the part that lands on the page is scaled: an image item metres wide costs no more
+    // than the page.
+    const QRect shown = target.intersected(visible);
+    if (shown.isEmpty())
+        return;
+    const qreal sx = qreal(image.width()) / target.width();
+    const qreal sy = qreal(image.height()) / target.height();
+    const QRectF source((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy, shown.width() * sx,
+                        shown.height() * sy);
+    const QRect sourcePixels = source.toAlignedRect().intersected(image.rect());
+    if (sourcePixels.isEmpty())
+        return;
+    pass.canvas->drawImage(
+        shown.topLeft(),
+        image.copy(sourcePixels).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void StyleRenderer::penReset(RenderPass &pass)
@@ -212,7 +245,8 @@ void StyleRenderer::lineDraw(RenderPass &pass, const ItemFields &item)
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(LayoutField::LineWidth), isSolid(style));
+    pass.penWidth =
+        pass.lineWidth(item.integer(LayoutField::LineWidth, FieldLimits::kMaxLineWidth), isSolid(style));
     const QPoint a = pass.toPixel(item.mm(LayoutField::Left), item.mm(LayoutField::Top));
     const QPoint b = pass.toPixel(item.mm(LayoutField::Right), item.mm(LayoutField::Bottom));
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
@@ -231,7 +265,8 @@ void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(rect.integer(at(LayoutField::LineWidth)), isSolid(style));
+    pass.penWidth =
+        pass.lineWidth(rect.integer(at(LayoutField::LineWidth), FieldLimits::kMaxLineWidth), isSolid(style));
     const QPoint a = pass.toPixel(rect.mm(at(LayoutField::Left)), rect.mm(at(LayoutField::Top)));
     const QPoint b = pass.toPixel(rect.mm(at(LayoutField::Right)), rect.mm(at(LayoutField::Bottom)));
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
@@ -252,7 +287,8 @@ void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(LayoutField::RoundRectWidth), isSolid(style));
+    pass.penWidth =
+        pass.lineWidth(item.integer(LayoutField::RoundRectWidth, FieldLimits::kMaxLineWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
     const qreal ellipseW = qreal(Trunc(item.mm(LayoutField::CornerWidth) * pass.ppmY));
     const qreal ellipseH = qreal(Trunc(item.mm(LayoutField::CornerHeight) * pass.ppmY));
@@ -273,7 +309,8 @@ void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(LayoutField::EllipseWidth), isSolid(style));
+    pass.penWidth =
+        pass.lineWidth(item.integer(LayoutField::EllipseWidth, FieldLimits::kMaxLineWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->setBrush(QBrush(pass.brushColour, brush));
@@ -292,7 +329,8 @@ void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord
         penReset(pass);
         return;
     }
-    pass.penWidth = pass.lineWidth(item.integer(LayoutField::ArcWidth), isSolid(style));
+    pass.penWidth =
+        pass.lineWidth(item.integer(LayoutField::ArcWidth, FieldLimits::kMaxLineWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
     // Start point: millimetres scaled by the vertical pixels per millimetre, no offset; end
     // point: device pixels as they stand.
@@ -382,7 +420,7 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
             size = QSize(int(Trunc(drawW * pass.ppmX)), int(Trunc(drawH * pass.ppmY)));
         }
         if (size.width() > 0 && size.height() > 0)
-            pass.canvas->drawImage(pass.toPixel(x, y), m_images.scaled(path, size));
+            drawScaledImage(pass, path, image, QRect(pass.toPixel(x, y), size));
     }
     if (item.text(LayoutField::Frame) == u"1") {
         // The frame uses the record's width and height, also for an image of natural size.

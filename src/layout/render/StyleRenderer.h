@@ -5,6 +5,8 @@
 #include "layout/render/ImageCache.h"
 #include "layout/render/RenderOptions.h"
 
+#include <QRect>
+
 #include <optional>
 
 class QPainter;
@@ -34,6 +36,8 @@ private:
     void fillrectDraw(RenderPass &pass, const ItemFields &item, int frameFlag);
     // Returns false when the image file cannot be decoded.
     bool imageDraw(RenderPass &pass, const ItemFields &item, QString *unreadablePath);
+    // Draws the image scaled to target, scaling no more of it than the canvas shows.
+    void drawScaledImage(RenderPass &pass, const QString &path, const QImage &image, const QRect &target);
     void penReset(RenderPass &pass);
 
     ImageCache m_images;

@@ -54,7 +54,8 @@ void TextItemDrawer::drawItem(const ItemFields &item)
     item.mm(TextBottom);
     const FixedMm dx = item.mm(ShadowX);
     const FixedMm dy = item.mm(ShadowY);
-    item.integer(Size);
+    item.integer(Size, FieldLimits::kMaxFontPoints);
+    item.integerOr(Angle, 0, FieldLimits::kMaxAngle);
     item.integer(Mode);
     item.mm(Pitch);
     item.integer(TextPreviewOnly);
@@ -78,9 +79,9 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
         return;
     if (maxLength > 0)
         text.truncate(maxLength);
-    const int size = item.integer(Size);
+    const int size = item.integer(Size, FieldLimits::kMaxFontPoints);
     int mode = item.integer(Mode);
-    const int angle = item.integerOr(Angle, 0);
+    const int angle = item.integerOr(Angle, 0, FieldLimits::kMaxAngle);
     if (angle != 0)
         mode = 4;
     QFont font = baseFont(item.text(Face), m_pass.fontPixels(size));
@@ -133,7 +134,8 @@ void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QStri
 void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
                                   const QColor &colour, bool gradient)
 {
-    QFont font = baseFont(item.text(Face), m_pass.fontPixels(item.integer(Size)));
+    QFont font =
+        baseFont(item.text(Face), m_pass.fontPixels(item.integer(Size, FieldLimits::kMaxFontPoints)));
     applyStyleName(font, item.text(StyleName));
     font.setBold(true);
     const QFontMetricsF metrics(font, m_pass.canvas->device());
@@ -169,7 +171,7 @@ void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, 
 void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
                                  const QColor &colour, int angle)
 {
-    const int size = item.integer(Size);
+    const int size = item.integer(Size, FieldLimits::kMaxFontPoints);
     // The cell height: on the preview (size + 4) points at the zoom; on the printer the same
     // physical height at the printer's resolution.
     qint64 cell = m_pass.options.printer
