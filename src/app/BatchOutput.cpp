@@ -235,8 +235,9 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         out << Qt::endl;
         return refused > 0 ? HistoryIncomplete : Success;
     } catch (const DatabaseError &e) {
+        // Start-up reports its own database errors; this one came later, in the run.
         err << oneLine(e.message()) << Qt::endl;
-        return StartupFailed;
+        return DatabaseFailed;
     }
 }
 
@@ -290,7 +291,8 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
             << Qt::endl;
         return Success;
     } catch (const DatabaseError &e) {
+        // Start-up reports its own database errors; this one came later, in the run.
         err << oneLine(e.message()) << Qt::endl;
-        return StartupFailed;
+        return DatabaseFailed;
     }
 }

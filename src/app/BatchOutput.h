@@ -8,7 +8,7 @@ class QTextStream;
 // into one PDF) and --png (one slip as the preview draws it). Both start up as the window does:
 // folders, databases, printer settings, options, the edition's layout, the cleared value items.
 // On success one line goes to out; on any error one line in Japanese goes to err and the
-// return value is the exit code.
+// return value is the exit code. Only start-up failures exit with 1.
 class BatchOutput
 {
 public:
@@ -19,6 +19,7 @@ public:
         UnknownRecipient = 3,  // an id that is not in the address book, or nothing to print
         OutputFailed = 4,      // the output file cannot be written, or the layout cannot be drawn
         HistoryIncomplete = 5, // the PDF is complete but some history records were refused
+        DatabaseFailed = 6,    // a database failed after start-up; nothing was written
     };
 
     static int runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);

@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/HistoryModel.h"
 #include "ui/HistoryCellDelegate.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/dialogs/HistoryRecordDialog.h"
 
 #include <QAction>
@@ -97,12 +98,15 @@ HistoryView::HistoryView(const AppEnvironment &environment, QWidget *parent) : Q
 
     m_editor = new HistoryRecordDialog(edition, environment.membersDbPath(), this);
 
-    connect(m_search, &QLineEdit::returnPressed, this, &HistoryView::readHistory);
-    connect(searchButton, &QPushButton::clicked, this, &HistoryView::readHistory);
-    connect(editButton, &QPushButton::clicked, this, &HistoryView::editSelectedRecord);
-    connect(m_grid, &QTableView::doubleClicked, this, &HistoryView::editSelectedRecord);
-    connect(header, &QHeaderView::sectionClicked, this, &HistoryView::headerClicked);
-    connect(m_editor, &HistoryRecordDialog::historyChanged, this, &HistoryView::readHistory);
+    // What reads the history ends at a database error with its message.
+    const auto guarded = [this](auto command) { return CommandGuard::slot(this, std::move(command)); };
+    connect(m_search, &QLineEdit::returnPressed, this, guarded([this] { readHistory(); }));
+    connect(searchButton, &QPushButton::clicked, this, guarded([this] { readHistory(); }));
+    connect(editButton, &QPushButton::clicked, this, guarded([this] { editSelectedRecord(); }));
+    connect(m_grid, &QTableView::doubleClicked, this, guarded([this] { editSelectedRecord(); }));
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { CommandGuard::run(this, [&] { headerClicked(column); }); });
+    connect(m_editor, &HistoryRecordDialog::historyChanged, this, guarded([this] { readHistory(); }));
 }
 
 void HistoryView::readHistory()

@@ -24,6 +24,7 @@
 #include "ui/PreviewWidget.h"
 #include "ui/PrintCommands.h"
 #include "ui/WindowKeys.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/AboutDialog.h"
 
@@ -181,6 +182,8 @@ void MainWindow::connectCommands()
 {
     MainCommands &c = *m_commands;
     MainWindowForm &f = m_form;
+    // Commands that reach the databases end at a database error with its message.
+    const auto guarded = [this](auto command) { return CommandGuard::slot(this, std::move(command)); };
     bindButton(f.singlePrintButton, c.printSlip, true);
     bindButton(f.runPrintButton, c.printRun, true);
     bindButton(f.previewButton, c.preview, true);
@@ -195,33 +198,33 @@ void MainWindow::connectCommands()
     f.exitButton->setToolTip(u"アプリケーションを終了します"_s);
 
     connect(c.exit, &QAction::triggered, this, &QWidget::close);
-    connect(c.printSlip, &QAction::triggered, this, [this] {
-        m_composer->setControls(slipControls());
-        m_print->printSlips();
-    });
-    connect(c.printRun, &QAction::triggered, this, [this] {
-        m_composer->setControls(slipControls());
-        QString nextSequence;
-        const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
-        if (m_print->printSelected(printSelection().ids(), recipientWord, &nextSequence))
-            m_form.sequenceStartEdit->setText(nextSequence);
-        // The run composed every slip of the selection: show the current one again.
-        composeCurrent();
-        redrawPreview();
-    });
+    connect(c.printSlip, &QAction::triggered, this, guarded([this] {
+                m_composer->setControls(slipControls());
+                m_print->printSlips();
+            }));
+    connect(c.printRun, &QAction::triggered, this, guarded([this] {
+                m_composer->setControls(slipControls());
+                QString nextSequence;
+                const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+                if (m_print->printSelected(printSelection().ids(), recipientWord, &nextSequence))
+                    m_form.sequenceStartEdit->setText(nextSequence);
+                // The run composed every slip of the selection: show the current one again.
+                composeCurrent();
+                redrawPreview();
+            }));
     connect(c.pageSetup, &QAction::triggered, this, [this] { m_print->pageSetup(); });
-    connect(c.styleRestore, &QAction::triggered, this, &MainWindow::styleRestore);
-    connect(f.writeHistoryButton, &QPushButton::clicked, this, &MainWindow::recordShownSlip);
-    connect(c.preview, &QAction::triggered, this, [this] {
-        showRightPage(kPreviewPage);
-        refreshPage();
-    });
-    connect(c.recipientList, &QAction::triggered, this, [this] { showLeftPage(kRecipientPage); });
-    connect(c.sendingHistory, &QAction::triggered, this, [this] {
-        showRightPage(kHistoryPage);
-        showLeftPage(kRecipientPage);
-        m_history->readHistory();
-    });
+    connect(c.styleRestore, &QAction::triggered, this, guarded([this] { styleRestore(); }));
+    connect(f.writeHistoryButton, &QPushButton::clicked, this, guarded([this] { recordShownSlip(); }));
+    connect(c.preview, &QAction::triggered, this, guarded([this] {
+                showRightPage(kPreviewPage);
+                refreshPage();
+            }));
+    connect(c.recipientList, &QAction::triggered, this, guarded([this] { showLeftPage(kRecipientPage); }));
+    connect(c.sendingHistory, &QAction::triggered, this, guarded([this] {
+                showRightPage(kHistoryPage);
+                showLeftPage(kRecipientPage);
+                m_history->readHistory();
+            }));
     const int zoomPercents[] = {100, 120, 150, 200};
     for (int i = 0; i < c.zoomCommands.size(); ++i) {
         const int percent = zoomPercents[i];
@@ -231,10 +234,10 @@ void MainWindow::connectCommands()
         connect(button, &QPushButton::clicked, this,
                 [this, button] { setZoom(button->property("Tag").toInt()); });
     }
-    connect(c.selectAll, &QAction::triggered, this, &MainWindow::selectAll);
-    connect(c.selectNone, &QAction::triggered, this, &MainWindow::selectCancel);
-    connect(c.deleteChecked, &QAction::triggered, this, &MainWindow::deleteChecked);
-    connect(c.pageChange, &QAction::triggered, this, &MainWindow::refreshPage);
+    connect(c.selectAll, &QAction::triggered, this, guarded([this] { selectAll(); }));
+    connect(c.selectNone, &QAction::triggered, this, guarded([this] { selectCancel(); }));
+    connect(c.deleteChecked, &QAction::triggered, this, guarded([this] { deleteChecked(); }));
+    connect(c.pageChange, &QAction::triggered, this, guarded([this] { refreshPage(); }));
 
     connect(c.helpOnline, &QAction::triggered, this, [this] {
         // Edition 60 has no help of its own: the general page.
@@ -263,10 +266,10 @@ void MainWindow::connectCommands()
             [this] { m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0; });
     for (QRadioButton *option : f.zipOptions)
         connect(option, &QRadioButton::clicked, c.zipConversion, &QAction::trigger);
-    connect(c.dateFormat, &QAction::triggered, this, [this] {
-        composeCurrent();
-        redrawPreview();
-    });
+    connect(c.dateFormat, &QAction::triggered, this, guarded([this] {
+                composeCurrent();
+                redrawPreview();
+            }));
     for (QRadioButton *option : f.dateOptions)
         connect(option, &QRadioButton::clicked, c.dateFormat, &QAction::trigger);
 
@@ -274,12 +277,12 @@ void MainWindow::connectCommands()
     connect(f.offsetXBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
     connect(f.offsetYBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
     connect(f.copiesBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
-    connect(f.printDatePicker, &QDateEdit::dateChanged, this, &MainWindow::dateChanged);
-    connect(f.printDateChosenCheck, &QCheckBox::clicked, this, &MainWindow::dateChanged);
-    connect(f.noPrintDateCheck, &QCheckBox::clicked, this, &MainWindow::dateChanged);
+    connect(f.printDatePicker, &QDateEdit::dateChanged, this, guarded([this] { dateChanged(); }));
+    connect(f.printDateChosenCheck, &QCheckBox::clicked, this, guarded([this] { dateChanged(); }));
+    connect(f.noPrintDateCheck, &QCheckBox::clicked, this, guarded([this] { dateChanged(); }));
     for (int kind = 0; kind < f.paperKinds.size(); ++kind)
         connect(f.paperKinds.at(kind), &QRadioButton::clicked, this,
-                [this, kind] { paperKindClicked(kind); });
+                guarded([this, kind] { paperKindClicked(kind); }));
     connect(f.previewOffsetCheck, &QCheckBox::clicked, this, &MainWindow::redrawPreview);
     connect(f.hiddenUpButton, &QPushButton::clicked, this, [this] {
         m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Up, QGuiApplication::keyboardModifiers());
@@ -287,7 +290,7 @@ void MainWindow::connectCommands()
     connect(f.hiddenRightButton, &QPushButton::clicked, this, [this] {
         m_form.adjustPanel->move(LayoutAdjustPanel::Direction::Right, QGuiApplication::keyboardModifiers());
     });
-    connect(f.fixItemsCheck, &QCheckBox::clicked, this, &MainWindow::applyFixedItems);
+    connect(f.fixItemsCheck, &QCheckBox::clicked, this, guarded([this] { applyFixedItems(); }));
     // The layout header carries the left pane's width and the zoom into the next header rewrite.
     connect(f.bodySplitter, &QSplitter::splitterMoved, this,
             [this] { m_layoutControls.leftPaneWidth = m_form.leftPages->width(); });
@@ -423,6 +426,18 @@ public:
 } // namespace
 
 bool MainWindow::start(QString *error)
+{
+    // Start-up runs before the event loop: a database file without its tables ends the start
+    // with the message instead of the process.
+    try {
+        return showSteps(error);
+    } catch (const DatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
+bool MainWindow::showSteps(QString *error)
 {
     MainWindowForm &f = m_form;
     setWindowTitle(QGuiApplication::applicationDisplayName());

@@ -100,6 +100,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    bool showSteps(QString *error);
     void connectCommands();
     void showLeftPage(int index);
     void showRightPage(int index);

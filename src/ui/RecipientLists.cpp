@@ -6,6 +6,7 @@
 #include "slip/SlipComposer.h"
 #include "ui/MainCommands.h"
 #include "ui/MainWindowForm.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/SenderSearchDialog.h"
 
@@ -49,6 +50,9 @@ RecipientLists::RecipientLists(const Context &context) : m_context(context), m_f
 void RecipientLists::connectLists()
 {
     MainWindowForm &f = m_form;
+    // What reads the databases ends at a database error with its message.
+    QWidget *owner = m_context.window;
+    const auto guarded = [owner](auto command) { return CommandGuard::slot(owner, std::move(command)); };
     connect(m_recipients, &RecordListModel::checkToggled, this, [this](int row) {
         // Keeps the print selection in line with the row the user just (un)checked.
         const QString id = m_recipients->id(row);
@@ -57,12 +61,12 @@ void RecipientLists::connectLists()
         else
             m_selection.remove(id);
     });
-    connect(f.recipientList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (m_refreshing)
-            return;
-        composeSelectedRecipient();
-        m_context.redrawPreview();
-    });
+    connect(f.recipientList->selectionModel(), &QItemSelectionModel::selectionChanged, this, guarded([this] {
+                if (m_refreshing)
+                    return;
+                composeSelectedRecipient();
+                m_context.redrawPreview();
+            }));
     connect(f.recipientList, &QTableView::doubleClicked, this,
             [this] { m_context.commands->editRecipient->trigger(); });
     connect(f.recipientList, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -84,18 +88,20 @@ void RecipientLists::connectLists()
     sortable(f.senderList, m_senders);
 
     connect(f.senderList, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        selectSender(m_senders->id(index.row()).toInt());
-        m_context.redrawPreview();
+        CommandGuard::run(m_context.window, [&] {
+            selectSender(m_senders->id(index.row()).toInt());
+            m_context.redrawPreview();
+        });
     });
     f.senderList->viewport()->installEventFilter(this);
-    connect(f.noSenderPrintCheck, &QCheckBox::clicked, this, [this] {
-        const int row = selectedSenderRow();
-        selectSender(m_senders->id(row < 0 ? 0 : row).toInt());
-        m_context.redrawPreview();
-    });
-    connect(f.printOnlyCheck, &QCheckBox::clicked, this, &RecipientLists::readRecipients);
-    connect(f.addressSearchButton, &QPushButton::clicked, this, &RecipientLists::readRecipients);
-    connect(f.senderFilterButton, &QPushButton::clicked, this, &RecipientLists::senderFilter);
+    connect(f.noSenderPrintCheck, &QCheckBox::clicked, this, guarded([this] {
+                const int row = selectedSenderRow();
+                selectSender(m_senders->id(row < 0 ? 0 : row).toInt());
+                m_context.redrawPreview();
+            }));
+    connect(f.printOnlyCheck, &QCheckBox::clicked, this, guarded([this] { readRecipients(); }));
+    connect(f.addressSearchButton, &QPushButton::clicked, this, guarded([this] { readRecipients(); }));
+    connect(f.senderFilterButton, &QPushButton::clicked, this, guarded([this] { senderFilter(); }));
 }
 
 int RecipientLists::recipientSortState() const

@@ -170,6 +170,11 @@ void TestBatchOutput::failures_data()
                                  << u"--ids の値が正しくありません"_s;
     QTest::newRow("unwritable folder")
         << QStringList{u"--ids"_s, u"1"_s, u"--into-missing-folder"_s} << 4 << u"PDFファイル"_s;
+    // Start-up checks that the files are databases; a table that lost its columns fails only
+    // when the run reads it, which has its own exit code.
+    QTest::newRow("database fails during the run")
+        << QStringList{u"--ids"_s, u"1,2"_s, u"--with-broken-slip-details"_s} << 6
+        << u"データベースファイルを読み書きできません。"_s;
 }
 
 void TestBatchOutput::failures()
@@ -178,6 +183,10 @@ void TestBatchOutput::failures()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     QString pdf = m_dir.filePath(u"kept.pdf"_s);
+    if (arguments.removeAll(u"--with-broken-slip-details"_s) > 0)
+        SqliteDatabase(m_database + u"/membersXe2.db3"_s)
+            .exec(
+                u"ALTER TABLE memberitem RENAME TO memberitem_old; CREATE TABLE memberitem (userid integer)"_s);
     if (arguments.removeAll(u"--into-missing-folder"_s) > 0)
         pdf = m_dir.filePath(u"no/such/folder/out.pdf"_s);
     else

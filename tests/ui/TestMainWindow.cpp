@@ -55,6 +55,7 @@ private slots:
     void closeRefusedWhileImportToolRuns();
     void senderFilterListsThatSendersRecipients();
     void addressFileWithoutTablesEndsStartWithMessage();
+    void databaseErrorInACommandIsShownAndTheWindowGoesOn();
     void menusHoldTheCommandsInOrder_data();
     void menusHoldTheCommandsInOrder();
     void optionsGiveTheSameControlsAsTheCommandLine_data();
@@ -619,6 +620,31 @@ void TestMainWindow::optionsGiveTheSameControlsAsTheCommandLine()
     QCOMPARE(shown.historyOff, batch.historyOff);
     QCOMPARE(shown.copies, batch.copies);
     QCOMPARE(batch.copies, 3);
+}
+
+void TestMainWindow::databaseErrorInACommandIsShownAndTheWindowGoesOn()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"山田"_s});
+    // The address book loses its table while the window runs: the search command fails.
+    SqliteDatabase(m_window->environment().addressDbPath()).exec(u"ALTER TABLE address RENAME TO gone"_s);
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown.append(box->text());
+            box->accept();
+        }
+    });
+    closer.start(20);
+    child<QPushButton>(u"Button3"_s)->click();
+    closer.stop();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(u"addressXe2.db3"_s), qPrintable(shown.first()));
+    // The window goes on: with the table back, the same command lists the recipient.
+    SqliteDatabase(m_window->environment().addressDbPath()).exec(u"ALTER TABLE gone RENAME TO address"_s);
+    child<QPushButton>(u"Button3"_s)->click();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,11 +1,8 @@
 #include "ui/common/Application.h"
 
-#include "store/SqliteDatabase.h"
-
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -27,19 +24,6 @@ bool Application::installJapaneseQtTranslations(QCoreApplication *app)
             return true;
         }
         delete translator;
-    }
-    return false;
-}
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const DatabaseError &e) {
-        QMessageBox::critical(activeWindow(), applicationDisplayName(), e.message());
-    } catch (const std::exception &e) {
-        QMessageBox::critical(activeWindow(), applicationDisplayName(),
-                              u"処理を続けられませんでした。\n%1"_s.arg(QString::fromLocal8Bit(e.what())));
     }
     return false;
 }

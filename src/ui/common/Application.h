@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-// The application object. A database or file error that escapes a user command ends that
-// command and is shown in an error box; the program goes on.
+// The application object. Errors never reach it: each user command handles its own
+// (CommandGuard), since an exception leaving an event handler is undefined behaviour in Qt.
 class Application : public QApplication
 {
 public:
@@ -13,5 +13,4 @@ public:
     // Japanese, like the rest of the program, whatever the machine's locale. Looks in Qt's
     // translations folder and in "translations" beside the program. False when none was found.
     static bool installJapaneseQtTranslations(QCoreApplication *app);
-    bool notify(QObject *receiver, QEvent *event) override;
 };

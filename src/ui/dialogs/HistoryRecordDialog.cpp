@@ -2,6 +2,7 @@
 
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 
 #include <QComboBox>
@@ -443,6 +444,7 @@ bool HistoryRecordDialog::deleteClicked()
 
 void HistoryRecordDialog::showEvent(QShowEvent *event)
 {
-    start();
+    // Reading the row is the first step of the command that opened the dialog.
+    CommandGuard::run(this, [this] { start(); });
     QDialog::showEvent(event);
 }
