@@ -91,6 +91,21 @@ qint64 SqliteDatabase::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+int SqliteDatabase::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool SqliteDatabase::tryExec(const QString &sql, const QVariantList &params)
+{
+    try {
+        exec(sql, params);
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    return true;
+}
+
 SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();

@@ -50,6 +50,10 @@ public:
     QString scalar(const QString &sql, const QVariantList &params = {});
     bool hasTable(const QString &name);
     qint64 lastInsertRowId() const;
+    // Rows changed by the last insert, update or delete of this connection.
+    int changes() const;
+    // exec that reports a failed statement as false instead of throwing.
+    bool tryExec(const QString &sql, const QVariantList &params = {});
 
     [[noreturn]] void fail(const QString &what) const;
 

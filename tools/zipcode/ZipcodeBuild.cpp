@@ -102,7 +102,18 @@ int main(int argc, char **argv)
         }
     }
     sqlite3_finalize(insert);
-    ok = ok && run(db, "CREATE INDEX ZIPCODE_ZIP_CODE ON ZIPCODE (ZIP_CODE); COMMIT; VACUUM;");
+    ok = ok && run(db, "CREATE INDEX ZIPCODE_ZIP_CODE ON ZIPCODE (ZIP_CODE);");
+    // The postal-code guide searches the joined code and address with LIKE '%text%'; a trigram
+    // index over that text (no copy of it: the view is its content) answers in a millisecond
+    // what a scan of every row answers in tens. A SQLite without FTS5 builds the file without it.
+    if (ok && !run(db, "CREATE VIEW ZIPJOINED AS SELECT rowid AS id,"
+                       " ifnull(ZIP_CODE,'') || ifnull(AREA,'') || ifnull(CITY,'') || ifnull(LOCATION,'')"
+                       " AS JOINED FROM ZIPCODE;"
+                       "CREATE VIRTUAL TABLE ZIPSEARCH USING fts5(JOINED, content='ZIPJOINED',"
+                       " content_rowid='id', tokenize='trigram', detail='none');"
+                       "INSERT INTO ZIPSEARCH(ZIPSEARCH) VALUES('rebuild');"))
+        err() << "zipcode_build: continuing without the search index" << Qt::endl;
+    ok = ok && run(db, "COMMIT; VACUUM;");
     sqlite3_close(db);
     if (!ok) {
         QFile::remove(temporary);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/PostalDirectory.h"
+
+#include <QObject>
+
+class QLineEdit;
+class StoredChoiceBox;
+
+// The postal-code box pair of an editor with the address boxes it fills. Enter in the second box
+// looks the code up whatever the address boxes hold (the key goes no further, so the dialog's
+// default button does not fire); leaving the second box looks it up only when both boxes hold
+// text and the city box is empty. A code without a match leaves every box as the user typed it.
+class PostalCodeBoxes : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Boxes
+    {
+        QLineEdit *first = nullptr;  // three digits
+        QLineEdit *second = nullptr; // four digits
+        StoredChoiceBox *prefecture = nullptr;
+        QLineEdit *city = nullptr;
+        QLineEdit *town = nullptr;
+        QLineEdit *building = nullptr;
+    };
+
+    PostalCodeBoxes(const Boxes &boxes, const QString &zipDbPath, QObject *parent);
+
+    // Leaving the second box looks up too (the recipient editor); off: only Enter does.
+    void setLookupOnLeave(bool on) { m_lookupOnLeave = on; }
+    // Looks the two boxes up; true when a match filled the address boxes.
+    bool lookUp();
+    // The guide's search text: city + town, or city + town + building when that is not empty,
+    // or the postal code when the first box is not empty (the last rule that applies wins).
+    QString guideSearchText() const;
+    // Takes a row the guide returned: postal code, prefecture, city and town; the building box
+    // is emptied. A row without a postal code changes nothing.
+    void takeGuideRow(const PostalRow &row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Boxes m_boxes;
+    QString m_zipDbPath;
+    bool m_lookupOnLeave = false;
+};
