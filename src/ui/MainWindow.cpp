@@ -17,6 +17,7 @@
 #include "slip/SlipPrintRun.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
+#include "ui/EditorCommands.h"
 #include "ui/HistoryRecording.h"
 #include "ui/HistoryView.h"
 #include "ui/LayoutAdjustPanel.h"
@@ -27,6 +28,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/SenderDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,21 +77,9 @@ constexpr int kHistoryPage = 2;
 // Commands whose dialogs, files or print runs are built by other parts of the program; they
 // stay in their menus, disabled, until those parts are wired in.
 const QStringList kNotYetWired = {
-    u"ActionRirekiExcelout"_s,
-    u"ActionPreviewEdit"_s,
-    u"N21"_s,
-    u"ActionRakuten1"_s,
-    u"N17"_s,
-    u"ActionNewAtesaki"_s,
-    u"ActionAtesakiEdit"_s,
-    u"Actionitemchange"_s,
-    u"ActionRenzokuCsv"_s,
-    u"ActionCsvOut"_s,
-    u"ActionBackup"_s,
-    u"ActionRestore"_s,
-    u"ActionCompanyCsvOut"_s,
-    u"ActionRirekiPrint"_s,
-    u"ActionRirekiToCustomer"_s,
+    u"ActionRirekiExcelout"_s, u"ActionRakuten1"_s,    u"ActionRenzokuCsv"_s,
+    u"ActionCsvOut"_s,         u"ActionBackup"_s,      u"ActionRestore"_s,
+    u"ActionCompanyCsvOut"_s,  u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
 };
 
 // A button that runs a command: enabled with it, and showing its caption when asked to.
@@ -153,8 +143,6 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     for (const QString &name : kNotYetWired)
         m_commands->action(name)->setEnabled(false);
     m_history->setReuseActions(m_commands->printFromHistory, m_commands->historyToRecipient);
-    m_form.newSenderButton->setEnabled(false);
-    m_form.editSenderButton->setEnabled(false);
 
     PrintCommands::Context print;
     print.owner = this;
@@ -168,6 +156,19 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     print.membersDbPath = m_env.membersDbPath();
     print.printerChanged = [this] { printerChanged(); };
     m_print = std::make_unique<PrintCommands>(print);
+    EditorCommands::Context editors;
+    editors.window = this;
+    editors.form = &m_form;
+    editors.commands = m_commands.get();
+    editors.lists = m_lists.get();
+    editors.folders = &m_env;
+    editors.slipControls = [this] { return slipControls(); };
+    editors.redrawPreview = [this] { redrawPreview(); };
+    editors.showRecipientPage = [this] { showLeftPage(kRecipientPage); };
+    editors.recipientPageShown = [this] { return m_form.leftPages->currentIndex() == kRecipientPage; };
+    editors.applyFixedItems = [this] { applyFixedItems(); };
+    editors.recipientWord = [this] { return findChild<QGroupBox *>(u"CategoryPanel2"_s)->title(); };
+    m_editors = std::make_unique<EditorCommands>(editors);
     connectCommands();
     m_keys = new WindowKeys(this, m_form, *m_commands, [this] { applyFixedItems(); });
     qApp->installEventFilter(m_keys);
@@ -294,7 +295,16 @@ void MainWindow::connectCommands()
     // The layout header carries the left pane's width and the zoom into the next header rewrite.
     connect(f.bodySplitter, &QSplitter::splitterMoved, this,
             [this] { m_layoutControls.leftPaneWidth = m_form.leftPages->width(); });
-    connect(f.leftPages, &QTabWidget::currentChanged, this, [this] {
+    // The slip edit command edits the selected recipient; outside the recipient page it waits
+    // for the single-slip editor.
+    QAction *previewEdit = c.slipEdit;
+    connect(previewEdit, &QAction::triggered, this, [this] {
+        if (m_form.leftPages->currentIndex() == kRecipientPage)
+            m_editors->editSelectedRecipient();
+    });
+    previewEdit->setEnabled(f.leftPages->currentIndex() == kRecipientPage);
+    connect(f.leftPages, &QTabWidget::currentChanged, this, [this, previewEdit](int index) {
+        previewEdit->setEnabled(index == kRecipientPage);
         if (m_shown)
             m_commands->pageChange->trigger();
     });
@@ -459,6 +469,7 @@ bool MainWindow::showSteps(QString *error)
                         state.zipDirectoryProblem.isEmpty() ? kZipDirectoryMissing
                                                             : state.zipDirectoryProblem);
         readSenders();
+        m_editors->senderDialog()->dataRead();
     };
     steps.beforeLayoutOpens = [this] { m_composer->setControls(slipControls()); };
     StartupSession startup(m_env, {m_printer, m_options, m_sheet, m_layoutControls, *m_composer});
@@ -673,6 +684,13 @@ void MainWindow::refreshPage()
 
 void MainWindow::applyFixedItems()
 {
+    // Fixing off: the slip shows the current recipient's own items again, not the items of
+    // the last slip composed while fixing was off.
+    if (!m_form.fixItemsCheck->isChecked()) {
+        composeCurrent();
+        redrawPreview();
+        return;
+    }
     m_composer->setControls(slipControls());
     m_composer->applyFixedItems();
     redrawPreview();

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class EditorCommands;
 class HistoryView;
 class MainCommands;
 class PrintCommands;
@@ -59,6 +60,7 @@ public:
     int sequenceNumber() const { return m_lists->sequenceNumber(); }
     SlipComposer &composer() { return *m_composer; }
     HistoryView *historyView() const { return m_history; }
+    EditorCommands *editors() const { return m_editors.get(); }
     // The controls composition and printing read, as they stand.
     SlipControls slipControls() const;
     // The options file's values, as the controls stand.
@@ -137,6 +139,8 @@ private:
     std::unique_ptr<PrintCommands> m_print;
     // After the composer: goes first, with its connections.
     std::unique_ptr<RecipientLists> m_lists;
+    // After the lists: its dialogs read them.
+    std::unique_ptr<EditorCommands> m_editors;
     HistoryView *m_history = nullptr;
     AboutDialog *m_about = nullptr;
     WindowKeys *m_keys = nullptr;

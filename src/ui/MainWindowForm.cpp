@@ -252,6 +252,11 @@ void MainWindowForm::setupUi(QMainWindow *window)
     auto *senderBox = new QVBoxLayout(senderGroup);
     senderList = reportList(senderGroup, u"ListView2"_s);
     senderBox->addWidget(senderList, 1);
+    senderHint = named(new QLabel(senderGroup), u"senderHint"_s);
+    senderHint->setWordWrap(true);
+    senderHint->setStyleSheet(u"color: #8a4b00;"_s);
+    senderHint->hide();
+    senderBox->addWidget(senderHint);
     auto *senderButtons = new QHBoxLayout;
     newSenderButton = named(new QPushButton(u"+新規追加"_s, senderGroup), u"Button4"_s);
     editSenderButton = named(new QPushButton(u"編　集"_s, senderGroup), u"Button43"_s);
@@ -348,6 +353,11 @@ void MainWindowForm::setupUi(QMainWindow *window)
     page2->addLayout(filterRow);
     recipientList = reportList(recipientPage, u"ListView1"_s);
     page2->addWidget(recipientList, 1);
+    recipientHint = named(new QLabel(recipientPage), u"recipientHint"_s);
+    recipientHint->setWordWrap(true);
+    recipientHint->setStyleSheet(u"color: #1f4e79; padding: 4px;"_s);
+    recipientHint->hide();
+    page2->addWidget(recipientHint);
     auto *recipientButtons = new QHBoxLayout;
     newRecipientButton = named(new QPushButton(recipientPage), u"Button42"_s);
     editRecipientButton = named(new QPushButton(recipientPage), u"Button44"_s);

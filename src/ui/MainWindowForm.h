@@ -65,6 +65,7 @@ public:
     QWidget *printSettingsPage, *adjustPage, *recipientPage;
     QGroupBox *senderGroup;
     QTableView *senderList;
+    QLabel *senderHint; // shown while the selected sender is still one the book was created with
     QPushButton *newSenderButton, *editSenderButton, *senderCsvButton;
     QGroupBox *fixedItemsGroup;
     QList<QLabel *> fixLabels;   // Label6, Label5, Label3, Label2, Label7 (tags 1 to 5)
@@ -81,6 +82,7 @@ public:
     QPushButton *addressSearchButton, *senderFilterButton;
     QCheckBox *printOnlyCheck;
     QTableView *recipientList;
+    QLabel *recipientHint; // shown while the address book is empty
     QPushButton *newRecipientButton, *editRecipientButton;
 
     QWidget *previewPage, *emptyPage, *historyPage;

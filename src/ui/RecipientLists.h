@@ -60,6 +60,8 @@ public:
     void selectAll();
     void selectCancel();
     void deleteChecked();
+    // A recipient deleted elsewhere leaves the print selection.
+    void forgetRecipient(const QString &id) { m_selection.remove(id); }
     void senderFilter();
     // Selects a recipient row (-1: none) without composing twice.
     void selectRecipientRow(int row);

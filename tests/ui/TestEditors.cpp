@@ -1,0 +1,211 @@
+#include "app/AppEnvironment.h"
+#include "app/EditorLayout.h"
+#include "base/EditionTraits.h"
+#include "store/SqliteDatabase.h"
+#include "ui/common/StoredChoiceBox.h"
+#include "ui/dialogs/PostalCodeGuide.h"
+#include "ui/dialogs/RecipientDialog.h"
+#include "ui/dialogs/TextListDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+// The record editors headless: the postal-code boxes' Enter and leaving, empty rows that pick
+// nothing, a failed save that keeps what was typed, and the per-edition layout.
+class TestEditors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void layoutPerEdition_data();
+    void layoutPerEdition();
+    void postalEnterAndLeaving();
+    void emptyRowsPickNothing();
+    void failedSaveKeepsTheTypedValues();
+
+private:
+    QLineEdit *box(QWidget *dialog, const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppEnvironment> m_env;
+};
+
+void TestEditors::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("OMBARO_APPDATA", m_dir->filePath(u"appdata"_s).toUtf8());
+    m_env = std::make_unique<AppEnvironment>(u"dokari_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QString error;
+    AppEnvironment::DatabaseState state;
+    QVERIFY2(m_env->prepareFolders(&error) && m_env->prepareDatabases(&state, &error), qPrintable(error));
+}
+
+void TestEditors::cleanup()
+{
+    m_env.reset();
+}
+
+QLineEdit *TestEditors::box(QWidget *dialog, const QString &name)
+{
+    auto *found = dialog->findChild<QLineEdit *>(name);
+    if (!found)
+        qFatal("no box %s", qPrintable(name));
+    return found;
+}
+
+void TestEditors::layoutPerEdition_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("goods"); // rows of the recipient editor
+    QTest::addColumn<int>("exchangeGoods");
+    QTest::addColumn<bool>("amount");
+    QTest::addColumn<bool>("timeBands");
+    QTest::newRow("10") << 10 << 5 << 5 << true << false;
+    QTest::newRow("20") << 20 << 4 << 4 << false << true;
+    QTest::newRow("30") << 30 << 4 << 4 << true << true;
+    QTest::newRow("40") << 40 << 4 << 4 << false << false;
+    QTest::newRow("50") << 50 << 4 << 4 << false << true;
+    QTest::newRow("60") << 60 << 5 << 4 << true << true;
+}
+
+void TestEditors::layoutPerEdition()
+{
+    QFETCH(int, edition);
+    QFETCH(int, goods);
+    QFETCH(int, exchangeGoods);
+    QFETCH(bool, amount);
+    QFETCH(bool, timeBands);
+    const EditorLayout recipient = EditorLayout::recipient(EditionCode(edition));
+    const EditorLayout items = EditorLayout::itemExchange(EditionCode(edition));
+    QCOMPARE(recipient.goodsShown, goods);
+    QCOMPARE(items.goodsShown, exchangeGoods);
+    QCOMPARE(!recipient.amountCaption.isEmpty(), amount);
+    QCOMPARE(!recipient.timeBands.isEmpty(), timeBands);
+    if (edition == 30) {
+        // Edition 30 offers the bands its form marks, each of them selectable.
+        const QStringList marked = editionTraits(EditionCode::Dokari).markedTimeBands;
+        QCOMPARE(recipient.timeBands, marked);
+        QCOMPARE(items.timeBands, marked);
+        QCOMPARE(recipient.selectableTimeBands, int(marked.size()));
+    }
+    QCOMPARE(EditorLayout::sender(EditionCode(edition)).accountShown, edition == 10);
+}
+
+void TestEditors::postalEnterAndLeaving()
+{
+    PostalCodeGuide guide(m_env->zipDbPath());
+    TextListDialog texts(m_env->membersDbPath());
+    RecipientDialog dialog(*m_env, &guide, &texts);
+    dialog.setHandOver(u"追加"_s, QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *zip1 = box(&dialog, u"zipcode1"_s);
+    QLineEdit *zip2 = box(&dialog, u"zipcode2"_s);
+    QLineEdit *city = box(&dialog, u"city"_s);
+    QLineEdit *town = box(&dialog, u"location"_s);
+    auto *area = dialog.findChild<StoredChoiceBox *>(u"area"_s);
+
+    // Enter looks up even over a typed city, and the default button does not save.
+    zip1->setText(u"100"_s);
+    zip2->setText(u"0005"_s);
+    city->setText(u"入力済み"_s);
+    zip2->setFocus();
+    QTest::keyClick(zip2, Qt::Key_Return);
+    QCOMPARE(city->text(), u"千代田区"_s);
+    QCOMPARE(town->text(), u"丸の内"_s);
+    QCOMPARE(area->storedText(), u"東京都"_s);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(SqliteDatabase(m_env->addressDbPath()).scalar(u"SELECT count(*) FROM address"_s), u"0"_s);
+
+    // Leaving fills only an empty city.
+    city->setText(u"入力済み"_s);
+    zip2->setFocus();
+    QTest::keyClick(zip2, Qt::Key_Tab);
+    QCOMPARE(city->text(), u"入力済み"_s);
+    city->clear();
+    zip2->setFocus();
+    QTest::keyClick(zip2, Qt::Key_Tab);
+    QCOMPARE(city->text(), u"千代田区"_s);
+
+    // A code without a match leaves what the user typed.
+    zip1->setText(u"999"_s);
+    zip2->setText(u"9999"_s);
+    city->setText(u"手入力市"_s);
+    town->setText(u"手入力町"_s);
+    zip2->setFocus();
+    QTest::keyClick(zip2, Qt::Key_Return);
+    QCOMPARE(city->text(), u"手入力市"_s);
+    QCOMPARE(town->text(), u"手入力町"_s);
+    QCOMPARE(area->storedText(), u"東京都"_s);
+    dialog.reject();
+    // Closing empties every box.
+    QVERIFY(city->text().isEmpty());
+    QVERIFY(zip1->text().isEmpty());
+}
+
+void TestEditors::emptyRowsPickNothing()
+{
+    TextListDialog texts(m_env->membersDbPath());
+    texts.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&texts));
+    QCOMPARE(texts.entryCount(), 0);
+    texts.pickRow(0);
+    QVERIFY(texts.isVisible());
+    QCOMPARE(texts.result(), 0);
+    texts.reject();
+
+    PostalCodeGuide guide(m_env->zipDbPath());
+    guide.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&guide));
+    guide.pickRow(0);
+    QVERIFY(guide.isVisible());
+    guide.setSearchText(u"〒１００－０００５"_s);
+    guide.search();
+    QCOMPARE(guide.shownRows(), 1);
+    guide.pickRow(0);
+    QVERIFY(!guide.isVisible());
+    QCOMPARE(guide.selectedRow().town, u"丸の内"_s);
+}
+
+void TestEditors::failedSaveKeepsTheTypedValues()
+{
+    SqliteDatabase(m_env->addressDbPath())
+        .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON address BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    PostalCodeGuide guide(m_env->zipDbPath());
+    TextListDialog texts(m_env->membersDbPath());
+    RecipientDialog dialog(*m_env, &guide, &texts);
+    dialog.setHandOver(u"追加"_s, QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    box(&dialog, u"namae1"_s)->setText(u"山田"_s);
+    box(&dialog, u"z_goods1"_s)->setText(u"緑茶"_s);
+    QString message;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&message] {
+        if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = shown->informativeText();
+            shown->accept();
+        }
+    });
+    closer.start(20);
+    QVERIFY(!dialog.saveClicked());
+    closer.stop();
+    QVERIFY(message.contains(u"保存できませんでした"_s));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(box(&dialog, u"namae1"_s)->text(), u"山田"_s);
+    QCOMPARE(box(&dialog, u"z_goods1"_s)->text(), u"緑茶"_s);
+    QVERIFY(dialog.statusPanel(1).isEmpty());
+    QCOMPARE(SqliteDatabase(m_env->membersDbPath()).scalar(u"SELECT count(*) FROM memberitem"_s), u"0"_s);
+    dialog.reject();
+}
+
+QTEST_MAIN(TestEditors)
+#include "TestEditors.moc"
