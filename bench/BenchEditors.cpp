@@ -1,0 +1,127 @@
+// bench_editors: the record editors' costs. Medians of several runs for a postal-code guide search
+// of a town name and of a postal code over the full directory, the item exchange over 1,000
+// checked recipients, and opening and saving the recipient editor on one recipient of a
+// 100,000-row address book. Targets: 30 ms, 5 ms, 0.3 s, 20 ms, 20 ms.
+#include "app/AppEnvironment.h"
+#include "store/ItemExchange.h"
+#include "store/PostalDirectory.h"
+#include "store/SqliteDatabase.h"
+#include "ui/common/Application.h"
+#include "ui/dialogs/PostalCodeGuide.h"
+#include "ui/dialogs/RecipientDialog.h"
+#include "ui/dialogs/TextListDialog.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+template <typename F> double medianOf(int runs, F step)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step(i);
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+void fill(const QString &address, const QString &members, int rows)
+{
+    SqliteDatabase db(address);
+    db.exec(u"BEGIN"_s);
+    SqliteStatement insert(db, u"INSERT INTO address(namae1, namae2, zipcode, area, city, location, tel)"
+                               " VALUES(?,?,?,?,?,?,?)"_s);
+    for (int i = 0; i < rows; ++i) {
+        insert.reset();
+        insert.bindAll({u"山田%1"_s.arg(i), u"様"_s, u"1000005"_s, u"東京都"_s, u"千代田区"_s,
+                        u"丸の内1-%1"_s.arg(i), u"03-1234-%1"_s.arg(i % 10000)});
+        insert.step();
+    }
+    db.exec(u"COMMIT"_s);
+    SqliteDatabase m(members);
+    m.exec(u"BEGIN"_s);
+    SqliteStatement detail(
+        m, u"INSERT INTO memberitem(userid, kind, companyID, itemname1) VALUES(?, 30, 1, '緑茶')"_s);
+    for (int i = 1; i <= rows; i += 2) {
+        detail.reset();
+        detail.bindAll({i});
+        detail.step();
+    }
+    m.exec(u"COMMIT"_s);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("OMBARO_APPDATA", dir.filePath(u"appdata"_s).toUtf8());
+    Application app(argc, argv);
+    AppEnvironment env(u"dokari_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QString error;
+    AppEnvironment::DatabaseState state;
+    if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    QTextStream out(stdout);
+    const PostalDirectory directory(env.zipDbPath());
+    const double town = medianOf(15, [&](int) { directory.search(u"丸の内"_s); });
+    const double code = medianOf(15, [&](int) { directory.search(u"〒100-0005"_s); });
+    const double shortText = medianOf(5, [&](int) { directory.search(u"銀座"_s); });
+    out << "guide search, town name (丸の内):   " << town << " ms (target 30)\n";
+    out << "guide search, postal code:          " << code << " ms (target 5)\n";
+    out << "guide search, two characters (銀座): " << shortText << " ms (no target: full scan)\n";
+
+    fill(env.addressDbPath(), env.membersDbPath(), 100000);
+    QStringList ids;
+    for (int i = 1; i <= 1000; ++i)
+        ids.append(QString::number(i * 7));
+    ItemExchange exchange;
+    exchange.goodsOn = true;
+    exchange.goods[0] = u"新しい品名"_s;
+    exchange.dateOn = true;
+    exchange.month = u"12"_s;
+    exchange.day = u"24"_s;
+    const double exchangeMs = medianOf(5, [&](int) {
+        if (!exchange.run(env.membersDbPath(), ids, EditionCode::Dokari, u"2"_s, &error))
+            qFatal("exchange failed: %s", qPrintable(error));
+    });
+    out << "item exchange, 1,000 recipients:    " << exchangeMs << " ms (target 300)\n";
+
+    PostalCodeGuide guide(env.zipDbPath());
+    TextListDialog texts(env.membersDbPath());
+    RecipientDialog editor(env, &guide, &texts);
+    const double open = medianOf(15, [&](int i) {
+        editor.setHandOver(u"修正"_s, QString::number(50000 + i));
+        editor.show();
+        editor.hide();
+    });
+    const double save = medianOf(15, [&](int i) {
+        editor.setHandOver(u"修正"_s, QString::number(60000 + i));
+        editor.show();
+        editor.findChild<QLineEdit *>(u"z_goods2"_s)->setText(u"追記"_s);
+        if (!editor.saveClicked())
+            qFatal("save failed");
+    });
+    out << "recipient editor open (100,000 rows): " << open << " ms (target 20)\n";
+    out << "recipient editor open + save:         " << save << " ms (target 20 for the save)\n";
+    return 0;
+}
