@@ -1,15 +1,24 @@
 #include "app/AppEnvironment.h"
 #include "app/EditorLayout.h"
+#include "app/RecordListModel.h"
 #include "base/EditionTraits.h"
+#include "store/RecipientRecord.h"
+#include "store/SenderRecord.h"
 #include "store/SqliteDatabase.h"
+#include "ui/EditorCommands.h"
+#include "ui/MainCommands.h"
+#include "ui/MainWindow.h"
 #include "ui/common/StoredChoiceBox.h"
 #include "ui/dialogs/PostalCodeGuide.h"
 #include "ui/dialogs/RecipientDialog.h"
+#include "ui/dialogs/SenderDialog.h"
 #include "ui/dialogs/TextListDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,8 +39,13 @@ private slots:
     void postalEnterAndLeaving();
     void emptyRowsPickNothing();
     void failedSaveKeepsTheTypedValues();
+    void senderEditorKeepsHiddenValues();
+    void deleteDropsFromThePrintSelection();
+    void callersReselectAfterClosing();
 
 private:
+    // Answers every message box that appears with OK, keeping the last text shown.
+    void answerMessages(QTimer &timer, QString *shown);
     QLineEdit *box(QWidget *dialog, const QString &name);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -205,6 +219,134 @@ void TestEditors::failedSaveKeepsTheTypedValues()
     QVERIFY(dialog.statusPanel(1).isEmpty());
     QCOMPARE(SqliteDatabase(m_env->membersDbPath()).scalar(u"SELECT count(*) FROM memberitem"_s), u"0"_s);
     dialog.reject();
+}
+
+void TestEditors::answerMessages(QTimer &timer, QString *shown)
+{
+    connect(&timer, &QTimer::timeout, this, [shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (shown)
+                *shown = box->text() + u'\n' + box->informativeText();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer.start(20);
+}
+
+void TestEditors::senderEditorKeepsHiddenValues()
+{
+    // Edition 10 shows only the name and the account number; the stored address survives a save.
+    const AppEnvironment senbaru(u"senbaru_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    SenderRecord stored;
+    QVERIFY(stored.load(senbaru.addressDbPath(), u"2"_s));
+    stored.zip1 = u"530"_s;
+    stored.zip2 = u"0001"_s;
+    stored.area = u"大阪府"_s;
+    stored.city = u"大阪市北区"_s;
+    QCOMPARE(stored.save(senbaru.addressDbPath()), SenderRecord::Outcome::Saved);
+    PostalCodeGuide guide(senbaru.zipDbPath());
+    SenderDialog dialog(senbaru, &guide);
+    dialog.setSenderId(u"2"_s);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!box(&dialog, u"city"_s)->isVisible());
+    QVERIFY(box(&dialog, u"tagkey1"_s)->isVisible());
+    box(&dialog, u"y_namae"_s)->setText(u"オンバロ商店"_s);
+    box(&dialog, u"tagkey1"_s)->setText(u"00120"_s);
+    QString shown;
+    QTimer timer;
+    answerMessages(timer, &shown);
+    QVERIFY(dialog.saveClicked());
+    timer.stop();
+    QVERIFY(shown.contains(u"正常に更新しました"_s));
+    SenderRecord saved;
+    QVERIFY(saved.load(senbaru.addressDbPath(), u"2"_s));
+    QCOMPARE(saved.name, u"オンバロ商店"_s);
+    QCOMPARE(saved.account[0], u"00120"_s);
+    QCOMPARE(saved.city, u"大阪市北区"_s);
+    QCOMPARE(saved.zip1 + saved.zip2, u"5300001"_s);
+
+    // A name of 61 characters is refused with the name on the second line; the dialog stays.
+    dialog.setSenderId(u"2"_s);
+    dialog.show();
+    box(&dialog, u"y_namae"_s)->setText(QString(61, u'あ'));
+    answerMessages(timer, &shown);
+    QVERIFY(!dialog.saveClicked());
+    timer.stop();
+    QVERIFY(shown.contains(u"[保存できませんでした]名前が長すぎます。"_s));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(box(&dialog, u"y_namae"_s)->text().size(), 61);
+    dialog.reject();
+}
+
+void TestEditors::deleteDropsFromThePrintSelection()
+{
+    RecipientRecord recipient;
+    recipient.name1 = u"消える人"_s;
+    QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+             RecipientRecord::Outcome::Saved);
+    MainWindow window(*m_env);
+    QString error;
+    QTimer timer;
+    answerMessages(timer, nullptr);
+    QVERIFY(window.prepare(&error) && window.start(&error));
+    window.commands()->action(u"ActionAtesaki"_s)->trigger();
+    QCOMPARE(window.recipientModel()->rowCount(), 1);
+    window.recipientModel()->setData(window.recipientModel()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    QVERIFY(window.printSelection().contains(recipient.id));
+    RecipientDialog *dialog = window.editors()->recipientDialog();
+    dialog->setHandOver(u"修正"_s, recipient.id);
+    dialog->show();
+    QVERIFY(dialog->deleteClicked());
+    timer.stop();
+    QVERIFY(!window.printSelection().contains(recipient.id));
+}
+
+void TestEditors::callersReselectAfterClosing()
+{
+    for (const QString &name : {u"一"_s, u"二"_s, u"三"_s}) {
+        RecipientRecord recipient;
+        recipient.name1 = name;
+        QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+                 RecipientRecord::Outcome::Saved);
+    }
+    MainWindow window(*m_env);
+    QString error;
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    QVERIFY(window.prepare(&error) && window.start(&error));
+    messages.stop();
+    window.commands()->action(u"ActionAtesaki"_s)->trigger();
+    RecipientDialog *dialog = window.editors()->recipientDialog();
+
+    // Cancel keeps the row; saving reads the list again and leaves no row selected.
+    for (const bool save : {false, true}) {
+        window.selectRecipientRow(1);
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [dialog, save] {
+            if (!dialog->isVisible())
+                return;
+            if (save)
+                dialog->saveClicked();
+            else
+                dialog->reject();
+        });
+        closer.start(20);
+        window.commands()->action(u"ActionAtesakiEdit"_s)->trigger();
+        closer.stop();
+        QCOMPARE(window.selectedRecipientRow(), save ? -1 : 1);
+    }
+    // The preview's edit command re-selects the row after saving.
+    window.selectRecipientRow(2);
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [dialog] {
+        if (dialog->isVisible())
+            dialog->saveClicked();
+    });
+    closer.start(20);
+    window.commands()->action(u"ActionPreviewEdit"_s)->trigger();
+    closer.stop();
+    QCOMPARE(window.selectedRecipientRow(), 2);
 }
 
 QTEST_MAIN(TestEditors)
