@@ -246,12 +246,11 @@ void EditorCommands::newSender()
         connect(m_sender, &SenderDialog::senderSaved, this, [&](const QString &id) { savedId = id; });
     m_sender->exec();
     disconnect(saved);
-    // A new sender is selected at once: the user added it to print with it.
-    const int newRow = savedId.isEmpty() ? -1 : m_context.lists->senderModel()->rowOf(savedId);
-    if (newRow < 0) {
+    if (savedId.isEmpty()) {
         afterSenderEditor(remembered, false);
         return;
     }
+    // A new sender is selected at once: the user added it to print with it.
     m_context.lists->readSenders();
     afterSenderEditor(m_context.lists->senderModel()->rowOf(savedId), false);
 }

@@ -99,6 +99,7 @@ void RecipientDialog::build()
     m_notes->setObjectName(u"notes"_s);
     m_notes->setTabChangesFocus(true);
     m_notes->setMinimumHeight(60);
+    m_notes->setMaximumHeight(90);
     auto *notesLabel = R::caption(u"備　考"_s);
     notesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     R::addRow(left, notesLabel, m_notes);
@@ -117,7 +118,7 @@ void RecipientDialog::build()
     m_senderList->verticalHeader()->setDefaultSectionSize(22);
     m_senderList->horizontalHeader()->setStretchLastSection(true);
     m_senderList->setColumnWidth(0, 48);
-    m_senderList->setMinimumHeight(96);
+    m_senderList->setMinimumHeight(120);
     senderLayout->addWidget(m_senderList);
     left->addWidget(m_senderGroup, 1);
     connect(m_senderList->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
