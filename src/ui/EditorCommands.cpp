@@ -7,6 +7,7 @@
 #include "ui/MainCommands.h"
 #include "ui/MainWindowForm.h"
 #include "ui/RecipientLists.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/ItemEditDialog.h"
 #include "ui/dialogs/PostalCodeGuide.h"
@@ -80,25 +81,28 @@ EditorCommands::EditorCommands(const Context &context) : m_context(context), m_f
 void EditorCommands::connectCommands()
 {
     MainCommands &c = *m_context.commands;
-    auto on = [this](QAction *action, void (EditorCommands::*run)()) {
+    // Every command here reaches the databases: a database error ends it with its message.
+    QWidget *owner = m_context.window;
+    const auto guarded = [owner](auto command) { return CommandGuard::slot(owner, std::move(command)); };
+    auto on = [this, guarded](QAction *action, void (EditorCommands::*run)()) {
         action->setEnabled(true);
-        connect(action, &QAction::triggered, this, run);
+        connect(action, &QAction::triggered, this, guarded([this, run] { (this->*run)(); }));
     };
     on(c.newRecipient, &EditorCommands::newRecipient);
     on(c.editRecipient, &EditorCommands::changeRecipient);
     on(c.exchangeItems, &EditorCommands::itemExchange);
     c.textList->setEnabled(true);
-    connect(c.textList, &QAction::triggered, this, [this] {
-        m_textList->setHeading(textListCaption());
-        m_textList->openList();
-    });
+    connect(c.textList, &QAction::triggered, this, guarded([this] {
+                m_textList->setHeading(textListCaption());
+                m_textList->openList();
+            }));
     c.zipTable->setEnabled(true);
     connect(c.zipTable, &QAction::triggered, this, [this] { m_guide->exec(); });
 
     m_form.newSenderButton->setEnabled(true);
     m_form.editSenderButton->setEnabled(true);
-    connect(m_form.newSenderButton, &QPushButton::clicked, this, &EditorCommands::newSender);
-    connect(m_form.editSenderButton, &QPushButton::clicked, this, &EditorCommands::editSender);
+    connect(m_form.newSenderButton, &QPushButton::clicked, this, guarded([this] { newSender(); }));
+    connect(m_form.editSenderButton, &QPushButton::clicked, this, guarded([this] { editSender(); }));
 
     for (int i = 0; i < m_form.fixLabels.size(); ++i) {
         QLabel *label = m_form.fixLabels.at(i);
@@ -107,7 +111,8 @@ void EditorCommands::connectCommands()
         label->setFont(underlined);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(u"クリックで通信欄リストから選択"_s);
-        new LabelClick(label, [this, i] { pickFixedItem(i + 1); });
+        new LabelClick(label,
+                       [this, owner, i] { CommandGuard::run(owner, [this, i] { pickFixedItem(i + 1); }); });
     }
 
     // Saving or deleting in the recipient editor changes the list at once; a deleted recipient

@@ -298,10 +298,10 @@ void MainWindow::connectCommands()
     // The slip edit command edits the selected recipient; outside the recipient page it waits
     // for the single-slip editor.
     QAction *previewEdit = c.slipEdit;
-    connect(previewEdit, &QAction::triggered, this, [this] {
-        if (m_form.leftPages->currentIndex() == kRecipientPage)
-            m_editors->editSelectedRecipient();
-    });
+    connect(previewEdit, &QAction::triggered, this, guarded([this] {
+                if (m_form.leftPages->currentIndex() == kRecipientPage)
+                    m_editors->editSelectedRecipient();
+            }));
     previewEdit->setEnabled(f.leftPages->currentIndex() == kRecipientPage);
     connect(f.leftPages, &QTabWidget::currentChanged, this, [this, previewEdit](int index) {
         previewEdit->setEnabled(index == kRecipientPage);
