@@ -121,7 +121,13 @@ int main(int argc, char **argv)
         if (!editor.saveClicked())
             qFatal("save failed");
     });
+    // The floor of any save on this disk: one committed single-row update of the same file.
+    const double commit = medianOf(15, [&](int i) {
+        SqliteDatabase db(env.addressDbPath());
+        db.exec(u"UPDATE address SET notes = ? WHERE ID = 1"_s, {QString::number(i)});
+    });
     out << "recipient editor open (100,000 rows): " << open << " ms (target 20)\n";
+    out << "one bare commit of the address file:  " << commit << " ms (a save commits two files)\n";
     out << "recipient editor open + save:         " << save << " ms (target 20 for the save)\n";
     return 0;
 }

@@ -66,7 +66,7 @@ QWidget *EditorRows::band(const QString &imagePath, QLabel *heading)
     band->setObjectName(u"GradPan1"_s);
     band->setMinimumHeight(44);
     band->setAttribute(Qt::WA_StyledBackground, true);
-    if (!imagePath.isEmpty() && QFileInfo::exists(imagePath))
+    if (!imagePath.isEmpty() && QFileInfo(imagePath).isFile())
         band->setStyleSheet(
             u"#GradPan1 { border-image: url(\"%1\") 0 0 0 0 stretch stretch; }"_s.arg(imagePath));
     else

@@ -67,7 +67,11 @@ bool PostalCodeBoxes::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            lookUp();
+            // After a match the house number is what is typed next.
+            if (lookUp()) {
+                m_boxes.town->setFocus(Qt::OtherFocusReason);
+                m_boxes.town->end(false);
+            }
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && m_lookupOnLeave) {

@@ -129,7 +129,7 @@ void SenderDialog::build()
     connect(m_deleteButton, &QPushButton::clicked, this, &SenderDialog::deleteClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_guideButton, &QPushButton::clicked, this, &SenderDialog::openGuide);
-    resize(520, m_layout.senderAddressShown ? 420 : 250);
+    resize(520, m_layout.senderAddressShown ? 340 : 250);
 }
 
 void SenderDialog::setSenderId(const QString &senderId)
