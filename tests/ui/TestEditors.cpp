@@ -2,12 +2,15 @@
 #include "app/EditorLayout.h"
 #include "app/RecordListModel.h"
 #include "base/EditionTraits.h"
+#include "base/SlipSlots.h"
+#include "slip/SlipComposer.h"
 #include "store/RecipientRecord.h"
 #include "store/SenderRecord.h"
 #include "store/SqliteDatabase.h"
 #include "ui/EditorCommands.h"
 #include "ui/MainCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/MainWindowForm.h"
 #include "ui/common/StoredChoiceBox.h"
 #include "ui/dialogs/PostalCodeGuide.h"
 #include "ui/dialogs/RecipientDialog.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,6 +46,7 @@ private slots:
     void senderEditorKeepsHiddenValues();
     void deleteDropsFromThePrintSelection();
     void callersReselectAfterClosing();
+    void exchangeRefusalsAndFixingOff();
 
 private:
     // Answers every message box that appears with OK, keeping the last text shown.
@@ -347,6 +352,46 @@ void TestEditors::callersReselectAfterClosing()
     window.commands()->action(u"ActionPreviewEdit"_s)->trigger();
     closer.stop();
     QCOMPARE(window.selectedRecipientRow(), 2);
+}
+
+void TestEditors::exchangeRefusalsAndFixingOff()
+{
+    RecipientRecord recipient;
+    recipient.name1 = u"山田"_s;
+    recipient.goods[0] = u"自分の品名"_s;
+    QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+             RecipientRecord::Outcome::Saved);
+    MainWindow window(*m_env);
+    QString error;
+    QString shown;
+    QTimer messages;
+    answerMessages(messages, &shown);
+    QVERIFY(window.prepare(&error) && window.start(&error));
+    window.commands()->action(u"ActionAtesaki"_s)->trigger();
+    window.selectRecipientRow(0);
+    window.composeSelectedRecipient();
+    MainWindowForm &form = window.form();
+
+    // No recipient checked: the edition's recipient word asks for one.
+    shown.clear();
+    window.commands()->exchangeItems->trigger();
+    QVERIFY2(shown.contains(u"お届け先にチェックを入れてください"_s), qPrintable(shown));
+
+    // Fixing on: the exchange refuses with the corrected sentence, and the slip shows the fixed text.
+    form.fixItems.at(0)->setText(u"固定品名"_s);
+    form.fixItemsCheck->click();
+    QCOMPARE(window.composer().values().value(SlipSlots::Goods1), u"固定品名"_s);
+    shown.clear();
+    window.commands()->exchangeItems->trigger();
+    QVERIFY2(shown.contains(u"この機能を使う場合、"_s + form.fixItemsCheck->text() +
+                            u"のチェックをはずしてください。"_s),
+             qPrintable(shown));
+    QVERIFY(!shown.contains(u"するるの"_s));
+
+    // Fixing off: the current recipient is composed again with its own goods.
+    form.fixItemsCheck->click();
+    QCOMPARE(window.composer().values().value(SlipSlots::Goods1), u"自分の品名"_s);
+    messages.stop();
 }
 
 QTEST_MAIN(TestEditors)
