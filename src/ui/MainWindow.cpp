@@ -241,9 +241,10 @@ void MainWindow::connectCommands()
     connect(c.pageChange, &QAction::triggered, this, guarded([this] { refreshPage(); }));
 
     connect(c.helpOnline, &QAction::triggered, this, [this] {
-        // Edition 60 has no help of its own: the general page.
+        // Edition 60 has no online help page: nothing opens.
         const QString word = editionWord();
-        openUrl(QUrl(word.isEmpty() ? kHelpSite : kHelpSite + word + u"/"_s));
+        if (!word.isEmpty())
+            openUrl(QUrl(kHelpSite + word + u"/"_s));
     });
     connect(c.helpOffline, &QAction::triggered, this, [this] {
         const QString word = editionWord();

@@ -1,4 +1,5 @@
 #include "base/CodePage932File.h"
+#include "fixtures/SlipBuilder.h"
 #include "settings/PrinterSettingsFile.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
@@ -147,8 +148,7 @@ void TestBatchOutput::noHistory()
 
 void TestBatchOutput::singleSlip()
 {
-    QStringList lines(42);
-    lines[8] = u"直接入力の宛名"_s;
+    const QStringList lines = SlipBuilder().set(SlipSlots::RecipientName, u"直接入力の宛名"_s);
     QVERIFY(CodePage932File::writeLines(m_work + u"/conf/singledata.txt"_s, lines));
     const QString pdf = m_dir.filePath(u"single.pdf"_s);
     const Run result = run({u"--pdf"_s, pdf});

@@ -2,6 +2,7 @@
 #include "app/PrintSelection.h"
 #include "app/RecipientQuery.h"
 #include "app/RecordListModel.h"
+#include "fixtures/RecipientBuilder.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 
@@ -52,11 +53,15 @@ void TestLists::init()
         {u"山本"_s, u"四郎"_s, u"0600001"_s, u"北海道"_s, u"札幌市"_s, u"5-5"_s, QString(),
          u"011-999-0000"_s},
     };
-    for (const QStringList &p : people) {
-        db.exec(u"INSERT INTO address(namae1, namae2, zipcode, area, city, location, building, tel)"
-                " VALUES(?,?,?,?,?,?,?,?)"_s,
-                {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]});
-    }
+    for (const QStringList &p : people)
+        RecipientBuilder(p[0], p[1])
+            .zip(p[2])
+            .area(p[3])
+            .city(p[4])
+            .location(p[5])
+            .building(p[6])
+            .tel(p[7])
+            .insert(db);
     // Slip details: recipients 1 and 4 name sender 2 (4 in another edition), 2 names sender 3.
     SqliteDatabase members(m_members);
     members.exec(

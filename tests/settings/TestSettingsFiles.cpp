@@ -92,7 +92,8 @@ void TestSettingsFiles::optionsCopies_data()
     QTest::newRow("not a number") << u"[COPYS]=abc"_s << 1;
     QTest::newRow("empty") << u"[COPYS]="_s << 1;
     QTest::newRow("fraction") << u"[COPYS]=2.5"_s << 1;
-    QTest::newRow("zero prints nothing") << u"[COPYS]=0"_s << 1;
+    QTest::newRow("zero is one copy, as the box starts at 1") << u"[COPYS]=0"_s << 1;
+    QTest::newRow("negative is one copy") << u"[COPYS]=-2"_s << 1;
 }
 
 void TestSettingsFiles::optionsCopies()

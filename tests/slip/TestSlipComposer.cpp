@@ -1,5 +1,6 @@
 #include "base/CodePage932File.h"
 #include "base/TextSplit.h"
+#include "fixtures/SlipBuilder.h"
 #include "layout/StyleSheet.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
@@ -335,13 +336,13 @@ void TestSlipComposer::japaneseEra()
 
 void TestSlipComposer::singleSlipMode()
 {
-    QStringList lines(42);
-    lines[8] = u"直接 入力"_s;
-    lines[12] = u"9800001"_s;
-    lines[15] = u"022-111-2222"_s;
-    lines[22] = u"2026-1-9"_s;
-    lines[23] = u"午前中"_s;
-    lines[25] = u"0"_s; // from the file: printed as it stands
+    const QStringList lines = SlipBuilder()
+                                  .set(SlipSlots::RecipientName, u"直接 入力"_s)
+                                  .set(SlipSlots::RecipientZip, u"9800001"_s)
+                                  .set(SlipSlots::RecipientTel, u"022-111-2222"_s)
+                                  .set(SlipSlots::DeliveryDate, u"2026-1-9"_s)
+                                  .set(SlipSlots::TimeBand, u"午前中"_s)
+                                  .set(SlipSlots::AmountCod, u"0"_s); // from the file: printed as it stands
     QVERIFY(SlipValues(lines).writeFile(m_single));
     auto c = composer(EditionCode::Miroha);
     c->controls().recipientPage = false;

@@ -1,6 +1,10 @@
 #include "base/CodePage932File.h"
 #include "base/TextSplit.h"
+#include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
+#include "layout/render/DeviceMetrics.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/render/StyleRenderer.h"
 #include "slip/PrinterPageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
@@ -121,6 +125,7 @@ private slots:
     void layoutThatCannotBeDrawn();
     void copies_data();
     void copies();
+    void continuousRunIntoPdf_data();
     void continuousRunIntoPdf();
     void unwritablePdf();
     void messages();
@@ -282,18 +287,38 @@ void TestSlipPrintRun::copies()
     QCOMPARE(SlipPrintRun::copiesOf(-1), 0);
 }
 
+void TestSlipPrintRun::continuousRunIntoPdf_data()
+{
+    QTest::addColumn<bool>("highResolution");
+    // The window's printer is a QPrinter in its default mode; the command line's is in high
+    // resolution.
+    QTest::newRow("printer in its default mode") << false;
+    QTest::newRow("high resolution") << true;
+}
+
 void TestSlipPrintRun::continuousRunIntoPdf()
 {
+    QFETCH(bool, highResolution);
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         QSKIP("pdftotext is not installed");
     const QString pdf = m_dir.filePath(u"run.pdf"_s);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PrinterPageSink sink(printer);
+    QFile::remove(pdf);
+    auto printer =
+        highResolution ? std::make_unique<QPrinter>(QPrinter::HighResolution) : std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    PrinterPageSink sink(*printer);
     auto c = composer();
-    const auto result = SlipPrintRun::printSelected(*c, {u"1"_s, u"2"_s, u"3"_s}, sink, drawTexts);
+    // The drawer the window and the command line use: the render pass at the page's resolution.
+    StyleRenderer renderer;
+    const DeviceMetrics metrics = printerRead(*printer, 96, 96);
+    const PreviewGeometry geometry = previewSize(metrics, 110);
+    const LayoutControls layout;
+    const QString styleFolder = m_dir.path();
+    const auto draw = SlipPrintRun::rendererDrawer(
+        renderer, [&] { return RenderOptions::forPrinter(metrics, geometry, layout, styleFolder); });
+    const auto result = SlipPrintRun::printSelected(*c, {u"1"_s, u"2"_s, u"3"_s}, sink, draw);
     QVERIFY2(result.ok, qPrintable(result.error));
     QProcess text;
     text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});

@@ -1,3 +1,4 @@
+#include "fixtures/SlipBuilder.h"
 #include "store/CreateTables.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
@@ -6,27 +7,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QStringList emptySlip()
-{
-    QStringList values;
-    for (int i = 0; i < 42; ++i)
-        values.append(QString());
-    return values;
-}
-
-// Every slot holds a text naming its slot, short enough for every limit.
-QStringList numberedSlip()
-{
-    QStringList values;
-    for (int i = 0; i < 42; ++i)
-        values.append(u"s%1"_s.arg(i));
-    return values;
-}
-
-} // namespace
 
 class TestHistoryWriter : public QObject
 {
@@ -80,7 +60,7 @@ void TestHistoryWriter::columnsPerEdition()
     QFETCH(QString, uriage);
     QFETCH(QString, daibiki);
     const HistoryWriteResult result =
-        HistoryWriter::writeHistory(numberedSlip(), edition, QDate(2024, 3, 9), m_db);
+        HistoryWriter::writeHistory(SlipBuilder::numbered().texts(), edition, QDate(2024, 3, 9), m_db);
     QVERIFY2(result.written, qPrintable(result.message));
     QVERIFY(result.recordId > 0);
     const QList<QStringList> all = rows();
@@ -154,7 +134,7 @@ void TestHistoryWriter::limits()
     QFETCH(int, slot);
     QFETCH(int, limit);
     QFETCH(QString, message);
-    QStringList slip = emptySlip();
+    QStringList slip = SlipBuilder().texts();
     slip[slot] = QString(limit, u'あ');
     QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
 
@@ -169,15 +149,14 @@ void TestHistoryWriter::limits()
 void TestHistoryWriter::firstProblemInCheckOrder()
 {
     // The telephone is checked before the goods and after address 3, whatever the slot numbers say.
-    QStringList slip = emptySlip();
-    slip[17] = QString(81, u'x');
-    slip[41] = QString(81, u'y');
-    slip[15] = QString(16, u'1');
+    const QStringList slip = SlipBuilder()
+                                 .set(SlipSlots::Goods1, QString(81, u'x'))
+                                 .set(SlipSlots::RecipientAddress3, QString(81, u'y'))
+                                 .set(SlipSlots::RecipientTel, QString(16, u'1'));
     QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db)
                 .message.startsWith(u"[保存できませんでした]住所3が長すぎます。\n"_s));
     // Slots that are not checked may be long.
-    QStringList other = emptySlip();
-    other[32] = QString(500, u'z');
+    const QStringList other = SlipBuilder().set(SlipSlots::SenderName, QString(500, u'z'));
     QVERIFY(HistoryWriter::writeHistory(other, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
 }
 
@@ -198,9 +177,9 @@ void TestHistoryWriter::emptySlipIsRowOfEmptyTexts()
 
 void TestHistoryWriter::lineBreaksRemoved()
 {
-    QStringList slip = emptySlip();
-    slip[17] = u"りんご\r\n10kg"_s;
-    slip[8] = u"山田\n太郎"_s;
+    const QStringList slip = SlipBuilder()
+                                 .set(SlipSlots::Goods1, u"りんご\r\n10kg"_s)
+                                 .set(SlipSlots::RecipientName, u"山田\n太郎"_s);
     QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(5), u"山田太郎"_s);
@@ -218,7 +197,7 @@ void TestHistoryWriter::sendingDate()
 
 void TestHistoryWriter::manualCommandDropsRecipientOnSettingsPage()
 {
-    const QStringList slip = numberedSlip();
+    const QStringList slip = SlipBuilder::numbered().texts();
     QVERIFY(HistoryWriter::recordShownSlip(slip, true, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
     QVERIFY(
         HistoryWriter::recordShownSlip(slip, false, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
@@ -235,8 +214,8 @@ void TestHistoryWriter::missingTableIsAFailure()
         SqliteDatabase db(old);
         db.exec(u"CREATE TABLE items (ID INTEGER PRIMARY KEY)"_s);
     }
-    const HistoryWriteResult result =
-        HistoryWriter::writeHistory(numberedSlip(), EditionCode::Miroha, QDate(2024, 1, 1), old);
+    const HistoryWriteResult result = HistoryWriter::writeHistory(
+        SlipBuilder::numbered().texts(), EditionCode::Miroha, QDate(2024, 1, 1), old);
     QVERIFY(!result.written);
     QCOMPARE(result.message, u"送信記録の登録に失敗しました"_s);
 }

@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "app/HistoryModel.h"
+#include "fixtures/SlipBuilder.h"
 #include "store/CreateTables.h"
 #include "store/HistoryRecord.h"
 #include "store/HistoryWriter.h"
@@ -25,16 +26,13 @@ namespace {
 
 QStringList slip(const QString &name, const QString &tel = u"03-1111-2222"_s)
 {
-    QStringList values;
-    for (int i = 0; i < 42; ++i)
-        values.append(QString());
-    values[7] = u"7"_s;
-    values[8] = name;
-    values[15] = tel;
-    values[16] = u"1200"_s;
-    values[22] = u"/12/24"_s;
-    values[25] = u"3400"_s;
-    return values;
+    return SlipBuilder()
+        .set(SlipSlots::RecipientId, u"7"_s)
+        .set(SlipSlots::RecipientName, name)
+        .set(SlipSlots::RecipientTel, tel)
+        .set(SlipSlots::AmountPayment, u"1200"_s)
+        .set(SlipSlots::DeliveryDate, u"/12/24"_s)
+        .set(SlipSlots::AmountCod, u"3400"_s);
 }
 
 // Answers the next message box: remembers its text and presses the button.
@@ -72,7 +70,8 @@ private slots:
     void init();
     void sortStateMachine_data();
     void sortStateMachine();
-    void orderByPerEdition();
+    void sortOrderPerEdition_data();
+    void sortOrderPerEdition();
     void headerCaptions();
     void editionColumnCleaning_data();
     void editionColumnCleaning();
@@ -138,15 +137,48 @@ void TestHistoryView::sortStateMachine()
     QCOMPARE(HistoryModel::nextSortState(state, column), next);
 }
 
-void TestHistoryView::orderByPerEdition()
+void TestHistoryView::sortOrderPerEdition_data()
 {
-    QCOMPARE(HistoryModel::orderBy(2, EditionCode::Miroha), u" ORDER BY senderdate DESC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(11, EditionCode::Miroha), u" ORDER BY id ASC"_s);
-    QCOMPARE(HistoryModel::orderBy(6, EditionCode::Senbaru), u" ORDER BY uriage DESC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(16, EditionCode::Dokari), u" ORDER BY daibiki ASC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(6, EditionCode::Wanoke), u" ORDER BY arrivedate DESC, id DESC"_s);
-    QCOMPARE(HistoryModel::orderBy(6, EditionCode::Izumaro), QString());
-    QCOMPARE(HistoryModel::orderBy(16, EditionCode::Izumaro), QString());
+    QTest::addColumn<EditionCode>("edition");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QVector<qint64>>("order");
+    // Records 1 to 4 below; record 4 ties with record 2 on the date and with record 1 on
+    // every other key, and equal keys list the newer record first.
+    QTest::newRow("date, newest first") << EditionCode::Miroha << 2 << QVector<qint64>{4, 2, 1, 3};
+    QTest::newRow("No ascending") << EditionCode::Miroha << 11 << QVector<qint64>{1, 2, 3, 4};
+    QTest::newRow("10 amount descending") << EditionCode::Senbaru << 6 << QVector<qint64>{4, 1, 3, 2};
+    QTest::newRow("30 cash on delivery ascending")
+        << EditionCode::Dokari << 16 << QVector<qint64>{4, 1, 3, 2};
+    QTest::newRow("50 delivery date descending") << EditionCode::Wanoke << 6 << QVector<qint64>{4, 1, 3, 2};
+    QTest::newRow("60 column 6 keeps the stored order")
+        << EditionCode::Izumaro << 16 << QVector<qint64>{1, 2, 3, 4};
+}
+
+void TestHistoryView::sortOrderPerEdition()
+{
+    QFETCH(EditionCode, edition);
+    QFETCH(int, state);
+    QFETCH(QVector<qint64>, order);
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(
+            HistoryWriter::writeHistory(slip(u"客%1"_s.arg(i)), edition, QDate(2024, 1, 1), m_db).written);
+    SqliteDatabase db(m_db);
+    const char16_t *const keys[] = {
+        u"UPDATE sender SET senderdate = '2024-01-02', uriage = 300, daibiki = 100, arrivedate = '/01/05' "
+        u"WHERE ID = 1",
+        u"UPDATE sender SET senderdate = '2024-01-03', uriage = 100, daibiki = 300, arrivedate = '/01/03' "
+        u"WHERE ID = 2",
+        u"UPDATE sender SET senderdate = '2024-01-01', uriage = 200, daibiki = 200, arrivedate = '/01/04' "
+        u"WHERE ID = 3",
+        u"UPDATE sender SET senderdate = '2024-01-03', uriage = 300, daibiki = 100, arrivedate = '/01/05' "
+        u"WHERE ID = 4",
+    };
+    for (const char16_t *sql : keys)
+        db.exec(QString::fromUtf16(sql));
+    HistoryModel model(m_db, edition);
+    model.setSortState(state);
+    model.readHistory();
+    QCOMPARE(model.recordIds(), order);
 }
 
 void TestHistoryView::headerCaptions()

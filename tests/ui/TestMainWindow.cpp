@@ -3,6 +3,8 @@
 #include "app/RecordListModel.h"
 #include "base/Edition.h"
 #include "base/TextSplit.h"
+#include "fixtures/RecipientBuilder.h"
+#include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
 #include "ui/LayoutAdjustPanel.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -19,15 +22,31 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
+
+// Takes the URLs the window would hand to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TestMainWindow : public QObject
 {
@@ -56,6 +75,7 @@ private slots:
     void senderFilterListsThatSendersRecipients();
     void addressFileWithoutTablesEndsStartWithMessage();
     void databaseErrorInACommandIsShownAndTheWindowGoesOn();
+    void styleRestoreDeletesThePrinterSettings();
     void menusHoldTheCommandsInOrder_data();
     void menusHoldTheCommandsInOrder();
     void optionsGiveTheSameControlsAsTheCommandLine_data();
@@ -113,7 +133,7 @@ void TestMainWindow::addRecipients(const QStringList &names)
 {
     SqliteDatabase db(m_window->environment().addressDbPath());
     for (const QString &name : names)
-        db.exec(u"INSERT INTO address(namae1, zipcode, area) VALUES(?, '1000001', '東京都')"_s, {name});
+        RecipientBuilder(name).zip(u"1000001"_s).area(u"東京都"_s).insert(db);
 }
 
 QStringList TestMainWindow::checkedIds() const
@@ -150,9 +170,18 @@ void TestMainWindow::functionKeysSwitchPages()
     child<QLineEdit>(u"fixitem1"_s)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     QCOMPARE(left->currentIndex(), 2);
-    // F1 in edition 60 does nothing (and opens no browser).
+    // F1 opens the edition's online help; in edition 60, which has no page, nothing opens.
+    UrlCatcher opened;
+    QDesktopServices::setUrlHandler(u"https"_s, &opened, "open");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(opened.urls.size(), 1);
+    QVERIFY2(opened.urls.first().path().endsWith(u"/help/miroha/"_s),
+             qPrintable(opened.urls.first().toString()));
     open(u"izumaro_xe2"_s);
     QVERIFY(m_window->commands()->shortcutAction(QKeySequence(Qt::Key_F1)));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    QCOMPARE(opened.urls.size(), 1);
 }
 
 void TestMainWindow::enterOnRecipientPageRereadsTheList()
@@ -378,7 +407,6 @@ void TestMainWindow::editionProfileIsApplied()
     QCOMPARE(left->tabText(2), recipientTab);
     QCOMPARE(m_window->commands()->action(u"ActionRirekiToCustomer"_s)->text(), historyToRecipient);
     QCOMPARE(child<QPushButton>(u"btn7"_s)->text(), tel);
-    QCOMPARE(child<QLineEdit>(u"fixitem5"_s)->isVisible(), fifthItem && left->currentIndex() == 0);
     QCOMPARE(!child<QLineEdit>(u"fixitem5"_s)->isHidden(), fifthItem);
     QCOMPARE(!child<QWidget>(u"DateTimePicker1"_s)->isHidden(), printDate);
     // Only "印刷しない" switches the print date off; no second box that prints it anyway.
@@ -386,6 +414,9 @@ void TestMainWindow::editionProfileIsApplied()
     // Edition 30's taller fixed-item group leaves the postal-code choice at its natural height.
     child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
     QApplication::processEvents();
+    // On the page that holds the fixed items, the fifth shows only where the edition has one.
+    QCOMPARE(child<QLineEdit>(u"fixitem5"_s)->isVisible(), fifthItem);
+    QVERIFY(child<QLineEdit>(u"fixitem4"_s)->isVisible());
     auto *zipChoice = child<QWidget>(u"configZipOpt1"_s);
     QVERIFY2(zipChoice->height() <= zipChoice->sizeHint().height() + 4,
              qPrintable(QString::number(zipChoice->height())));
@@ -398,7 +429,16 @@ void TestMainWindow::leftPageNeverNarrowerThan310()
 {
     open(u"miroha_xe2"_s);
     auto *left = child<QTabWidget>(u"PageControl1"_s);
-    QCOMPARE(left->minimumWidth(), 310);
+    // Dragging the splitter as far left as it goes leaves the page 310 pixels wide.
+    QSplitter *splitter = m_window->form().bodySplitter;
+    splitter->setSizes({40, splitter->width() - 40});
+    QApplication::processEvents();
+    QVERIFY2(left->width() >= 310, qPrintable(QString::number(left->width())));
+    QVERIFY(left->width() < 400);
+    // A narrow window keeps it too.
+    m_window->resize(700, 500);
+    QApplication::processEvents();
+    QVERIFY2(left->width() >= 310, qPrintable(QString::number(left->width())));
 }
 
 void TestMainWindow::enterInFixedItemBoxAppliesFixedItems()
@@ -645,6 +685,32 @@ void TestMainWindow::databaseErrorInACommandIsShownAndTheWindowGoesOn()
     SqliteDatabase(m_window->environment().addressDbPath()).exec(u"ALTER TABLE gone RENAME TO address"_s);
     child<QPushButton>(u"Button3"_s)->click();
     QCOMPARE(m_window->recipientModel()->rowCount(), 1);
+}
+
+void TestMainWindow::styleRestoreDeletesThePrinterSettings()
+{
+    open(u"tegiru_xe2"_s);
+    const AppEnvironment &env = m_window->environment();
+    const QString prt = QDir(env.confFolder()).filePath(env.settingsFileName(u"prt"_s));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QVERIFY(PrinterSettingsFile::write(prt, printer));
+    QVERIFY(QFile::exists(prt));
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown.append(box->informativeText());
+            box->accept();
+        }
+    });
+    closer.start(20);
+    m_window->commands()->styleRestore->trigger();
+    closer.stop();
+    QVERIFY(!QFile::exists(prt));
+    QCOMPARE(shown, QStringList{u"スタイルデータを復旧しました。"_s});
+    // The restored layout is the edition's own, back in the working folder.
+    QVERIFY(QFile::exists(QDir(env.styleFolder()).filePath(u"tegiru.sle"_s)));
 }
 
 QTEST_MAIN(TestMainWindow)
