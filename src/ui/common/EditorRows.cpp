@@ -1,9 +1,13 @@
 #include "ui/common/EditorRows.h"
 
+#include "base/PrefectureNames.h"
+#include "ui/common/StoredChoiceBox.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -78,4 +82,35 @@ QWidget *EditorRows::band(const QString &imagePath, QLabel *heading)
     layout->addWidget(heading);
     layout->addStretch(1);
     return band;
+}
+
+QPushButton *EditorRows::button(const QString &text, const QString &name)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setMinimumWidth(100);
+    return button;
+}
+
+void EditorRows::buttonBar(QBoxLayout *outer, QPushButton *left, std::initializer_list<QPushButton *> right)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 4, 12, 8);
+    if (left)
+        buttons->addWidget(left);
+    buttons->addStretch(1);
+    for (QPushButton *b : right)
+        buttons->addWidget(b);
+    outer->addLayout(buttons);
+}
+
+StoredChoiceBox *EditorRows::prefectureBox()
+{
+    auto *area = new StoredChoiceBox;
+    area->setObjectName(u"area"_s);
+    area->setEntries(PrefectureNames::all());
+    area->setMaxVisibleItems(16);
+    area->setMinimumWidth(130);
+    return area;
 }

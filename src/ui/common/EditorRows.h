@@ -7,7 +7,9 @@
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
+class StoredChoiceBox;
 
 // Small builders the record editors share: captioned rows that hide as one, boxes with or
 // without the input method, and the header band.
@@ -26,4 +28,10 @@ public:
     static QLabel *unit(const QString &text);
     // The header band: the edition's bar image when there is one, a gradient otherwise.
     static QWidget *band(const QString &imagePath, QLabel *heading);
+    // A dialog button that never fires on Enter in a box.
+    static QPushButton *button(const QString &text, const QString &name);
+    // The button row at the foot of an editor: one button on the left, the others on the right.
+    static void buttonBar(QBoxLayout *outer, QPushButton *left, std::initializer_list<QPushButton *> right);
+    // The prefecture list (object name "area"): the 47 names, a stored text outside them kept.
+    static StoredChoiceBox *prefectureBox();
 };

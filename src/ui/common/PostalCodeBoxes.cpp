@@ -3,6 +3,7 @@
 #include "base/JoinedFields.h"
 #include "store/SqliteDatabase.h"
 #include "ui/common/StoredChoiceBox.h"
+#include "ui/dialogs/PostalCodeGuide.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -58,6 +59,13 @@ void PostalCodeBoxes::takeGuideRow(const PostalRow &row)
     m_boxes.town->setText(row.town);
     if (m_boxes.building)
         m_boxes.building->clear();
+}
+
+void PostalCodeBoxes::runGuide(PostalCodeGuide *guide)
+{
+    guide->setSearchText(guideSearchText());
+    if (guide->exec() == QDialog::Accepted)
+        takeGuideRow(guide->selectedRow());
 }
 
 bool PostalCodeBoxes::eventFilter(QObject *watched, QEvent *event)

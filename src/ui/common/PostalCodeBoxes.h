@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class PostalCodeGuide;
 class QLineEdit;
 class StoredChoiceBox;
 
@@ -38,6 +39,8 @@ public:
     // Takes a row the guide returned: postal code, prefecture, city and town; the building box
     // is emptied. A row without a postal code changes nothing.
     void takeGuideRow(const PostalRow &row);
+    // Opens the guide with guideSearchText and takes the row picked there (nothing after Cancel).
+    void runGuide(PostalCodeGuide *guide);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -119,20 +119,9 @@ ItemEditDialog::ItemEditDialog(EditionCode edition, TextListDialog *textList, QW
     body->addStretch(1);
     order += {m_dateCheck, m_year, m_month, m_day, m_timeCheck, m_timeBand, m_amountCheck, m_amount};
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 4, 12, 10);
-    m_runButton = new QPushButton(u"実　行"_s);
-    m_runButton->setObjectName(u"Button3"_s);
-    m_cancelButton = new QPushButton(u"キャンセル"_s);
-    m_cancelButton->setObjectName(u"Button4"_s);
-    for (QPushButton *button : {m_runButton, m_cancelButton}) {
-        button->setMinimumWidth(110);
-        button->setAutoDefault(false);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(m_runButton);
-    buttons->addWidget(m_cancelButton);
-    outer->addLayout(buttons);
+    m_runButton = R::button(u"実　行"_s, u"Button3"_s);
+    m_cancelButton = R::button(u"キャンセル"_s, u"Button4"_s);
+    R::buttonBar(outer, nullptr, {m_runButton, m_cancelButton});
     order += {m_runButton, m_cancelButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));

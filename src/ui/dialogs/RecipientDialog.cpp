@@ -1,7 +1,6 @@
 #include "ui/dialogs/RecipientDialog.h"
 
 #include "base/AppFolders.h"
-#include "base/PrefectureNames.h"
 #include "store/SqliteDatabase.h"
 #include "ui/common/EditorRows.h"
 #include "ui/common/Messages.h"
@@ -79,11 +78,7 @@ void RecipientDialog::build()
     m_guideButton->setObjectName(u"Button1"_s);
     m_guideButton->setAutoDefault(false);
     R::addRow(left, R::caption(u"郵便番号"_s), R::row({m_zip1, R::unit(u"-"_s), m_zip2, m_guideButton}));
-    m_area = new StoredChoiceBox;
-    m_area->setObjectName(u"area"_s);
-    m_area->setEntries(PrefectureNames::all());
-    m_area->setMaxVisibleItems(16);
-    m_area->setMinimumWidth(130);
+    m_area = R::prefectureBox();
     R::addRow(left, R::caption(u"都道府県"_s), R::row({m_area}));
     m_city = R::box(u"city"_s, true);
     m_location = R::box(u"location"_s, true);
@@ -186,23 +181,10 @@ void RecipientDialog::build()
     R::addRow(details, R::caption(u"保険金額"_s), R::row({m_insured}))->setVisible(m_layout.insuredShown);
     right->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 4, 12, 8);
-    m_deleteButton = new QPushButton(u"削　除"_s);
-    m_deleteButton->setObjectName(u"deleteBtn"_s);
-    m_saveButton = new QPushButton(u"保　存"_s);
-    m_saveButton->setObjectName(u"operate_btn"_s);
-    m_cancelButton = new QPushButton(u"キャンセル"_s);
-    m_cancelButton->setObjectName(u"IconButton1"_s);
-    for (QPushButton *button : {m_deleteButton, m_saveButton, m_cancelButton}) {
-        button->setMinimumWidth(110);
-        button->setAutoDefault(false);
-    }
-    buttons->addWidget(m_deleteButton);
-    buttons->addStretch(1);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
-    outer->addLayout(buttons);
+    m_deleteButton = R::button(u"削　除"_s, u"deleteBtn"_s);
+    m_saveButton = R::button(u"保　存"_s, u"operate_btn"_s);
+    m_cancelButton = R::button(u"キャンセル"_s, u"IconButton1"_s);
+    R::buttonBar(outer, m_deleteButton, {m_saveButton, m_cancelButton});
 
     auto *status = new QStatusBar;
     status->setObjectName(u"StatusBar1"_s);
@@ -404,9 +386,7 @@ bool RecipientDialog::deleteClicked()
 
 void RecipientDialog::openGuide()
 {
-    m_guide->setSearchText(m_postal->guideSearchText());
-    if (m_guide->exec() == QDialog::Accepted)
-        m_postal->takeGuideRow(m_guide->selectedRow());
+    m_postal->runGuide(m_guide);
 }
 
 void RecipientDialog::pickGoods(int row)
