@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/Edition.h"
+#include "slip/SlipValues.h"
+#include "store/HistoryRecord.h"
+#include "store/RecipientRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+// Turning a sending-history record back into a slip ("履歴から印刷") or into an address-book
+// entry ("履歴からご依頼人登録"). Plain code: the window reads the record, calls these and shows
+// the editors.
+class HistoryReuse
+{
+public:
+    // The single slip of a history record: starts from empty slots, so nothing of the previous
+    // slip (weight, charge, delivery date, time band) is printed with it. The amount goes to
+    // the edition's amount slot from the column the edition records it in.
+    static SlipValues reprintSlip(const HistoryRecord &record, EditionCode edition);
+
+    // How the recipient editor opens for a record.
+    struct Entry
+    {
+        QString mode;        // "修正" for an entry that still exists, otherwise "追加"
+        QString recipientId; // that entry's ID, or empty
+        RecipientRecord fields;
+    };
+    // The editor's fields from a record. With the existing entry (mode "修正") its notes and
+    // fifth goods line are kept: the history has neither, and saving must not lose them.
+    static RecipientRecord entryFields(const HistoryRecord &record, const RecipientRecord *existing);
+    // Looks up the record's recipient in the address book and builds the entry from it.
+    // Database errors throw DatabaseError.
+    static Entry entry(const HistoryRecord &record, const QString &addressDbPath,
+                       const QString &membersDbPath, EditionCode edition);
+
+    // The position of the first sender whose name, trimmed, equals the given one, trimmed; -1.
+    static int senderPosition(const QStringList &senderNames, const QString &name);
+    // "<sender caption>[<name>]が見つかりません。"
+    static QString senderMissingMessage(const QString &senderCaption, const QString &name);
+
+    static QString changeMode() { return QStringLiteral("修正"); }
+    static QString addMode() { return QStringLiteral("追加"); }
+    static QString historyMarker() { return QStringLiteral("rireki"); }
+};
