@@ -24,6 +24,7 @@
 #include "ui/MainCommands.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintCommands.h"
+#include "ui/SingleSlipCommands.h"
 #include "ui/WindowKeys.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
@@ -70,6 +71,7 @@ const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください�
 const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
 const QString kHomePage = u"https://www.ombaro.jp/"_s;
 
+constexpr int kSettingsPage = 0;
 constexpr int kRecipientPage = 2;
 constexpr int kPreviewPage = 0;
 constexpr int kHistoryPage = 2;
@@ -77,9 +79,8 @@ constexpr int kHistoryPage = 2;
 // Commands whose dialogs, files or print runs are built by other parts of the program; they
 // stay in their menus, disabled, until those parts are wired in.
 const QStringList kNotYetWired = {
-    u"ActionRirekiExcelout"_s, u"ActionRakuten1"_s,    u"ActionRenzokuCsv"_s,
-    u"ActionCsvOut"_s,         u"ActionBackup"_s,      u"ActionRestore"_s,
-    u"ActionCompanyCsvOut"_s,  u"ActionRirekiPrint"_s, u"ActionRirekiToCustomer"_s,
+    u"ActionRirekiExcelout"_s, u"ActionRenzokuCsv"_s, u"ActionCsvOut"_s,
+    u"ActionBackup"_s,         u"ActionRestore"_s,    u"ActionCompanyCsvOut"_s,
 };
 
 // A button that runs a command: enabled with it, and showing its caption when asked to.
@@ -169,6 +170,22 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     editors.applyFixedItems = [this] { applyFixedItems(); };
     editors.recipientWord = [this] { return findChild<QGroupBox *>(u"CategoryPanel2"_s)->title(); };
     m_editors = std::make_unique<EditorCommands>(editors);
+    SingleSlipCommands::Context single;
+    single.window = this;
+    single.form = &m_form;
+    single.composer = m_composer.get();
+    single.env = &m_env;
+    single.lists = m_lists.get();
+    single.editors = m_editors.get();
+    single.slipControls = [this] { return slipControls(); };
+    single.redrawPreview = [this] { redrawPreview(); };
+    single.showSettingsPage = [this] {
+        showRightPage(kPreviewPage);
+        showLeftPage(kSettingsPage);
+    };
+    single.zipConversion = [this] { return m_zipConversion; };
+    single.senderCaption = [this] { return m_form.senderGroup->title(); };
+    m_singleSlip = std::make_unique<SingleSlipCommands>(single);
     connectCommands();
     m_keys = new WindowKeys(this, m_form, *m_commands, [this] { applyFixedItems(); });
     qApp->installEventFilter(m_keys);
@@ -296,16 +313,21 @@ void MainWindow::connectCommands()
     // The layout header carries the left pane's width and the zoom into the next header rewrite.
     connect(f.bodySplitter, &QSplitter::splitterMoved, this,
             [this] { m_layoutControls.leftPaneWidth = m_form.leftPages->width(); });
-    // The slip edit command edits the selected recipient; outside the recipient page it waits
-    // for the single-slip editor.
-    QAction *previewEdit = c.slipEdit;
-    connect(previewEdit, &QAction::triggered, this, guarded([this] {
+    // The slip edit command edits the selected recipient on the recipient page, the single slip
+    // on the others.
+    connect(c.slipEdit, &QAction::triggered, this, guarded([this] {
                 if (m_form.leftPages->currentIndex() == kRecipientPage)
                     m_editors->editSelectedRecipient();
+                else
+                    m_singleSlip->editSingleSlip();
             }));
-    previewEdit->setEnabled(f.leftPages->currentIndex() == kRecipientPage);
-    connect(f.leftPages, &QTabWidget::currentChanged, this, [this, previewEdit](int index) {
-        previewEdit->setEnabled(index == kRecipientPage);
+    connect(c.pasteMarketplace, &QAction::triggered, this,
+            guarded([this] { m_singleSlip->pasteFromClipboard(); }));
+    connect(c.printFromHistory, &QAction::triggered, this,
+            guarded([this] { m_singleSlip->printFromHistory(m_history->selectedRecordId()); }));
+    connect(c.historyToRecipient, &QAction::triggered, this,
+            guarded([this] { m_singleSlip->historyToRecipient(m_history->selectedRecordId()); }));
+    connect(f.leftPages, &QTabWidget::currentChanged, this, [this] {
         if (m_shown)
             m_commands->pageChange->trigger();
     });
@@ -471,6 +493,7 @@ bool MainWindow::showSteps(QString *error)
                                                             : state.zipDirectoryProblem);
         readSenders();
         m_editors->senderDialog()->dataRead();
+        m_singleSlip->loadEditor();
     };
     steps.beforeLayoutOpens = [this] { m_composer->setControls(slipControls()); };
     StartupSession startup(m_env, {m_printer, m_options, m_sheet, m_layoutControls, *m_composer});

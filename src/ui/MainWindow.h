@@ -19,6 +19,7 @@
 #include <memory>
 
 class EditorCommands;
+class SingleSlipCommands;
 class HistoryView;
 class MainCommands;
 class PrintCommands;
@@ -61,6 +62,7 @@ public:
     SlipComposer &composer() { return *m_composer; }
     HistoryView *historyView() const { return m_history; }
     EditorCommands *editors() const { return m_editors.get(); }
+    SingleSlipCommands *singleSlip() const { return m_singleSlip.get(); }
     // The controls composition and printing read, as they stand.
     SlipControls slipControls() const;
     // The options file's values, as the controls stand.
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<RecipientLists> m_lists;
     // After the lists: its dialogs read them.
     std::unique_ptr<EditorCommands> m_editors;
+    std::unique_ptr<SingleSlipCommands> m_singleSlip;
     HistoryView *m_history = nullptr;
     AboutDialog *m_about = nullptr;
     WindowKeys *m_keys = nullptr;
