@@ -65,9 +65,7 @@ void SlipEditDialog::build()
     R::addRow(left, R::caption(u"お名前"_s), m_name);
     m_zip1 = R::box(u"x_YUBIN1"_s, false, 3, 48);
     m_zip2 = R::box(u"x_YUBIN2"_s, false, 4, 58);
-    m_guideButton = new QPushButton(u"郵便番号検索"_s);
-    m_guideButton->setObjectName(u"Button2"_s);
-    m_guideButton->setAutoDefault(false);
+    m_guideButton = R::button(u"郵便番号検索"_s, u"Button2"_s);
     R::addRow(left, R::caption(u"郵便番号"_s), R::row({m_zip1, R::unit(u"-"_s), m_zip2, m_guideButton}));
     const QString addressNames[3] = {u"x_address1"_s, u"x_address2"_s, u"x_address3"_s};
     for (int i = 0; i < 3; ++i)
@@ -138,23 +136,10 @@ void SlipEditDialog::build()
     R::addRow(right, R::caption(u"保険金額"_s), R::row({m_insured}))->setVisible(m_layout.insuredShown);
     right->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 4, 12, 10);
-    m_clearButton = new QPushButton(u"全クリアー"_s);
-    m_clearButton->setObjectName(u"Button1"_s);
-    m_saveButton = new QPushButton(u"保　存"_s);
-    m_saveButton->setObjectName(u"operate_btn"_s);
-    m_cancelButton = new QPushButton(u"キャンセル"_s);
-    m_cancelButton->setObjectName(u"IconButton1"_s);
-    for (QPushButton *button : {m_clearButton, m_saveButton, m_cancelButton}) {
-        button->setMinimumWidth(110);
-        button->setAutoDefault(false);
-    }
-    buttons->addWidget(m_clearButton);
-    buttons->addStretch(1);
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
-    outer->addLayout(buttons);
+    m_clearButton = R::button(u"全クリアー"_s, u"Button1"_s);
+    m_saveButton = R::button(u"保　存"_s, u"operate_btn"_s);
+    m_cancelButton = R::button(u"キャンセル"_s, u"IconButton1"_s);
+    R::buttonBar(outer, m_clearButton, {m_saveButton, m_cancelButton});
 
     connect(m_saveButton, &QPushButton::clicked, this, &SlipEditDialog::saveClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
