@@ -3,6 +3,7 @@
 #include "base/Edition.h"
 #include "base/FileSystem.h"
 #include "store/CreateTables.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -51,19 +52,12 @@ bool seedFolder(const QString &source, const QString &target, QString *error)
     return true;
 }
 
-// A file that exists but is no database (or is damaged at its start) is reported, never
-// rewritten: opened read-only and only read.
+// A file that exists but is no database (or is damaged at its start, locked or not permitted)
+// is reported, never rewritten; a journal left by a killed run is rolled back by SQLite.
 bool checkDatabase(const QString &path, QString *error)
 {
-    try {
-        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
-        db.scalar(u"SELECT count(*) FROM sqlite_master"_s);
-    } catch (const DatabaseError &e) {
-        *error = u"データベースファイルが壊れているか、データベースではありません。\n%1\n(%2)"_s.arg(
-            QDir::toNativeSeparators(path), e.detail());
-        return false;
-    }
-    return true;
+    *error = DatabaseCheck::probe(path);
+    return error->isEmpty();
 }
 
 } // namespace

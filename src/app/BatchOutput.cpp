@@ -14,6 +14,8 @@
 #include "slip/PdfFilePageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
+#include "store/DatabaseCheck.h"
+#include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
@@ -52,8 +54,8 @@ QString nativePath(const QString &path)
 class BatchSession : private StartupSession::Steps
 {
 public:
-    explicit BatchSession(AppEnvironment &env)
-        : m_env(env), m_printer(QPrinter::HighResolution), m_composer(env, m_sheet),
+    BatchSession(AppEnvironment &env, QTextStream &warnings)
+        : m_env(env), m_warnings(warnings), m_printer(QPrinter::HighResolution), m_composer(env, m_sheet),
           m_startup(env, {m_printer, m_options, m_sheet, m_layout, m_composer})
     {
     }
@@ -105,8 +107,12 @@ public:
 private:
     bool carryOn(StartupSession::Step step, QString &problem) override
     {
-        if (step == StartupSession::Step::Options)
-            problem = u"設定ファイル %1 を読めません: %2"_s.arg(nativePath(m_startup.optionsPath()), problem);
+        // A settings file that cannot be used counts as missing, as in the window: said once on
+        // stderr, and the run goes on with the defaults.
+        if (step == StartupSession::Step::PrinterSettings || step == StartupSession::Step::Options) {
+            m_warnings << oneLine(problem) << Qt::endl;
+            return true;
+        }
         return false;
     }
 
@@ -120,6 +126,7 @@ private:
     }
 
     AppEnvironment &m_env;
+    QTextStream &m_warnings;
     StyleSheet m_sheet;
     LayoutControls m_layout;
     MainOptions m_options;
@@ -156,7 +163,7 @@ QStringList missingIds(const QStringList &wanted, const QStringList &existing)
 int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
     try {
-        BatchSession session(env);
+        BatchSession session(env, err);
         QString error;
         if (!session.start(&error)) {
             err << oneLine(error) << Qt::endl;
@@ -187,6 +194,11 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
 
         const QPrinter &printer = session.printer();
         PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
+        // The history is committed first and the PDF put in place right after (a rename): a
+        // run killed before the commit leaves neither, one killed in the instant between the
+        // two leaves the rows without the PDF.
+        if (!line.noHistory)
+            sink.deferPublish();
         QList<SlipValues> printed;
         SlipPrintRun::Result result;
         if (continuous) {
@@ -212,20 +224,43 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         int recorded = 0;
         int refused = 0;
         if (!line.noHistory) {
+            // A malformed members file is not written into: the run stops before its first row.
+            const QString damaged = DatabaseCheck::quickCheck(env.membersDbPath());
+            if (!damaged.isEmpty()) {
+                err << oneLine(damaged) << u" PDFも履歴も作成していません。"_s << Qt::endl;
+                return DatabaseFailed;
+            }
             const SlipControls &c = composer.controls();
-            const QDate sendingDate = HistoryWriter::sendingDate(c.printDate, c.datePrintingOff);
+            HistoryBatch history(env.membersDbPath(), env.editionCode(),
+                                 HistoryWriter::sendingDate(c.printDate, c.datePrintingOff));
             for (int i = 0; i < printed.size(); ++i) {
-                const HistoryWriteResult write = HistoryWriter::writeHistory(
-                    printed.at(i).texts(), env.editionCode(), sendingDate, env.membersDbPath());
+                const HistoryWriteResult write = history.write(printed.at(i).texts());
                 if (write.written) {
                     ++recorded;
-                } else {
-                    ++refused;
-                    err << u"履歴に記録できませんでした(%1ページ目 ID %2): %3"_s.arg(
-                               QString::number(i + 1), printed.at(i).value(SlipValues::RecipientId),
-                               oneLine(write.message))
-                        << Qt::endl;
+                    continue;
                 }
+                const QString where = u"%1ページ目 ID %2"_s.arg(QString::number(i + 1),
+                                                                printed.at(i).value(SlipValues::RecipientId));
+                if (write.databaseFailed) {
+                    err << u"履歴に記録できませんでした(%1): %2 PDFも履歴も作成していません。"_s.arg(
+                               where, oneLine(write.message))
+                        << Qt::endl;
+                    return DatabaseFailed;
+                }
+                ++refused;
+                err << u"履歴に記録できませんでした(%1): %2"_s.arg(where, oneLine(write.message)) << Qt::endl;
+            }
+            if (!history.commit(&error)) {
+                err << u"履歴に記録できませんでした: %1 PDFも履歴も作成していません。"_s.arg(oneLine(error))
+                    << Qt::endl;
+                return DatabaseFailed;
+            }
+            if (!sink.publish(&error)) {
+                QString undoError;
+                if (!history.undo(&undoError))
+                    error += u" "_s + undoError;
+                err << oneLine(error) << Qt::endl;
+                return OutputFailed;
             }
         }
         out << u"%1 に %2 ページを出力しました。"_s.arg(nativePath(line.outputFile),
@@ -244,7 +279,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
 int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
     try {
-        BatchSession session(env);
+        BatchSession session(env, err);
         QString error;
         if (!session.start(&error)) {
             err << oneLine(error) << Qt::endl;

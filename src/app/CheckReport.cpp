@@ -1,6 +1,7 @@
 #include "app/CheckReport.h"
 
 #include "app/AppEnvironment.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -41,6 +42,27 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
     if (!env.prepareDatabases(&state, &error)) {
         err << oneLine(error) << Qt::endl;
         return 1;
+    }
+    // What the program reads and writes must be there and SQLite must find the pages sound:
+    // a set-up that passes here does not fail at the first print.
+    const std::pair<QString, DatabaseCheck::File> files[] = {
+        {env.addressDbPath(), DatabaseCheck::File::Address},
+        {env.membersDbPath(), DatabaseCheck::File::Members}};
+    for (const auto &[path, file] : files) {
+        QString problem = DatabaseCheck::quickCheck(path);
+        if (problem.isEmpty()) {
+            try {
+                const QStringList missing = DatabaseCheck::missingSchema(path, file);
+                if (!missing.isEmpty())
+                    problem = DatabaseCheck::missingSchemaMessage(path, missing);
+            } catch (const DatabaseError &e) {
+                problem = e.message();
+            }
+        }
+        if (!problem.isEmpty()) {
+            err << oneLine(problem) << Qt::endl;
+            return 1;
+        }
     }
 
     out << "edition: " << toInt(env.editionCode()) << '\n';

@@ -62,9 +62,19 @@ bool PdfFilePageSink::endJob(QString *error)
 {
     const bool painted = m_painter.end();
     m_writer.reset();
-    if (painted && m_file.error() == QFileDevice::NoError && m_file.commit())
+    if (painted && m_file.error() == QFileDevice::NoError && m_file.flush() &&
+        (m_deferPublish || m_file.commit()))
         return true;
     m_file.cancelWriting();
+    if (error)
+        *error = failure(m_file.errorString());
+    return false;
+}
+
+bool PdfFilePageSink::publish(QString *error)
+{
+    if (m_file.commit())
+        return true;
     if (error)
         *error = failure(m_file.errorString());
     return false;

@@ -29,6 +29,11 @@ public:
     int dpiY() const override { return m_dpi; }
     bool outputsToFile() const override { return true; }
 
+    // The finished file is put in place by publish() instead of at the end of the job, so a
+    // caller can record the run first; a sink that goes away unpublished leaves no file.
+    void deferPublish() { m_deferPublish = true; }
+    bool publish(QString *error);
+
 private:
     QString failure(const QString &reason) const;
 
@@ -38,4 +43,5 @@ private:
     QSaveFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+    bool m_deferPublish = false;
 };

@@ -79,6 +79,11 @@ void createIfMissing(SqliteDatabase &db, const QString &table, const QString &sq
 void CreateAddressTables(const QString &path)
 {
     SqliteDatabase db(path);
+    CreateAddressTables(db);
+}
+
+void CreateAddressTables(SqliteDatabase &db)
+{
     createIfMissing(db, u"address"_s, kAddressTable);
     if (!db.hasTable(u"company"_s)) {
         db.exec(kCompanyTable);
@@ -90,6 +95,11 @@ void CreateAddressTables(const QString &path)
 void CreateMemberTables(const QString &path)
 {
     SqliteDatabase db(path);
+    CreateMemberTables(db);
+}
+
+void CreateMemberTables(SqliteDatabase &db)
+{
     createIfMissing(db, u"ordersheet"_s, kOrdersheetTable);
     createIfMissing(db, u"sender"_s, kSenderTable);
     createIfMissing(db, u"orderitem"_s, kOrderitemTable);

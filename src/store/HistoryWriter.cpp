@@ -69,7 +69,22 @@ HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, Ed
     result.message = lengthProblem(slipValues);
     if (!result.message.isEmpty())
         return result;
+    try {
+        SqliteDatabase db(membersDbPath);
+        result.recordId = insert(db, slipValues, editionCode, sendingDate);
+    } catch (const DatabaseError &e) {
+        // Not recorded; the message says why (locked, no permission, disk full, damaged).
+        result.message = failedMessage() + u'\n' + e.message();
+        result.databaseFailed = true;
+        return result;
+    }
+    result.written = true;
+    return result;
+}
 
+qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, EditionCode editionCode,
+                             const QDate &sendingDate)
+{
     // Every value is text without line breaks; an empty value is an empty text, never NULL.
     const auto slot = [&slipValues](int n) { return QVariant(StripNewlines(slipValues.value(n))); };
     const QVariant empty(QString(u""_s));
@@ -128,17 +143,8 @@ HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, Ed
         u"stel, sfax, snumber1, snumber2, snumber3, paynotes) VALUES "
         u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         u"?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-    try {
-        SqliteDatabase db(membersDbPath);
-        db.exec(sql, params);
-        result.recordId = db.lastInsertRowId();
-    } catch (const DatabaseError &) {
-        // A damaged or unreachable file fails like a missing table: the slip is not recorded.
-        result.message = failedMessage();
-        return result;
-    }
-    result.written = true;
-    return result;
+    db.exec(sql, params);
+    return db.lastInsertRowId();
 }
 
 HistoryWriteResult HistoryWriter::recordShownSlip(QStringList slipValues, bool printSettingsPageShown,

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+class SqliteDatabase;
+
 // The outcome of recording a slip: written, or refused with the text to show under "確認".
 struct HistoryWriteResult
 {
     bool written = false;
-    QString message;     // empty when written
-    qint64 recordId = 0; // the new history record's ID when written
+    QString message;             // empty when written
+    bool databaseFailed = false; // refused by the database (not by a length check)
+    qint64 recordId = 0;         // the new history record's ID when written
 };
 
 // Records printed slips as rows of the sending history (table sender of the members database).
@@ -44,6 +47,11 @@ public:
     static HistoryWriteResult recordShownSlip(QStringList slipValues, bool printSettingsPageShown,
                                               EditionCode editionCode, const QDate &sendingDate,
                                               const QString &membersDbPath);
+
+    // Inserts the row into an open members database (inside the caller's transaction, if any)
+    // and returns its ID. The lengths are the caller's to check. Throws DatabaseError.
+    static qint64 insert(SqliteDatabase &db, const QStringList &slipValues, EditionCode editionCode,
+                         const QDate &sendingDate);
 
     static QString recordedMessage() { return QStringLiteral("送信記録を登録しました"); }
     static QString failedMessage() { return QStringLiteral("送信記録の登録に失敗しました"); }

@@ -1,33 +1,86 @@
 #include "store/SqliteDatabase.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
-DatabaseError::DatabaseError(const QString &path, const QString &detail)
-    : std::runtime_error((path + u": "_s + detail).toStdString()), m_path(path), m_detail(detail)
+DatabaseError::DatabaseError(const QString &path, const QString &detail, int code, int systemError)
+    : std::runtime_error((path + u": "_s + detail).toStdString()), m_path(path), m_detail(detail),
+      m_code(code), m_systemError(systemError)
 {
+}
+
+DatabaseError::Kind DatabaseError::kind() const
+{
+    switch (m_code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Kind::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Kind::Permission;
+    case SQLITE_FULL:
+        return Kind::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Kind::Damaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        if (m_systemError == EACCES || m_systemError == EPERM || m_systemError == EROFS)
+            return Kind::Permission;
+        if (m_systemError == ENOSPC)
+            return Kind::DiskFull;
+        return Kind::Other;
+    default:
+        return Kind::Other;
+    }
 }
 
 QString DatabaseError::message() const
 {
-    return u"データベースファイルを読み書きできません。\n%1\n(%2)"_s.arg(m_path, m_detail);
+    const QString file = QDir::toNativeSeparators(m_path);
+    switch (kind()) {
+    case Kind::Locked:
+        return u"データベースファイルが他のプログラムに使われているため、%1秒待っても使えませんでした。\n%2\n(%3)"_s
+            .arg(SqliteDatabase::kBusyTimeoutMs / 1000)
+            .arg(file, m_detail);
+    case Kind::Permission:
+        return u"データベースファイルを読み書きする権限がありません。\n%1\n(%2)"_s.arg(file, m_detail);
+    case Kind::DiskFull:
+        return u"ディスクの空きが足りないため、データベースファイルに書き込めません。\n%1\n(%2)"_s.arg(
+            file, m_detail);
+    case Kind::Damaged:
+        return u"データベースファイルが壊れているか、データベースではありません。\n%1\n(%2)"_s.arg(file,
+                                                                                                   m_detail);
+    case Kind::Other:
+        break;
+    }
+    return u"データベースファイルを読み書きできません。\n%1\n(%2)"_s.arg(file, m_detail);
 }
 
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path)
 {
-    const int flags =
-        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    const int flags = mode == Mode::ReadOnly    ? SQLITE_OPEN_READONLY
+                      : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw DatabaseError(path, detail);
+        throw DatabaseError(path, detail, rc, systemError);
     }
-    // Another process (a backup copy, a second edition) may hold the file for a moment.
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_extended_result_codes(m_db, 1);
+    // Another process (a second run, a backup copy, a second edition) may hold the file for a
+    // while; every write of a run is one short transaction, so waiting is the right answer.
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 }
 
 SqliteDatabase::~SqliteDatabase()
@@ -40,7 +93,7 @@ void SqliteDatabase::fail(const QString &what) const
     QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (!what.isEmpty())
         detail = what + u": "_s + detail;
-    throw DatabaseError(m_path, detail);
+    throw DatabaseError(m_path, detail, sqlite3_extended_errcode(m_db), sqlite3_system_errno(m_db));
 }
 
 void SqliteDatabase::exec(const QString &sql, const QVariantList &params)
@@ -104,6 +157,23 @@ bool SqliteDatabase::tryExec(const QString &sql, const QVariantList &params)
         return false;
     }
     return true;
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase &db) : m_db(db)
+{
+    m_db.exec(u"BEGIN IMMEDIATE"_s);
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    if (m_open)
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::commit()
+{
+    m_db.exec(u"COMMIT"_s);
+    m_open = false;
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(db)

@@ -11,18 +11,32 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A failed database operation: the message is ready to show to the user (Japanese, naming
-// the file), the SQLite text is kept for support.
+// the file and saying what happened), the SQLite text is kept for support.
 class DatabaseError : public std::runtime_error
 {
 public:
-    DatabaseError(const QString &path, const QString &detail);
+    // What went wrong, as the user can act on it.
+    enum class Kind {
+        Locked,     // another program held the file longer than the busy timeout
+        Permission, // the file or its folder may not be read or written
+        DiskFull,   // no room left for the file or its journal
+        Damaged,    // SQLite says the file is malformed or no database
+        Other,
+    };
+
+    // code is SQLite's (extended) result code; systemError the operating system's errno, if any.
+    DatabaseError(const QString &path, const QString &detail, int code = 0, int systemError = 0);
     QString path() const { return m_path; }
     QString detail() const { return m_detail; }
+    int code() const { return m_code; }
+    Kind kind() const;
     QString message() const;
 
 private:
     QString m_path;
     QString m_detail;
+    int m_code = 0;
+    int m_systemError = 0;
 };
 
 class SqliteStatement;
@@ -32,7 +46,13 @@ class SqliteStatement;
 class SqliteDatabase
 {
 public:
-    enum class Mode { ReadWriteCreate, ReadOnly };
+    // ReadWrite opens an existing file only; opened so, SQLite rolls back a journal left by a
+    // process that was killed mid-transaction.
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+
+    // How long a statement waits for a lock another process holds (a second run, a backup, a
+    // database viewer) before it fails as "locked".
+    static constexpr int kBusyTimeoutMs = 30000;
 
     explicit SqliteDatabase(const QString &path, Mode mode = Mode::ReadWriteCreate);
     ~SqliteDatabase();
@@ -60,6 +80,24 @@ public:
 private:
     QString m_path;
     sqlite3 *m_db = nullptr;
+};
+
+// One transaction: BEGIN IMMEDIATE (the write lock is taken at once, waiting up to the busy
+// timeout), COMMIT by commit(); anything else rolls back when the object goes away, so an
+// exception never leaves half of a run's rows behind.
+class SqliteTransaction
+{
+public:
+    explicit SqliteTransaction(SqliteDatabase &db);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction &) = delete;
+    SqliteTransaction &operator=(const SqliteTransaction &) = delete;
+
+    void commit();
+
+private:
+    SqliteDatabase &m_db;
+    bool m_open = true;
 };
 
 // A prepared statement of an open database, for callers that step results themselves.

@@ -217,7 +217,10 @@ void TestHistoryWriter::missingTableIsAFailure()
     const HistoryWriteResult result = HistoryWriter::writeHistory(
         SlipBuilder::numbered().texts(), EditionCode::Miroha, QDate(2024, 1, 1), old);
     QVERIFY(!result.written);
-    QCOMPARE(result.message, u"送信記録の登録に失敗しました"_s);
+    QVERIFY(result.databaseFailed);
+    // The refusal says why, below the usual line.
+    QCOMPARE(result.message.section(u'\n', 0, 0), u"送信記録の登録に失敗しました"_s);
+    QVERIFY2(result.message.contains(u"no such table: sender"_s), qPrintable(result.message));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryWriter)

@@ -1,0 +1,112 @@
+#include "store/HistoryBatch.h"
+
+#include "store/SqliteDatabase.h"
+
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+HistoryBatch::HistoryBatch(const QString &membersDbPath, EditionCode editionCode, const QDate &sendingDate,
+                           int maxOpenMs)
+    : m_path(membersDbPath), m_edition(editionCode), m_sendingDate(sendingDate), m_maxOpenMs(maxOpenMs)
+{
+}
+
+HistoryBatch::~HistoryBatch()
+{
+    rollback();
+}
+
+bool HistoryBatch::begin(QString *error)
+{
+    try {
+        if (!m_db)
+            m_db = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::ReadWrite);
+        m_transaction = std::make_unique<SqliteTransaction>(*m_db);
+        m_opened.start();
+        return true;
+    } catch (const DatabaseError &e) {
+        m_transaction.reset();
+        m_db.reset();
+        *error = e.message();
+        return false;
+    }
+}
+
+void HistoryBatch::rollback()
+{
+    m_transaction.reset(); // rolls back
+    m_pendingIds.clear();
+}
+
+HistoryWriteResult HistoryBatch::write(const QStringList &slipValues)
+{
+    HistoryWriteResult result;
+    result.message = HistoryWriter::lengthProblem(slipValues);
+    if (!result.message.isEmpty())
+        return result;
+    QString error;
+    if (m_transaction && m_maxOpenMs >= 0 && m_opened.elapsed() >= m_maxOpenMs && !commit(&error)) {
+        result.message = HistoryWriter::failedMessage() + u'\n' + error;
+        result.databaseFailed = true;
+        return result;
+    }
+    if (!m_transaction && !begin(&error)) {
+        result.message = HistoryWriter::failedMessage() + u'\n' + error;
+        result.databaseFailed = true;
+        return result;
+    }
+    try {
+        result.recordId = HistoryWriter::insert(*m_db, slipValues, m_edition, m_sendingDate);
+    } catch (const DatabaseError &e) {
+        const int lost = pending();
+        rollback();
+        result.message = HistoryWriter::failedMessage() + u'\n' + e.message();
+        if (lost > 0)
+            result.message += u"\n(この前の%1件も記録されていません)"_s.arg(lost);
+        result.databaseFailed = true;
+        return result;
+    }
+    m_pendingIds.append(result.recordId);
+    result.written = true;
+    return result;
+}
+
+bool HistoryBatch::commit(QString *error)
+{
+    if (!m_transaction)
+        return true;
+    try {
+        m_transaction->commit();
+    } catch (const DatabaseError &e) {
+        rollback();
+        *error = e.message();
+        return false;
+    }
+    m_transaction.reset();
+    m_committed += int(m_pendingIds.size());
+    m_committedIds += m_pendingIds;
+    m_pendingIds.clear();
+    return true;
+}
+
+bool HistoryBatch::undo(QString *error)
+{
+    rollback();
+    if (m_committedIds.isEmpty())
+        return true;
+    try {
+        if (!m_db)
+            m_db = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::ReadWrite);
+        SqliteTransaction transaction(*m_db);
+        for (const qint64 id : std::as_const(m_committedIds))
+            m_db->exec(u"DELETE FROM sender WHERE ID = ?"_s, {QVariant(id)});
+        transaction.commit();
+    } catch (const DatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
+    m_committed = 0;
+    m_committedIds.clear();
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/Edition.h"
+#include "store/HistoryWriter.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class SqliteDatabase;
+class SqliteTransaction;
+
+// The history rows of one print run, written in as few transactions as the run allows: one
+// transaction takes a thousand rows in milliseconds where a thousand separate writes take
+// seconds, and a run that is killed leaves all or none of a transaction's rows.
+//
+// With maxOpenMs < 0 the whole run is one transaction, committed by commit() (the command
+// line, which commits before it puts the PDF in place). With maxOpenMs >= 0 a transaction that
+// has been open that long is committed at the next row (the window, which records each page as
+// it reaches the printer and must not hold other programs off the file for a whole run).
+// Anything not committed when the batch goes away is rolled back.
+class HistoryBatch
+{
+public:
+    HistoryBatch(const QString &membersDbPath, EditionCode editionCode, const QDate &sendingDate,
+                 int maxOpenMs = -1);
+    ~HistoryBatch();
+    HistoryBatch(const HistoryBatch &) = delete;
+    HistoryBatch &operator=(const HistoryBatch &) = delete;
+
+    // Adds one slip. A value that is too long refuses that row alone (the message says which);
+    // a database failure ends the open transaction (its rows are rolled back) and is reported
+    // with its reason; the next row starts a new one.
+    HistoryWriteResult write(const QStringList &slipValues);
+    // Commits the open transaction. False with the reason (nothing of it is kept).
+    bool commit(QString *error);
+    // Removes the committed rows of this batch again (the run's output could not be put in
+    // place after all). False with the reason.
+    bool undo(QString *error);
+
+    // Rows written and committed so far.
+    int committed() const { return m_committed; }
+    // Rows of the open transaction.
+    int pending() const { return int(m_pendingIds.size()); }
+
+private:
+    bool begin(QString *error);
+    void rollback();
+
+    QString m_path;
+    EditionCode m_edition;
+    QDate m_sendingDate;
+    int m_maxOpenMs;
+    std::unique_ptr<SqliteDatabase> m_db;
+    std::unique_ptr<SqliteTransaction> m_transaction;
+    QElapsedTimer m_opened;
+    QList<qint64> m_pendingIds;
+    QList<qint64> m_committedIds;
+    int m_committed = 0;
+};
