@@ -37,17 +37,26 @@ QStringList requiredTables(const QString &fileName)
     return {u"sender"_s, u"memberitem"_s, u"items"_s};
 }
 
+// What a copy writes into: a live database keeps its journal, so a crash mid-copy leaves it as it
+// was; a new file under a temporary name needs none (it only takes its name when complete), and
+// the restore's own spare copy of the address book need not even reach the disk.
+enum class Target { Live, NewFile, Spare };
+
 // Copies the database at sourcePath over the database at targetPath with SQLite's online
 // backup. The source is read as of its last committed transaction; the target is replaced in one
 // transaction of its own, so a reader of it sees the old or the new content, nothing between.
 // A failed copy leaves the target as it was. livePath is the file a busy message names: the one
 // other programs use.
-DatabaseBackup::Result onlineCopy(const QString &sourcePath, const QString &targetPath,
+DatabaseBackup::Result onlineCopy(const QString &sourcePath, const QString &targetPath, Target kind,
                                   const QString &livePath, int busyTimeoutMs)
 {
     try {
         SqliteDatabase source(sourcePath, SqliteDatabase::Mode::ReadOnly);
         SqliteDatabase target(targetPath);
+        if (kind != Target::Live)
+            target.exec(u"PRAGMA journal_mode = OFF"_s);
+        if (kind == Target::Spare)
+            target.exec(u"PRAGMA synchronous = OFF"_s);
         sqlite3_busy_timeout(source.handle(), kStepWaitMs);
         sqlite3_busy_timeout(target.handle(), kStepWaitMs);
         sqlite3_backup *copy = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
@@ -135,7 +144,8 @@ DatabaseBackup::Result DatabaseBackup::backup(const QString &databaseFolder, con
             return outcome(Outcome::Failed, u"保存先フォルダに書き込めません。\n%1\n(%2)"_s.arg(
                                                 nativePath(targetFolder), copies[i].errorString()));
         const QString source = QDir(databaseFolder).filePath(names.at(i));
-        const Result copied = onlineCopy(source, copies[i].fileName(), source, busyTimeoutMs);
+        const Result copied =
+            onlineCopy(source, copies[i].fileName(), Target::NewFile, source, busyTimeoutMs);
         if (!copied.ok())
             return copied;
     }
@@ -211,17 +221,20 @@ DatabaseBackup::Result DatabaseBackup::restore(const QString &backupFolder, cons
     if (!reserveName(databaseFolder, kAddressFile + u".undo"_s, &undo))
         return outcome(Outcome::Failed, u"データフォルダに書き込めません。\n%1\n(%2)"_s.arg(
                                             nativePath(databaseFolder), undo.errorString()));
-    Result step = onlineCopy(liveAddress, undo.fileName(), liveAddress, busyTimeoutMs);
+    Result step = onlineCopy(liveAddress, undo.fileName(), Target::Spare, liveAddress, busyTimeoutMs);
     if (!step.ok())
         return step;
 
-    step = onlineCopy(QDir(backupFolder).filePath(kAddressFile), liveAddress, liveAddress, busyTimeoutMs);
+    step = onlineCopy(QDir(backupFolder).filePath(kAddressFile), liveAddress, Target::Live, liveAddress,
+                      busyTimeoutMs);
     if (!step.ok())
         return step;
     const QString liveMembers = QDir(databaseFolder).filePath(kMembersFile);
-    step = onlineCopy(QDir(backupFolder).filePath(kMembersFile), liveMembers, liveMembers, busyTimeoutMs);
+    step = onlineCopy(QDir(backupFolder).filePath(kMembersFile), liveMembers, Target::Live, liveMembers,
+                      busyTimeoutMs);
     if (!step.ok()) {
-        const Result back = onlineCopy(undo.fileName(), liveAddress, liveAddress, busyTimeoutMs);
+        const Result back =
+            onlineCopy(undo.fileName(), liveAddress, Target::Live, liveAddress, busyTimeoutMs);
         if (!back.ok()) {
             // Keep the copy of the address book: it is the only one left of its point in time.
             undo.setAutoRemove(false);

@@ -1,5 +1,6 @@
 #include "exchange/HistoryWorkbook.h"
 
+#include "base/EditionTraits.h"
 #include "store/HistoryColumns.h"
 #include "store/SqliteDatabase.h"
 
@@ -30,7 +31,8 @@ constexpr int kTitleRow = 0;
 constexpr int kHeaderRow = 1;
 constexpr int kFirstDataRow = 2;
 
-using Cells = std::array<QString, HistoryWorkbook::kColumns>;
+// A record's ten cells as UTF-8, each followed by a NUL (what the writer takes).
+using Cells = std::array<QByteArrayView, HistoryWorkbook::kColumns>;
 
 QString nativePath(const QString &path)
 {
@@ -55,8 +57,9 @@ public:
         m_db.exec(u"COMMIT"_s);
     }
 
-    // Calls take(cells) for every record; stops (returning false) when take does.
-    template <typename Take> bool read(int editionCode, Take take)
+    // Calls take(cells) for every record; stops (returning false) when take does. The cells are
+    // SQLite's own bytes, valid during the call.
+    template <typename Take> bool read(EditionCode editionCode, Take take)
     {
         SqliteStatement rows(m_db,
                              u"SELECT s.id, s.senderdate, s.namae1, s.address1, s.address2, s.address3, "
@@ -64,14 +67,17 @@ public:
                              u"FROM temp.workbook_order o JOIN main.sender s ON s.id = o.id "
                              u"ORDER BY o.position"_s);
         Cells cells;
+        QByteArray editionColumn;
         while (rows.step()) {
             for (int column = 0; column < 7; ++column)
-                cells[size_t(column)] = rows.text(column);
+                cells[size_t(column)] = rows.utf8(column);
             // The column the list shows for this edition, not always uriage (empty outside
             // edition 10).
-            cells[7] = HistoryColumns::editionText(editionCode, rows.text(9), rows.text(10), rows.text(11));
-            cells[8] = rows.text(7);
-            cells[9] = rows.text(8);
+            editionColumn =
+                HistoryColumns::editionText(editionCode, rows.text(9), rows.text(10), rows.text(11)).toUtf8();
+            cells[7] = editionColumn;
+            cells[8] = rows.utf8(7);
+            cells[9] = rows.utf8(8);
             if (!take(cells))
                 return false;
         }
@@ -131,8 +137,9 @@ QString HistoryWorkbook::title()
     return u"送付履歴"_s;
 }
 
-QStringList HistoryWorkbook::headers(int editionCode)
+QStringList HistoryWorkbook::headers(EditionCode editionCode)
 {
+    const EditionTraits &traits = editionTraits(editionCode);
     return {u"No"_s,
             u"送付日"_s,
             u"お名前"_s,
@@ -140,9 +147,9 @@ QStringList HistoryWorkbook::headers(int editionCode)
             u"番地"_s,
             u"マンション・ビル等"_s,
             u"電話番号"_s,
-            HistoryColumns::editionCaption(editionCode),
-            HistoryColumns::numberCaption(editionCode),
-            HistoryColumns::goodsCaption(editionCode)};
+            traits.historyColumn6Caption,
+            traits.historyNumberShown ? u"伝票番号"_s : QString(),
+            traits.historyGoodsCaption};
 }
 
 QString HistoryWorkbook::defaultFileName(const QDate &date)
@@ -152,24 +159,47 @@ QString HistoryWorkbook::defaultFileName(const QDate &date)
 
 int HistoryWorkbook::displayWidth(const QString &text)
 {
+    return displayWidth(QByteArrayView(text.toUtf8()));
+}
+
+int HistoryWorkbook::displayWidth(QByteArrayView utf8)
+{
     int widest = 0;
     int width = 0;
-    for (const char32_t c : QStringView(text).toUcs4()) {
-        if (c == U'\n') {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype size = utf8.size();
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead == '\n') {
             widest = std::max(widest, width);
             width = 0;
-        } else if (c == U'\r') {
-            continue;
-        } else if (c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F)) {
-            width += 1; // Latin and half-width katakana
+            ++i;
+        } else if (lead == '\r') {
+            ++i;
+        } else if (lead < 0x80) {
+            width += 1;
+            ++i;
+        } else if (lead < 0xE0) {
+            // Two bytes: up to U+07FF; Latin-1 (up to U+00FF, lead 0xC2 or 0xC3) is half width.
+            width += lead <= 0xC3 ? 1 : 2;
+            i += 2;
+        } else if (lead < 0xF0) {
+            // Three bytes: half-width katakana U+FF61..U+FF9F are EF BD A1..EF BE 9F.
+            const unsigned second = i + 1 < size ? bytes[i + 1] : 0;
+            const unsigned third = i + 2 < size ? bytes[i + 2] : 0;
+            const bool halfWidthKana =
+                lead == 0xEF && ((second == 0xBD && third >= 0xA1) || (second == 0xBE && third <= 0x9F));
+            width += halfWidthKana ? 1 : 2;
+            i += 3;
         } else {
             width += 2;
+            i += 4;
         }
     }
     return std::max(widest, width);
 }
 
-ExportResult HistoryWorkbook::write(const QString &membersDbPath, int editionCode,
+ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode editionCode,
                                     const QVector<qint64> &recordIds, const QString &file,
                                     const Progress &progress)
 {
@@ -199,6 +229,9 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, int editionCod
     try {
         // Read-only; both passes run in one read transaction, so the widths fit the rows written.
         SqliteDatabase db(membersDbPath, SqliteDatabase::Mode::ReadOnly);
+        // The list's order is not the table's: the records are read by ID all over the file,
+        // twice. Mapping the file spares a read call per page.
+        db.exec(u"PRAGMA mmap_size = 268435456"_s);
         OrderedHistory history(db, recordIds);
         db.exec(u"BEGIN"_s);
 
@@ -246,11 +279,16 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, int editionCod
         lxw_row_t row = kFirstDataRow;
         const bool written = history.read(editionCode, [&](const Cells &cells) {
             for (size_t column = 0; column < cells.size() && error == LXW_NO_ERROR; ++column) {
-                if (cells[column].isEmpty())
+                const QByteArrayView cell = cells[column];
+                if (cell.isEmpty())
                     continue;
-                error = worksheet_write_string(sheet, row, lxw_col_t(column),
-                                               cells[column].left(kMaxCellCharacters).toUtf8().constData(),
-                                               nullptr);
+                // A cell holds at most so many characters: a longer text is cut, not refused.
+                if (cell.size() > kMaxCellCharacters) {
+                    const QByteArray cut = QString::fromUtf8(cell).left(kMaxCellCharacters).toUtf8();
+                    error = worksheet_write_string(sheet, row, lxw_col_t(column), cut.constData(), nullptr);
+                } else {
+                    error = worksheet_write_string(sheet, row, lxw_col_t(column), cell.data(), nullptr);
+                }
             }
             ++row;
             ++result.records;

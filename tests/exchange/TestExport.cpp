@@ -125,7 +125,7 @@ private slots:
 
 private:
     void addRecipient(const QStringList &values);
-    void addHistory(int edition, const QStringList &values);
+    void addHistory(EditionCode edition, const QStringList &values);
 
     QTemporaryDir m_dir;
     QString m_address;
@@ -162,10 +162,10 @@ void TestExport::addRecipient(const QStringList &values)
 
 // values: senderdate, namae1, address1, address2, address3, tel, uriage, number, itemname1,
 // arrivedate, daibiki
-void TestExport::addHistory(int edition, const QStringList &values)
+void TestExport::addHistory(EditionCode edition, const QStringList &values)
 {
     SqliteDatabase db(m_members);
-    QVariantList params = {edition};
+    QVariantList params = {toInt(edition)};
     for (const QString &value : values)
         params.append(value);
     db.exec(
@@ -333,12 +333,17 @@ void TestExport::workbookHeaders_data()
     QTest::addColumn<QString>("tenthHeader");
     QTest::addColumn<QString>("eighthValue");
     // History rows hold uriage 1200, daibiki 5000 and arrivedate "/12/24".
-    QTest::newRow("10") << 10 << u"金額"_s << u"伝票番号"_s << u"通信欄"_s << u"1200"_s;
-    QTest::newRow("20") << 20 << u"配達希望日"_s << u"伝票番号"_s << u"品名"_s << u"12/24"_s;
-    QTest::newRow("30") << 30 << u"代金引換額"_s << u"伝票番号"_s << u"品名"_s << u"5000"_s;
-    QTest::newRow("40") << 40 << u"お届け日"_s << u"伝票番号"_s << u"品名"_s << u"12/24"_s;
-    QTest::newRow("50") << 50 << u"希望お届け日"_s << u"伝票番号"_s << u"品名"_s << u"12/24"_s;
-    QTest::newRow("60") << 60 << u""_s << u""_s << u"品名"_s << u""_s;
+    QTest::newRow("10") << int(EditionCode::Senbaru) << u"金額"_s << u"伝票番号"_s << u"通信欄"_s
+                        << u"1200"_s;
+    QTest::newRow("20") << int(EditionCode::Miroha) << u"配達希望日"_s << u"伝票番号"_s << u"品名"_s
+                        << u"12/24"_s;
+    QTest::newRow("30") << int(EditionCode::Dokari) << u"代金引換額"_s << u"伝票番号"_s << u"品名"_s
+                        << u"5000"_s;
+    QTest::newRow("40") << int(EditionCode::Tegiru) << u"お届け日"_s << u"伝票番号"_s << u"品名"_s
+                        << u"12/24"_s;
+    QTest::newRow("50") << int(EditionCode::Wanoke) << u"希望お届け日"_s << u"伝票番号"_s << u"品名"_s
+                        << u"12/24"_s;
+    QTest::newRow("60") << int(EditionCode::Izumaro) << u""_s << u""_s << u"品名"_s << u""_s;
 }
 
 void TestExport::workbookHeaders()
@@ -350,10 +355,11 @@ void TestExport::workbookHeaders()
     QFETCH(QString, ninthHeader);
     QFETCH(QString, tenthHeader);
     QFETCH(QString, eighthValue);
-    addHistory(edition, {u"2026/12/15"_s, u"山田太郎"_s, u"東京都新宿区"_s, u"西新宿2-8-1"_s, u"ハイツ101"_s,
-                         u"0312345678"_s, u"1200"_s, u"123456789012"_s, u"緑茶"_s, u"/12/24"_s, u"5000"_s});
+    addHistory(EditionCode(edition),
+               {u"2026/12/15"_s, u"山田太郎"_s, u"東京都新宿区"_s, u"西新宿2-8-1"_s, u"ハイツ101"_s,
+                u"0312345678"_s, u"1200"_s, u"123456789012"_s, u"緑茶"_s, u"/12/24"_s, u"5000"_s});
     const QString file = m_dir.filePath(u"history.xlsx"_s);
-    const ExportResult result = HistoryWorkbook::write(m_members, edition, {1}, file);
+    const ExportResult result = HistoryWorkbook::write(m_members, EditionCode(edition), {1}, file);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.records, 1);
     const QHash<QString, QString> cells = sheetCells(file, nullptr);
@@ -377,11 +383,11 @@ void TestExport::workbookRowsInListOrder()
     if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
         QSKIP("unzip is not installed");
     for (int i = 1; i <= 4; ++i)
-        addHistory(20, {u"2026/12/1%1"_s.arg(i), u"宛先%1"_s.arg(i), u""_s, u""_s, u""_s, u""_s, u""_s, u""_s,
-                        u""_s, u""_s, u""_s});
+        addHistory(EditionCode::Miroha, {u"2026/12/1%1"_s.arg(i), u"宛先%1"_s.arg(i), u""_s, u""_s, u""_s,
+                                         u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     // The list's order, with a record deleted since the list was read (7 never existed).
     const QString file = m_dir.filePath(u"order.xlsx"_s);
-    const ExportResult result = HistoryWorkbook::write(m_members, 20, {3, 7, 1, 4, 2}, file);
+    const ExportResult result = HistoryWorkbook::write(m_members, EditionCode::Miroha, {3, 7, 1, 4, 2}, file);
     QVERIFY(result.ok);
     QCOMPARE(result.records, 4);
     const QHash<QString, QString> cells = sheetCells(file, nullptr);
@@ -397,10 +403,10 @@ void TestExport::workbookKeepsTextAndWidths()
 {
     if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
         QSKIP("unzip is not installed");
-    addHistory(40, {u"2026/12/15"_s, u"山田"_s, u"東京都港区芝公園四丁目二番八号"_s, u""_s, u""_s,
-                    u"0312345678"_s, u"0"_s, u"000123"_s, u"品"_s, u""_s, u"0"_s});
+    addHistory(EditionCode::Tegiru, {u"2026/12/15"_s, u"山田"_s, u"東京都港区芝公園四丁目二番八号"_s, u""_s,
+                                     u""_s, u"0312345678"_s, u"0"_s, u"000123"_s, u"品"_s, u""_s, u"0"_s});
     const QString file = m_dir.filePath(u"text.xlsx"_s);
-    QVERIFY(HistoryWorkbook::write(m_members, 40, {1}, file).ok);
+    QVERIFY(HistoryWorkbook::write(m_members, EditionCode::Tegiru, {1}, file).ok);
     QString columns;
     const QHash<QString, QString> cells = sheetCells(file, &columns);
     QCOMPARE(cells.value(u"G3"_s), u"0312345678"_s);
@@ -433,7 +439,7 @@ void TestExport::workbookCancelledWritesNothing()
     const QString file = m_dir.filePath(u"cancelled.xlsx"_s);
     int calls = 0;
     const ExportResult result =
-        HistoryWorkbook::write(m_members, 20, ids, file, [&](qint64 done, qint64 total) {
+        HistoryWorkbook::write(m_members, EditionCode::Miroha, ids, file, [&](qint64 done, qint64 total) {
             ++calls;
             return done < total / 2 + 2000;
         });
@@ -446,7 +452,7 @@ void TestExport::workbookCancelledWritesNothing()
 void TestExport::workbookUnwritableTarget()
 {
     const QString missing = m_dir.filePath(u"no-such-folder/history.xlsx"_s);
-    const ExportResult result = HistoryWorkbook::write(m_members, 20, {}, missing);
+    const ExportResult result = HistoryWorkbook::write(m_members, EditionCode::Miroha, {}, missing);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(QDir::toNativeSeparators(missing)), qPrintable(result.message));
 }
