@@ -34,7 +34,7 @@ int exportDone(const ExportResult &result, const QString &file, const QString &w
 {
     if (!result.ok) {
         err << oneLine(result.message) << Qt::endl;
-        return DataCommands::OutputFailed;
+        return result.databaseFailed ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
     }
     out << u"%1 に%2 %3 件を出力しました。"_s.arg(nativePath(file), what, QString::number(result.records))
         << Qt::endl;
@@ -53,11 +53,11 @@ int backupExitCode(const DatabaseBackup::Result &result, bool restoring)
     case DatabaseBackup::Outcome::NotABackup:
         return DataCommands::NotABackup;
     case DatabaseBackup::Outcome::Busy:
-        return DataCommands::CopyFailed;
+        return DataCommands::DatabaseFailed;
     case DatabaseBackup::Outcome::Failed:
         break;
     }
-    return restoring ? DataCommands::CopyFailed : DataCommands::OutputFailed;
+    return restoring ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
 }
 
 } // namespace
@@ -110,7 +110,7 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
     } catch (const DatabaseError &e) {
         // Reading the history list: the members file has no usable history table.
         err << oneLine(e.message()) << Qt::endl;
-        return StartupFailed;
+        return DatabaseFailed;
     }
     return Success;
 }

@@ -15,11 +15,12 @@ class DataCommands
 public:
     enum ExitCode {
         Success = 0,
-        StartupFailed = 1, // folders or databases unusable
-        OutputFailed = 4,  // the file or the backup cannot be written; nothing was written
-        BackupExists = 6,  // the folder already holds a backup; it was not touched
-        NotABackup = 7,    // no usable backup in the folder; the live data is unchanged
-        CopyFailed = 8,    // a database stayed busy or could not be copied; nothing changed
+        StartupFailed = 1,  // folders or databases unusable
+        OutputFailed = 4,   // the file or the backup cannot be written; nothing was written
+        DatabaseFailed = 6, // a database failed during the run (damaged, locked by another program,
+                            // could not be copied); nothing changed
+        BackupExists = 7,   // the folder already holds a backup; it was not touched
+        NotABackup = 8,     // no usable backup in the folder; the live data is unchanged
     };
 
     static int run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);

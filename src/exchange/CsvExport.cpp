@@ -37,6 +37,7 @@ ExportResult writeTable(const QString &dbPath, const QString &select, const QStr
             ++result.records;
         }
     } catch (const DatabaseError &e) {
+        result.databaseFailed = true;
         result.message = e.message();
         return result;
     }

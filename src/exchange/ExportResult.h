@@ -7,7 +7,8 @@
 struct ExportResult
 {
     bool ok = false;
-    bool cancelled = false; // stopped by the user: nothing written, nothing to report
+    bool cancelled = false;      // stopped by the user: nothing written, nothing to report
+    bool databaseFailed = false; // the database could not be read (damaged, locked, no table)
     qint64 records = 0;
     QString message;
 };

@@ -311,6 +311,7 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode ed
             return result;
         }
     } catch (const DatabaseError &e) {
+        result.databaseFailed = true;
         result.message = e.message();
         result.records = 0;
         return result;

@@ -27,6 +27,7 @@ private slots:
     void exportHistory();
     void exportFailures_data();
     void exportFailures();
+    void databaseFailure();
     void backupAndRestore();
     void restoreRefusedLeavesDataAlone();
 
@@ -210,7 +211,7 @@ void TestDataCommands::exportFailures_data()
     QTest::newRow("history into a missing folder")
         << QStringList{u"--export-history"_s, u"/nonexistent/h.xlsx"_s} << 4;
     QTest::newRow("backup into a missing folder") << QStringList{u"--backup"_s, u"/nonexistent/b"_s} << 4;
-    QTest::newRow("restore from a missing folder") << QStringList{u"--restore"_s, u"/nonexistent/b"_s} << 7;
+    QTest::newRow("restore from a missing folder") << QStringList{u"--restore"_s, u"/nonexistent/b"_s} << 8;
 }
 
 void TestDataCommands::exportFailures()
@@ -226,6 +227,17 @@ void TestDataCommands::exportFailures()
     QCOMPARE(liveDigest(), before);
 }
 
+void TestDataCommands::databaseFailure()
+{
+    SqliteDatabase(m_database + u"/addressXe2.db3"_s).exec(u"DROP TABLE company"_s);
+    const QString file = m_dir.filePath(u"senders_"_s + QFileInfo(m_appData).fileName() + u".csv"_s);
+    const Run result = run({u"--export-senders"_s, file});
+    QCOMPARE(result.exitCode, 6);
+    QCOMPARE(result.err.count(u'\n'), 1);
+    QVERIFY2(result.err.contains(u"addressXe2.db3"_s), qPrintable(result.err));
+    QVERIFY(!QFile::exists(file));
+}
+
 void TestDataCommands::backupAndRestore()
 {
     const QString folder = m_dir.filePath(u"nightly_"_s + QFileInfo(m_appData).fileName());
@@ -237,7 +249,7 @@ void TestDataCommands::backupAndRestore()
 
     // The next night into the same folder: refused, the first backup untouched.
     result = run({u"--backup"_s, folder});
-    QCOMPARE(result.exitCode, 6);
+    QCOMPARE(result.exitCode, 7);
     QVERIFY(result.err.contains(u"addressXe2.db3"_s));
 
     SqliteDatabase(m_database + u"/addressXe2.db3"_s).exec(u"DELETE FROM address"_s);
@@ -255,7 +267,7 @@ void TestDataCommands::restoreRefusedLeavesDataAlone()
     QVERIFY(QFile::copy(m_database + u"/addressXe2.db3"_s, folder + u"/addressXe2.db3"_s));
     const QByteArray before = liveDigest();
     const Run result = run({u"--restore"_s, folder});
-    QCOMPARE(result.exitCode, 7);
+    QCOMPARE(result.exitCode, 8);
     QVERIFY2(result.err.contains(u"membersXe2.db3"_s), qPrintable(result.err));
     QCOMPARE(liveDigest(), before);
 }
