@@ -2,6 +2,7 @@
 #include "app/BatchOutput.h"
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
+#include "app/DataCommands.h"
 #include "layout/render/FontSubstitutions.h"
 #include "ui/MainWindow.h"
 #include "ui/common/Application.h"
@@ -72,6 +73,12 @@ int main(int argc, char **argv)
         return BatchOutput::runPdf(env, line, out, err);
     case CommandLine::Mode::Png:
         return BatchOutput::runPng(env, line, out, err);
+    case CommandLine::Mode::ExportCsv:
+    case CommandLine::Mode::ExportSenders:
+    case CommandLine::Mode::ExportHistory:
+    case CommandLine::Mode::Backup:
+    case CommandLine::Mode::Restore:
+        return DataCommands::run(env, line, out, err);
     case CommandLine::Mode::Window:
         break;
     }

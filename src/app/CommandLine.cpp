@@ -47,6 +47,18 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
                 !takeValue(arguments, &i, &value, error))
                 return false;
             line.outputFile = value;
+        } else if (arg == u"--export-csv"_s || arg == u"--export-senders"_s || arg == u"--export-history"_s) {
+            const Mode mode = arg == u"--export-csv"_s       ? Mode::ExportCsv
+                              : arg == u"--export-senders"_s ? Mode::ExportSenders
+                                                             : Mode::ExportHistory;
+            if (!setMode(mode, arg) || !takeValue(arguments, &i, &value, error))
+                return false;
+            line.outputFile = value;
+        } else if (arg == u"--backup"_s || arg == u"--restore"_s) {
+            if (!setMode(arg == u"--backup"_s ? Mode::Backup : Mode::Restore, arg) ||
+                !takeValue(arguments, &i, &value, error))
+                return false;
+            line.folder = value;
         } else if (arg == u"--ids"_s) {
             if (!takeValue(arguments, &i, &value, error))
                 return false;
@@ -111,5 +123,10 @@ QString CommandLine::usage()
   --pdf FILE [--ids all|ID,ID,...] [--no-history]
                                               連続印刷(または単票)を PDF に出力します
   --png FILE [--id ID] [--dpi N]              伝票を PNG 画像に出力します
+  --export-csv FILE                           住所録を CSV ファイルに出力します
+  --export-senders FILE                       送り主の一覧を CSV ファイルに出力します
+  --export-history FILE.xlsx                  送付履歴をエクセル形式(xlsx)で出力します
+  --backup FOLDER                             データをフォルダにバックアップします
+  --restore FOLDER                            フォルダのバックアップからデータを戻します
 )"_s;
 }

@@ -7,10 +7,22 @@
 // same start-up without a window, for support, shop scripts and tests.
 struct CommandLine
 {
-    enum class Mode { Window, Check, Pdf, Png, Help };
+    enum class Mode {
+        Window,
+        Check,
+        Pdf,
+        Png,
+        ExportCsv,
+        ExportSenders,
+        ExportHistory,
+        Backup,
+        Restore,
+        Help
+    };
 
     Mode mode = Mode::Window;
-    QString outputFile;         // --pdf FILE or --png FILE
+    QString outputFile;         // --pdf, --png, --export-csv, --export-senders, --export-history FILE
+    QString folder;             // --backup FOLDER or --restore FOLDER
     bool allRecipients = false; // --ids all
     QStringList recipientIds;   // --ids ID,ID,... (order kept)
     bool noHistory = false;     // --no-history

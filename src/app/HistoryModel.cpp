@@ -1,6 +1,7 @@
 #include "app/HistoryModel.h"
 
 #include "base/EditionTraits.h"
+#include "store/HistoryColumns.h"
 #include "store/SqliteDatabase.h"
 
 #include <QVariant>
@@ -139,21 +140,7 @@ QString HistoryModel::headerCaption(int column, EditionCode editionCode, int sor
 QString HistoryModel::editionColumnText(EditionCode editionCode, const QString &arrivedate,
                                         const QString &uriage, const QString &daibiki)
 {
-    const QString &column = editionTraits(editionCode).historyColumn6;
-    QString text;
-    if (column == u"uriage"_s) {
-        text = uriage;
-    } else if (column == u"daibiki"_s) {
-        text = daibiki;
-    } else if (column == u"arrivedate"_s) {
-        // Dates are entered without a year in these editions and stored as "/mm/dd": the
-        // leading separator goes. A date that does carry a year keeps it whole.
-        text = arrivedate.startsWith(u'/') ? arrivedate.mid(1) : arrivedate;
-    }
-    text.remove(u"//"_s);
-    if (text == u"/"_s || text == u"0"_s)
-        text.clear();
-    return text;
+    return HistoryColumns::editionText(editionCode, arrivedate, uriage, daibiki);
 }
 
 Qt::Alignment HistoryModel::alignment(int column, EditionCode editionCode)
@@ -192,6 +179,7 @@ void HistoryModel::readHistory(const QString &search)
     beginResetModel();
     m_ids = std::move(ids);
     m_blocks.clear();
+    m_hasRead = true;
     endResetModel();
 }
 

@@ -62,6 +62,8 @@ public:
     QString recordId(int row) const;
     // The IDs of the last read, in display order (the spreadsheet export uses them).
     const QVector<qint64> &recordIds() const { return m_ids; }
+    // False until the first readHistory: the list is empty because nothing was read yet.
+    bool hasRead() const { return m_hasRead; }
     EditionCode editionCode() const { return m_editionCode; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -80,6 +82,7 @@ private:
     QString m_dbPath;
     EditionCode m_editionCode;
     int m_sortState = kDefaultSortState;
+    bool m_hasRead = false;
     QVector<qint64> m_ids;
     mutable QHash<int, QVector<RowText>> m_blocks;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -118,6 +119,9 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QString text(int column) const;
+    // The column's UTF-8 bytes as SQLite holds them, followed by a NUL; valid until the next
+    // step or reset. Spares the conversion where the bytes go on as UTF-8.
+    QByteArrayView utf8(int column) const;
     // The SQL text after the first statement, when the text held more than one.
     QString tail() const { return m_tail; }
 

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/HistoryModel.h"
 #include "app/RecordListModel.h"
 #include "app/StartupSession.h"
 #include "base/Edition.h"
@@ -17,6 +18,7 @@
 #include "slip/SlipPrintRun.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
+#include "ui/DataExchangeCommands.h"
 #include "ui/EditorCommands.h"
 #include "ui/HistoryRecording.h"
 #include "ui/HistoryView.h"
@@ -79,8 +81,7 @@ constexpr int kHistoryPage = 2;
 // Commands whose dialogs, files or print runs are built by other parts of the program; they
 // stay in their menus, disabled, until those parts are wired in.
 const QStringList kNotYetWired = {
-    u"ActionRirekiExcelout"_s, u"ActionRenzokuCsv"_s, u"ActionCsvOut"_s,
-    u"ActionBackup"_s,         u"ActionRestore"_s,    u"ActionCompanyCsvOut"_s,
+    u"ActionRenzokuCsv"_s,
 };
 
 // A button that runs a command: enabled with it, and showing its caption when asked to.
@@ -186,6 +187,17 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     single.zipConversion = [this] { return m_zipConversion; };
     single.senderCaption = [this] { return m_form.senderGroup->title(); };
     m_singleSlip = std::make_unique<SingleSlipCommands>(single);
+
+    DataExchangeCommands::Context exchange;
+    exchange.owner = this;
+    exchange.env = &m_env;
+    exchange.historyIds = [this] {
+        if (!m_history->model()->hasRead())
+            m_history->readHistory();
+        return m_history->model()->recordIds();
+    };
+    exchange.afterRestore = [this] { reloadAfterRestore(); };
+    m_exchange = std::make_unique<DataExchangeCommands>(exchange);
     connectCommands();
     m_keys = new WindowKeys(this, m_form, *m_commands, [this] { applyFixedItems(); });
     qApp->installEventFilter(m_keys);
@@ -231,6 +243,11 @@ void MainWindow::connectCommands()
                 redrawPreview();
             }));
     connect(c.pageSetup, &QAction::triggered, this, [this] { m_print->pageSetup(); });
+    connect(c.exportCsv, &QAction::triggered, this, guarded([this] { m_exchange->exportAddressBook(); }));
+    connect(c.senderCsv, &QAction::triggered, this, guarded([this] { m_exchange->exportSenders(); }));
+    connect(c.historyWorkbook, &QAction::triggered, this, guarded([this] { m_exchange->exportHistory(); }));
+    connect(c.backup, &QAction::triggered, this, guarded([this] { m_exchange->backup(); }));
+    connect(c.restore, &QAction::triggered, this, guarded([this] { m_exchange->restore(); }));
     connect(c.styleRestore, &QAction::triggered, this, guarded([this] { styleRestore(); }));
     connect(f.writeHistoryButton, &QPushButton::clicked, this, guarded([this] { recordShownSlip(); }));
     connect(c.preview, &QAction::triggered, this, guarded([this] {
@@ -669,6 +686,15 @@ void MainWindow::recordShownSlip()
     HistoryRecording::recordShownSlip(
         this, m_composer->values().texts(), m_form.leftPages->currentIndex() == 0, m_env.editionCode(),
         HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), m_env.membersDbPath());
+}
+
+void MainWindow::reloadAfterRestore()
+{
+    clearPrintSelection();
+    readSenders();
+    readRecipients();
+    m_history->readHistory();
+    refreshPage();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -20,6 +20,7 @@
 
 class EditorCommands;
 class SingleSlipCommands;
+class DataExchangeCommands;
 class HistoryView;
 class MainCommands;
 class PrintCommands;
@@ -50,6 +51,7 @@ public:
     const AppEnvironment &environment() const { return m_env; }
     const EditionProfile &profile() const { return m_profile; }
     MainCommands *commands() const { return m_commands.get(); }
+    DataExchangeCommands *dataCommands() const { return m_exchange.get(); }
     MainWindowForm &form() { return m_form; }
     StyleSheet &layoutSheet() { return m_sheet; }
     const PrintSelection &printSelection() const { return m_lists->printSelection(); }
@@ -82,6 +84,8 @@ public:
     void selectAll() { m_lists->selectAll(); }
     void selectCancel() { m_lists->selectCancel(); }
     void deleteChecked() { m_lists->deleteChecked(); }
+    // After a restore: the selection names recipients of the data that was replaced.
+    void clearPrintSelection() { m_lists->clearPrintSelection(); }
     void senderFilter() { m_lists->senderFilter(); }
     // Selects a recipient row (-1: none) without composing twice.
     void selectRecipientRow(int row) { m_lists->selectRecipientRow(row); }
@@ -119,6 +123,7 @@ private:
     void paperKindClicked(int kind);
     void styleRestore();
     void recordShownSlip();
+    void reloadAfterRestore();
     bool mayClose();
     void saveOnClose();
     void openUrl(const QUrl &url);
@@ -139,6 +144,7 @@ private:
     StyleRenderer m_renderer;
     std::unique_ptr<SlipComposer> m_composer;
     std::unique_ptr<PrintCommands> m_print;
+    std::unique_ptr<DataExchangeCommands> m_exchange;
     // After the composer: goes first, with its connections.
     std::unique_ptr<RecipientLists> m_lists;
     // After the lists: its dialogs read them.

@@ -62,6 +62,8 @@ public:
     void deleteChecked();
     // A recipient deleted elsewhere leaves the print selection.
     void forgetRecipient(const QString &id) { m_selection.remove(id); }
+    // After a restore: the selection names recipients of the data that was replaced.
+    void clearPrintSelection() { m_selection.clear(); }
     void senderFilter();
     // Selects a recipient row (-1: none) without composing twice.
     void selectRecipientRow(int row);

@@ -1,0 +1,116 @@
+#include "app/DataCommands.h"
+
+#include "app/AppEnvironment.h"
+#include "app/CommandLine.h"
+#include "app/HistoryModel.h"
+#include "exchange/CsvExport.h"
+#include "exchange/DatabaseBackup.h"
+#include "exchange/HistoryWorkbook.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString oneLine(QString text)
+{
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text.trimmed();
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+int exportDone(const ExportResult &result, const QString &file, const QString &what, QTextStream &out,
+               QTextStream &err)
+{
+    if (!result.ok) {
+        err << oneLine(result.message) << Qt::endl;
+        return result.databaseFailed ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
+    }
+    out << u"%1 に%2 %3 件を出力しました。"_s.arg(nativePath(file), what, QString::number(result.records))
+        << Qt::endl;
+    return DataCommands::Success;
+}
+
+int backupExitCode(const DatabaseBackup::Result &result, bool restoring)
+{
+    switch (result.outcome) {
+    case DatabaseBackup::Outcome::Done:
+        return DataCommands::Success;
+    case DatabaseBackup::Outcome::FolderMissing:
+        return restoring ? DataCommands::NotABackup : DataCommands::OutputFailed;
+    case DatabaseBackup::Outcome::BackupExists:
+        return DataCommands::BackupExists;
+    case DatabaseBackup::Outcome::NotABackup:
+        return DataCommands::NotABackup;
+    case DatabaseBackup::Outcome::Busy:
+        return DataCommands::DatabaseFailed;
+    case DatabaseBackup::Outcome::Failed:
+        break;
+    }
+    return restoring ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
+}
+
+} // namespace
+
+QVector<qint64> DataCommands::historyListIds(const AppEnvironment &env)
+{
+    HistoryModel list(env.membersDbPath(), env.editionCode());
+    list.readHistory();
+    return list.recordIds();
+}
+
+int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    AppEnvironment::DatabaseState state;
+    if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
+        err << oneLine(error) << Qt::endl;
+        return StartupFailed;
+    }
+    try {
+        switch (line.mode) {
+        case CommandLine::Mode::ExportCsv:
+            return exportDone(CsvExport::exportAddressBook(env.addressDbPath(), line.outputFile),
+                              line.outputFile, u"住所録"_s, out, err);
+        case CommandLine::Mode::ExportSenders:
+            return exportDone(CsvExport::exportSenders(env.addressDbPath(), line.outputFile), line.outputFile,
+                              u"送り主"_s, out, err);
+        case CommandLine::Mode::ExportHistory:
+            return exportDone(HistoryWorkbook::write(env.membersDbPath(), env.editionCode(),
+                                                     historyListIds(env), line.outputFile),
+                              line.outputFile, u"送付履歴"_s, out, err);
+        case CommandLine::Mode::Backup:
+        case CommandLine::Mode::Restore: {
+            const bool restoring = line.mode == CommandLine::Mode::Restore;
+            const DatabaseBackup::Result result =
+                restoring ? DatabaseBackup::restore(line.folder, env.databaseFolder())
+                          : DatabaseBackup::backup(env.databaseFolder(), line.folder);
+            if (!result.ok()) {
+                err << oneLine(result.message) << Qt::endl;
+                return backupExitCode(result, restoring);
+            }
+            out << (restoring ? u"%1 からリストアしました。"_s : u"%1 にバックアップしました。"_s)
+                       .arg(nativePath(line.folder))
+                << Qt::endl;
+            return Success;
+        }
+        default:
+            break;
+        }
+    } catch (const DatabaseError &e) {
+        // Reading the history list: the members file has no usable history table.
+        err << oneLine(e.message()) << Qt::endl;
+        return DatabaseFailed;
+    }
+    return Success;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QVector>
+
+class AppEnvironment;
+struct CommandLine;
+class QTextStream;
+
+// The command line's data commands, for shop scripts and nightly jobs: --export-csv,
+// --export-senders, --export-history, --backup and --restore. Each starts up as the window does
+// (folders, seeding, databases) and runs the window's own code; on success one line goes to out,
+// on failure one Japanese line goes to err and the return value is the exit code.
+class DataCommands
+{
+public:
+    enum ExitCode {
+        Success = 0,
+        StartupFailed = 1,  // folders or databases unusable
+        OutputFailed = 4,   // the file or the backup cannot be written; nothing was written
+        DatabaseFailed = 6, // a database failed during the run (damaged, locked by another program,
+                            // could not be copied); nothing changed
+        BackupExists = 7,   // the folder already holds a backup; it was not touched
+        NotABackup = 8,     // no usable backup in the folder; the live data is unchanged
+    };
+
+    static int run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
+
+    // The record IDs the history list shows when it is first opened (newest first, no search),
+    // in its order: the workbook's rows when no list was shown.
+    static QVector<qint64> historyListIds(const AppEnvironment &env);
+};

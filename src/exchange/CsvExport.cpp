@@ -1,0 +1,105 @@
+#include "exchange/CsvExport.h"
+
+#include "base/CodePage932File.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+ExportResult writeTable(const QString &dbPath, const QString &select, const QStringList &header,
+                        const QString &file)
+{
+    ExportResult result;
+    QString text = CsvExport::line(header) + u"\r\n"_s;
+    try {
+        // Read-only: an export never creates or changes a database file.
+        SqliteDatabase db(dbPath, SqliteDatabase::Mode::ReadOnly);
+        SqliteStatement statement(db, select);
+        const int columns = statement.columnCount();
+        QStringList fields;
+        fields.reserve(columns);
+        while (statement.step()) {
+            fields.clear();
+            for (int column = 0; column < columns; ++column)
+                fields.append(statement.text(column));
+            text += CsvExport::line(fields);
+            text += u"\r\n"_s;
+            ++result.records;
+        }
+    } catch (const DatabaseError &e) {
+        result.databaseFailed = true;
+        result.message = e.message();
+        return result;
+    }
+
+    QSaveFile out(file);
+    if (QFileInfo(file).isDir() || !out.open(QIODevice::WriteOnly) ||
+        out.write(CodePage932File::encode(text)) < 0 || !out.commit()) {
+        const QString reason =
+            QFileInfo(file).isDir() ? u"同じ名前のフォルダーがあります"_s : out.errorString();
+        result.message = u"CSVファイルに書き込めません。\n%1\n(%2)"_s.arg(nativePath(file), reason);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+QString CsvExport::line(const QStringList &fields)
+{
+    QString text;
+    for (const QString &field : fields) {
+        text += u'"';
+        // Doubled quotes keep the columns of every reader in place (our own import included).
+        if (field.contains(u'"'))
+            text += QString(field).replace(u'"', u"\"\""_s);
+        else
+            text += field;
+        text += u"\","_s;
+    }
+    return text;
+}
+
+QStringList CsvExport::addressHeader()
+{
+    return {u"名前1"_s, u"名前2"_s, u"郵便番号"_s, u"都道府県"_s,
+            u"市区"_s,  u"番地"_s,  u"建物"_s,     u"電話番号"_s};
+}
+
+QStringList CsvExport::senderHeader()
+{
+    return {u"名前"_s, u"郵便番号"_s, u"都道府県"_s, u"市区"_s,     u"番地"_s,
+            u"建物"_s, u"電話番号"_s, u"口座番号"_s, u"口座番号"_s, u"口座番号"_s};
+}
+
+QString CsvExport::doneMessage()
+{
+    return u"CSVファイル出力しました。"_s;
+}
+
+ExportResult CsvExport::exportAddressBook(const QString &addressDbPath, const QString &file)
+{
+    return writeTable(addressDbPath,
+                      u"SELECT namae1, namae2, zipcode, area, city, location, building, tel FROM address "
+                      u"ORDER BY ID"_s,
+                      addressHeader(), file);
+}
+
+ExportResult CsvExport::exportSenders(const QString &addressDbPath, const QString &file)
+{
+    return writeTable(addressDbPath,
+                      u"SELECT NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, tagchr1, tagchr2, "
+                      u"tagchr3 FROM company ORDER BY ID"_s,
+                      senderHeader(), file);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "exchange/ExportResult.h"
+
+#include <QString>
+#include <QStringList>
+
+// The address book and the senders as CSV files for other programs: a header line, then one
+// line per row in table order; every field in double quotes and followed by a comma (so every
+// line ends with one), CR LF, code page 932 (UTF-8 with a byte-order mark when a text needs it).
+// Files are written through a temporary file and a rename: a failure leaves any earlier file as
+// it was.
+class CsvExport
+{
+public:
+    // Columns namae1, namae2, zipcode, area, city, location, building, tel of "address".
+    static ExportResult exportAddressBook(const QString &addressDbPath, const QString &file);
+    // Columns NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, tagchr1..3 of "company".
+    static ExportResult exportSenders(const QString &addressDbPath, const QString &file);
+
+    // One line without its terminator: each field quoted, quotes inside doubled, a comma after
+    // every field. Commas and line breaks stay inside their quotes unchanged.
+    static QString line(const QStringList &fields);
+    static QStringList addressHeader();
+    static QStringList senderHeader();
+
+    // The completion text the window shows and the command line prints.
+    static QString doneMessage();
+};
