@@ -3,6 +3,7 @@
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
 #include "app/DataCommands.h"
+#include "app/SingleSlipOutput.h"
 #include "layout/render/FontSubstitutions.h"
 #include "ui/MainWindow.h"
 #include "ui/common/Application.h"
@@ -79,6 +80,9 @@ int main(int argc, char **argv)
     case CommandLine::Mode::Backup:
     case CommandLine::Mode::Restore:
         return DataCommands::run(env, line, out, err);
+    case CommandLine::Mode::PasteMail:
+    case CommandLine::Mode::Reprint:
+        return SingleSlipOutput::run(env, line, out, err);
     case CommandLine::Mode::Window:
         break;
     }

@@ -59,6 +59,19 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
                 !takeValue(arguments, &i, &value, error))
                 return false;
             line.folder = value;
+        } else if (arg == u"--paste-mail"_s) {
+            if (!setMode(Mode::PasteMail, arg) || !takeValue(arguments, &i, &value, error))
+                return false;
+            line.inputFile = value;
+        } else if (arg == u"--reprint"_s) {
+            if (!setMode(Mode::Reprint, arg) || !takeValue(arguments, &i, &value, error))
+                return false;
+            static const QRegularExpression recordNumber(u"^[0-9]+$"_s);
+            if (!recordNumber.match(value).hasMatch()) {
+                *error = u"--reprint の値が正しくありません: %1"_s.arg(value);
+                return false;
+            }
+            line.recordId = value;
         } else if (arg == u"--ids"_s) {
             if (!takeValue(arguments, &i, &value, error))
                 return false;
@@ -128,5 +141,7 @@ QString CommandLine::usage()
   --export-history FILE.xlsx                  送付履歴をエクセル形式(xlsx)で出力します
   --backup FOLDER                             データをフォルダにバックアップします
   --restore FOLDER                            フォルダのバックアップからデータを戻します
+  --paste-mail FILE                           楽天形式の注文メールから単票の送り状を作ります
+  --reprint ID                                送付履歴の記録から単票の送り状を作ります
 )"_s;
 }

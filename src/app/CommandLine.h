@@ -17,7 +17,9 @@ struct CommandLine
         ExportHistory,
         Backup,
         Restore,
-        Help
+        Help,
+        PasteMail,
+        Reprint
     };
 
     Mode mode = Mode::Window;
@@ -28,6 +30,8 @@ struct CommandLine
     bool noHistory = false;     // --no-history
     QString recipientId;        // --png --id ID
     int dpi = 96;               // --png --dpi N
+    QString inputFile;          // --paste-mail FILE
+    QString recordId;           // --reprint ID
 
     // Parses the arguments after the program name. Returns false with a one-line reason in
     // Japanese for anything it does not understand.

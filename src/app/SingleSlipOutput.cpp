@@ -1,0 +1,101 @@
+#include "app/SingleSlipOutput.h"
+
+#include "app/AppEnvironment.h"
+#include "app/CommandLine.h"
+#include "base/CodePage932File.h"
+#include "exchange/HistoryReuse.h"
+#include "exchange/MarketplaceMail.h"
+#include "exchange/SlipEditFields.h"
+#include "settings/MainOptions.h"
+#include "settings/OptionsFile.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString singleSlipPath(const AppEnvironment &env)
+{
+    return QDir(env.confFolder()).filePath(u"singledata.txt"_s);
+}
+
+int pasteMail(const AppEnvironment &env, const QString &mailPath, QTextStream &out, QTextStream &err)
+{
+    QFile file(mailPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << u"メールのファイルを読めません: "_s << QDir::toNativeSeparators(mailPath) << Qt::endl;
+        return 4;
+    }
+    MainOptions options;
+    OptionsFile::read(OptionsFile::pathFor(env), &options);
+    const MarketplaceMail mail =
+        MarketplaceMail::read(CodePage932File::decode(file.readAll()), options.zipChange == 0);
+    if (mail.status != MarketplaceMail::Status::Read) {
+        const QString message = mail.status == MarketplaceMail::Status::EndsEarly
+                                    ? MarketplaceMail::endsEarlyMessage()
+                                    : MarketplaceMail::notMarketplaceMessage();
+        err << QString(message).replace(u'\n', u' ') << Qt::endl;
+        return 3;
+    }
+    // As in the window: the fields the mail does not give keep the single slip's values.
+    const QString path = singleSlipPath(env);
+    SlipValues slip;
+    QString problem;
+    if (!slip.readFile(path, &problem)) {
+        err << problem << Qt::endl;
+        return 4;
+    }
+    SlipEditFields fields;
+    fields.loadFrom(slip, env.editionCode());
+    fields.takeMail(mail);
+    fields.storeInto(slip, env.editionCode());
+    if (!slip.writeFile(path, &problem)) {
+        err << problem << Qt::endl;
+        return 4;
+    }
+    out << u"%1 様の送り状を %2 に書きました。"_s.arg(mail.name, QDir::toNativeSeparators(path)) << Qt::endl;
+    return 0;
+}
+
+int reprint(const AppEnvironment &env, const QString &recordId, QTextStream &out, QTextStream &err)
+{
+    HistoryRecord record;
+    if (!record.load(env.membersDbPath(), recordId, env.editionCode())) {
+        err << u"送付履歴に ID %1 の記録がありません。"_s.arg(recordId) << Qt::endl;
+        return 3;
+    }
+    const QString path = singleSlipPath(env);
+    QString problem;
+    if (!HistoryReuse::reprintSlip(record, env.editionCode()).writeFile(path, &problem)) {
+        err << problem << Qt::endl;
+        return 4;
+    }
+    out << u"送付履歴 %1 (%2 様) の送り状を %3 に書きました。"_s.arg(recordId, record.namae,
+                                                                     QDir::toNativeSeparators(path))
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int SingleSlipOutput::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    QString error;
+    AppEnvironment::DatabaseState databases;
+    if (!env.prepareFolders(&error) || !env.prepareDatabases(&databases, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    try {
+        if (line.mode == CommandLine::Mode::PasteMail)
+            return pasteMail(env, line.inputFile, out, err);
+        return reprint(env, line.recordId, out, err);
+    } catch (const DatabaseError &failure) {
+        err << failure.message() << Qt::endl;
+        return 6;
+    }
+}
