@@ -7,6 +7,7 @@
 #include "layout/StyleSheet.h"
 #include "ui/common/Messages.h"
 
+#include <QButtonGroup>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -71,6 +72,8 @@ QPushButton *itemButton(QWidget *parent, const QString &name)
     button->setProperty(kTag, 0);
     button->setMinimumHeight(24);
     button->setMinimumWidth(40);
+    // The button of the selected item stays pressed.
+    button->setCheckable(true);
     button->hide(); // until an edition profile names it
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
@@ -190,6 +193,8 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
         int count;
         QString caption;
     };
+    m_itemButtons = new QButtonGroup(this);
+    m_itemButtons->setExclusive(true);
     const QList<Group> groups = {{"CategoryPanel2", u"btn"_s, 10, u"ご依頼人"_s},
                                  {"CategoryPanel3", u"sbtn"_s, 11, u"ご依頼主"_s},
                                  {"CategoryPanel4", u"gbtn"_s, 14, u"通信欄等"_s}};
@@ -201,6 +206,7 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
         buttons->setContentsMargins(6, 4, 6, 6);
         for (int i = 1; i <= g.count; ++i) {
             QPushButton *button = itemButton(panel, g.prefix + QString::number(i));
+            m_itemButtons->addButton(button);
             buttons->addWidget(button, (i - 1) / 4, (i - 1) % 4);
             connect(button, &QPushButton::clicked, this, [this, button] { itemButtonClicked(button); });
         }
@@ -267,6 +273,32 @@ void LayoutAdjustPanel::clearSelection()
     lineBox->setText(u"0"_s);
     itemCaption->clear();
     m_selectHint->show();
+    // An exclusive group never lets its last checked button go by itself.
+    m_itemButtons->setExclusive(false);
+    if (QAbstractButton *checked = m_itemButtons->checkedButton())
+        checked->setChecked(false);
+    m_itemButtons->setExclusive(true);
+    emit selectionChanged();
+}
+
+QPushButton *LayoutAdjustPanel::buttonFor(int dataNumber) const
+{
+    if (dataNumber <= 0)
+        return nullptr;
+    for (QAbstractButton *button : m_itemButtons->buttons()) {
+        if (!button->isHidden() && button->property(kTag).toInt() == dataNumber)
+            return qobject_cast<QPushButton *>(button);
+    }
+    return nullptr;
+}
+
+bool LayoutAdjustPanel::selectByButton(int dataNumber)
+{
+    QPushButton *button = buttonFor(dataNumber);
+    if (!button)
+        return false;
+    button->click();
+    return true;
 }
 
 void LayoutAdjustPanel::itemButtonClicked(QPushButton *button)
@@ -278,6 +310,7 @@ void LayoutAdjustPanel::itemButtonClicked(QPushButton *button)
     rightButton->setToolTip(caption + u"を右に移動"_s);
     upButton->setToolTip(caption + u"を上に移動"_s);
     downButton->setToolTip(caption + u"を下に移動"_s);
+    button->setChecked(true);
     selectItem(button->property(kTag).toInt());
 }
 
@@ -330,6 +363,7 @@ void LayoutAdjustPanel::selectItem(int number)
             m_extentRight->setText(extent.first);
             m_extentBottom->setText(extent.second);
         }
+        emit selectionChanged();
         return;
     }
     // No item carries the number: a new one starts where the previously selected item is,
@@ -341,6 +375,8 @@ void LayoutAdjustPanel::selectItem(int number)
     lines.append(buildLine());
     m_sheet->setLines(lines);
     lineBox->setText(QString::number(m_sheet->size() - 1));
+    emit selectionChanged();
+    emit itemAppended(int(m_sheet->size() - 1));
 }
 
 QString LayoutAdjustPanel::buildLine() const
@@ -398,7 +434,75 @@ void LayoutAdjustPanel::applyItemPanel(int)
         m_extentRight->setText(extent.first);
         m_extentBottom->setText(extent.second);
     }
-    m_sheet->setLine(line, buildLine());
+    const QString before = m_sheet->line(line);
+    const QString after = buildLine();
+    m_sheet->setLine(line, after);
+    // A drag is one step to undo, however many rewrites it made on the way.
+    if (!dragging())
+        m_undo.push(line, before, after);
+}
+
+void LayoutAdjustPanel::beginDrag()
+{
+    const int line = selectedLine();
+    if (line <= 0 || !m_sheet || line >= m_sheet->size())
+        return;
+    if (!MillimetreText::parse(xBox->text(), &m_dragX) || !MillimetreText::parse(yBox->text(), &m_dragY))
+        return;
+    m_dragLine = line;
+    m_dragBefore = m_sheet->line(line);
+}
+
+void LayoutAdjustPanel::dragBy(FixedMm dx, FixedMm dy)
+{
+    if (!dragging())
+        return;
+    // The same grid as the arrows: the moved value, when not 0, truncated to 0.1 mm.
+    auto moved = [](qint64 from, FixedMm by) {
+        const qint64 value = from + by.raw();
+        return value != 0 ? MillimetreText::truncateToTenth(value) : value;
+    };
+    xBox->setText(MillimetreText::format(moved(m_dragX, dx)));
+    yBox->setText(MillimetreText::format(moved(m_dragY, dy)));
+    applyItemPanel();
+    emit redrawRequested();
+}
+
+void LayoutAdjustPanel::finishDrag()
+{
+    if (!dragging())
+        return;
+    const int line = m_dragLine;
+    m_dragLine = 0;
+    if (m_sheet && line < m_sheet->size())
+        m_undo.push(line, m_dragBefore, m_sheet->line(line));
+}
+
+void LayoutAdjustPanel::cancelDrag()
+{
+    if (!dragging())
+        return;
+    const int line = m_dragLine;
+    m_dragLine = 0;
+    if (!m_sheet || line >= m_sheet->size())
+        return;
+    m_sheet->setLine(line, m_dragBefore);
+    selectItem(selectedNumber());
+    emit redrawRequested();
+}
+
+bool LayoutAdjustPanel::undo()
+{
+    if (!m_sheet || dragging())
+        return false;
+    const qsizetype line = m_undo.undo(*m_sheet);
+    if (line <= 0)
+        return false;
+    const int number = toIntOrZero(SplitField(m_sheet->line(line), 2));
+    if (!selectByButton(number))
+        selectItem(number);
+    emit redrawRequested();
+    return true;
 }
 
 bool LayoutAdjustPanel::requireSelection()

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "base/FixedMm.h"
+#include "layout/RecordUndoStack.h"
+
 #include <QPair>
 #include <QWidget>
 
 #include <functional>
 
+class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,8 +51,34 @@ public:
     int selectedLine() const;
     QString selectedCaption() const;
 
+    // The shown item button that selects this data number, if any.
+    QPushButton *buttonFor(int dataNumber) const;
+    // Selects an item as its button does; false when no shown button selects that number.
+    bool selectByButton(int dataNumber);
+
+    // A move of the selected item by dragging: from its position when the drag began, by a
+    // distance on the 0.1 mm grid. Every step rewrites the record as the arrows do and the
+    // position boxes follow; cancelling puts the record back as it was, finishing keeps it as
+    // one step to undo.
+    void beginDrag();
+    void dragBy(FixedMm dx, FixedMm dy);
+    void finishDrag();
+    void cancelDrag();
+    bool dragging() const { return m_dragLine > 0; }
+
+    // Takes back the last rewrite of a record (a move, typed position or format), selecting
+    // its item; false when there is nothing to take back.
+    bool undo();
+    bool canUndo() const { return m_undo.canUndo(); }
+    // Another layout was loaded: rewrites of the old one cannot be taken back.
+    void forgetUndo() { m_undo.clear(); }
+
 signals:
     void redrawRequested();
+    // Another item was selected or the selection cleared.
+    void selectionChanged();
+    // An item button appended an item the layout lacked (its line).
+    void itemAppended(int line);
 
 private:
     void itemButtonClicked(QPushButton *button);
@@ -75,4 +105,11 @@ private:
     QPushButton *upButton, *leftButton, *rightButton, *downButton, *fontButton;
     QStatusBar *extentStatus;
     QLabel *m_extentRight, *m_extentBottom, *m_extentText;
+    QButtonGroup *m_itemButtons;
+
+    RecordUndoStack m_undo;
+    int m_dragLine = 0;
+    QString m_dragBefore;
+    qint64 m_dragX = 0;
+    qint64 m_dragY = 0;
 };

@@ -31,6 +31,9 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
         menuEntry->setCheckable(true);
         m_zoomEntries.append(menuEntry);
     }
+    // Beside the fixed zooms: the zoom that fits the whole form into the preview pane.
+    zoomFit = add(u"ActionPreviewFit"_s, u"全体表示"_s);
+    zoomFit->setCheckable(true);
     recipientList = add(u"ActionAtesaki"_s, u"お届け先リスト"_s, QKeySequence(Qt::Key_F6));
     sendingHistory = add(u"ActionSofu"_s, u"送付履歴"_s, QKeySequence(Qt::Key_F8));
     slipEdit = add(u"ActionPreviewEdit"_s, u"選択中のお届け先を送り状編集"_s, QKeySequence(Qt::Key_F5));
@@ -79,6 +82,7 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     QMenu *view = addMenu(u"N2"_s, u"表示(&V)"_s);
     view->addAction(preview);
     view->addActions(m_zoomEntries);
+    view->addAction(zoomFit);
     view->addSeparator();
     view->addAction(entry(u"N27"_s, recipientList));
     view->addAction(sendingHistory);

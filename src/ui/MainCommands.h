@@ -34,6 +34,7 @@ public:
     QAction *historyWorkbook = nullptr;    // ActionRirekiExcelout
     QAction *exit = nullptr;               // FileExit1
     QAction *preview = nullptr;            // ActionPreview
+    QAction *zoomFit = nullptr;            // ActionPreviewFit: "全体表示"
     QAction *recipientList = nullptr;      // ActionAtesaki
     QAction *sendingHistory = nullptr;     // ActionSofu
     QAction *slipEdit = nullptr;           // ActionPreviewEdit

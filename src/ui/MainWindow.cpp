@@ -9,6 +9,7 @@
 #include "layout/FormPaper.h"
 #include "layout/LayoutFields.h"
 #include "layout/StyleFiles.h"
+#include "layout/render/PreviewMapping.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/TextExtent.h"
 #include "settings/OptionsFile.h"
@@ -24,6 +25,7 @@
 #include "ui/HistoryView.h"
 #include "ui/LayoutAdjustPanel.h"
 #include "ui/MainCommands.h"
+#include "ui/PreviewAdjustment.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintCommands.h"
 #include "ui/SingleSlipCommands.h"
@@ -52,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -74,8 +77,12 @@ const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
 const QString kHomePage = u"https://www.ombaro.jp/"_s;
 
 constexpr int kSettingsPage = 0;
+constexpr int kAdjustPage = 1;
 constexpr int kRecipientPage = 2;
 constexpr int kPreviewPage = 0;
+// The zooms "全体表示" may choose: the track bar's range up to the largest fixed zoom.
+constexpr int kFitZoomMin = 10;
+constexpr int kFitZoomMax = 200;
 constexpr int kHistoryPage = 2;
 
 // Commands whose dialogs, files or print runs are built by other parts of the program; they
@@ -136,6 +143,15 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     m_form.previewWidget->setStyleSheetSource(&m_sheet);
     m_form.previewWidget->setStyleFolder(m_env.styleFolder());
     m_form.previewWidget->installEventFilter(this);
+    m_form.previewScroll->installEventFilter(this);
+    PreviewAdjustment::Context adjusting;
+    adjusting.window = this;
+    adjusting.sheet = &m_sheet;
+    adjusting.panel = m_form.adjustPanel;
+    adjusting.preview = m_form.previewWidget;
+    adjusting.redraw = [this] { redrawPreview(); };
+    adjusting.compose = [this] { composeCurrent(); };
+    m_adjust = new PreviewAdjustment(adjusting);
     connect(m_form.previewWidget, &PreviewWidget::renderFailed, this,
             [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
     m_about = new AboutDialog(m_env.editionCode(), this);
@@ -150,10 +166,11 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     print.owner = this;
     print.printer = &m_printer;
     print.composer = m_composer.get();
-    print.draw = SlipPrintRun::rendererDrawer(m_renderer, [this] {
+    m_printerDrawer = SlipPrintRun::rendererDrawer(m_renderer, [this] {
         return RenderOptions::forPrinter(m_metrics, previewSize(m_metrics, zoom()), m_layoutControls,
                                          m_env.styleFolder());
     });
+    print.draw = m_printerDrawer;
     print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
     print.membersDbPath = m_env.membersDbPath();
     print.printerChanged = [this] { printerChanged(); };
@@ -269,6 +286,8 @@ void MainWindow::connectCommands()
         connect(button, &QPushButton::clicked, this,
                 [this, button] { setZoom(button->property("Tag").toInt()); });
     }
+    connect(c.zoomFit, &QAction::triggered, this, &MainWindow::fitZoom);
+    connect(f.zoomFitButton, &QPushButton::clicked, this, &MainWindow::fitZoom);
     connect(c.selectAll, &QAction::triggered, this, guarded([this] { selectAll(); }));
     connect(c.selectNone, &QAction::triggered, this, guarded([this] { selectCancel(); }));
     connect(c.deleteChecked, &QAction::triggered, this, guarded([this] { deleteChecked(); }));
@@ -344,7 +363,8 @@ void MainWindow::connectCommands()
             guarded([this] { m_singleSlip->printFromHistory(m_history->selectedRecordId()); }));
     connect(c.historyToRecipient, &QAction::triggered, this,
             guarded([this] { m_singleSlip->historyToRecipient(m_history->selectedRecordId()); }));
-    connect(f.leftPages, &QTabWidget::currentChanged, this, [this] {
+    connect(f.leftPages, &QTabWidget::currentChanged, this, [this](int index) {
+        m_adjust->setActive(index == kAdjustPage);
         if (m_shown)
             m_commands->pageChange->trigger();
     });
@@ -625,6 +645,10 @@ void MainWindow::offsetChanged()
 void MainWindow::printerChanged()
 {
     m_metrics = printerRead(m_printer, logicalDpiX(), logicalDpiY());
+    if (m_zoomFits) {
+        applyZoom(fittingZoom());
+        return;
+    }
     m_form.previewWidget->setGeometryFor(m_metrics, zoom());
     redrawPreview();
 }
@@ -633,6 +657,11 @@ void MainWindow::composeCurrent()
 {
     if (m_form.leftPages->currentIndex() == kRecipientPage) {
         composeSelectedRecipient();
+        return;
+    }
+    // Adjusting shows a real slip: the recipient selected in the list, else the single slip.
+    if (m_form.leftPages->currentIndex() == kAdjustPage && selectedRecipientRow() >= 0) {
+        m_lists->composeSelectedRecipient(SlipComposer::Source::Recipient);
         return;
     }
     m_composer->setControls(slipControls());
@@ -654,6 +683,7 @@ void MainWindow::paperKindClicked(int kind)
     hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
     QString problem;
     m_previewReady = false;
+    m_form.adjustPanel->forgetUndo();
     if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
         InfoMessage(this, kConfirm, problem);
     showLayoutControls();
@@ -669,6 +699,7 @@ void MainWindow::styleRestore()
     hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
     QString problem;
     DeleteByMask(m_env.confFolder(), m_env.settingsFileName(u"prt"_s));
+    m_form.adjustPanel->forgetUndo();
     if (!StyleFiles::restoreStyleData(m_sheet, m_layoutFileName, m_env, m_layoutControls, hooks, &problem)) {
         InfoMessage(this, kConfirm, problem);
         return;
@@ -726,8 +757,7 @@ void MainWindow::refreshPage()
     } else {
         loadBanner(m_form.previewBand, u"bar1.bmp"_s);
         m_previewReady = true;
-        m_composer->setControls(slipControls());
-        m_composer->compose(QString());
+        composeCurrent();
     }
     redrawPreview();
 }
@@ -773,19 +803,45 @@ void MainWindow::loadBanner(QWidget *band, const QString &fileName)
 
 void MainWindow::setZoom(int percent)
 {
+    m_zoomFits = false;
+    applyZoom(percent);
+}
+
+void MainWindow::fitZoom()
+{
+    m_zoomFits = true;
+    applyZoom(fittingZoom());
+}
+
+int MainWindow::fittingZoom() const
+{
+    // The preview widget keeps a small margin around the paper.
+    const QSize room = m_form.previewScroll->maximumViewportSize() -
+                       (m_form.previewWidget->size() - m_form.previewWidget->geometry().paperSize);
+    return fitZoomPercent(m_metrics, room, kFitZoomMin, kFitZoomMax);
+}
+
+void MainWindow::applyZoom(int percent)
+{
     m_form.zoomSlider->setValue(percent);
     m_layoutControls.zoomPercent = percent;
     m_form.previewWidget->setGeometryFor(m_metrics, percent);
     const QList<int> steps = {100, 120, 150, 200};
     const QList<QAction *> entries = m_commands->zoomEntries();
     for (int i = 0; i < entries.size(); ++i)
-        entries.at(i)->setChecked(steps.at(i) == percent);
+        entries.at(i)->setChecked(!m_zoomFits && steps.at(i) == percent);
+    m_commands->zoomFit->setChecked(m_zoomFits);
     redrawPreview();
 }
 
 int MainWindow::zoom() const
 {
     return m_form.zoomSlider->value();
+}
+
+QString MainWindow::drawPrinterPage(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)
+{
+    return m_printerDrawer(painter, sheet, dpiX, dpiY);
 }
 
 void MainWindow::redrawPreview()
@@ -824,5 +880,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         m_commands->slipEdit->trigger();
         return true;
     }
+    // "全体表示" keeps the whole form in view as the pane changes size (window or splitter).
+    if (type == QEvent::Resize && watched == m_form.previewScroll && m_zoomFits && fittingZoom() != zoom())
+        applyZoom(fittingZoom());
     return false;
 }

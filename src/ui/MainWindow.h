@@ -9,6 +9,7 @@
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
 #include "slip/SlipControls.h"
+#include "slip/SlipPrintRun.h"
 #include "ui/MainWindowForm.h"
 #include "ui/RecipientLists.h"
 
@@ -23,6 +24,7 @@ class SingleSlipCommands;
 class DataExchangeCommands;
 class HistoryView;
 class MainCommands;
+class PreviewAdjustment;
 class PrintCommands;
 class SlipComposer;
 class QAction;
@@ -97,7 +99,15 @@ public:
     // Preview zoom in percent; checks the matching menu entry.
     void setZoom(int percent);
     int zoom() const;
+    // "全体表示": the zoom at which the whole form fits the preview pane, kept fitting while
+    // the window changes size until another zoom is chosen.
+    void fitZoom();
+    bool zoomFits() const { return m_zoomFits; }
+    PreviewAdjustment *previewAdjustment() const { return m_adjust; }
     void redrawPreview();
+    // Draws a page for the printer as printing does: the printer's resolution, the whole-form
+    // offset always applied, nothing of the preview's (frame, sample text). Empty, or the fault.
+    QString drawPrinterPage(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY);
     // Number of redraw requests so far (for checks of what triggers a redraw).
     int redrawCount() const { return m_redraws; }
 
@@ -116,6 +126,8 @@ private:
     void applyFixedItems();
     void applyOptions(const MainOptions &options);
     void showLayoutControls();
+    void applyZoom(int percent);
+    int fittingZoom() const;
     void offsetChanged();
     void printerChanged();
     void composeCurrent();
@@ -142,6 +154,7 @@ private:
     QPrinter m_printer;
     DeviceMetrics m_metrics;
     StyleRenderer m_renderer;
+    SlipPrintRun::Drawer m_printerDrawer;
     std::unique_ptr<SlipComposer> m_composer;
     std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<DataExchangeCommands> m_exchange;
@@ -153,9 +166,11 @@ private:
     HistoryView *m_history = nullptr;
     AboutDialog *m_about = nullptr;
     WindowKeys *m_keys = nullptr;
+    PreviewAdjustment *m_adjust = nullptr;
     int m_zipConversion = 0;
     int m_redraws = 0;
     bool m_previewReady = false;
     bool m_toolRunning = false;
     bool m_shown = false;
+    bool m_zoomFits = false;
 };

@@ -402,6 +402,9 @@ void MainWindowForm::setupUi(QMainWindow *window)
         tools->addWidget(zoom);
         zoomButtons.append(zoom);
     }
+    zoomFitButton = named(new QPushButton(u"全体表示"_s, previewPage), u"zoomFitButton"_s);
+    zoomFitButton->setToolTip(u"用紙全体がプレビューに収まる倍率で表示します"_s);
+    tools->addWidget(zoomFitButton);
     slipEditButton = named(new QPushButton(previewPage), u"Button1"_s);
     writeHistoryButton = named(new QPushButton(u"履歴を書き込む"_s, previewPage), u"Button45"_s);
     yenMarkCheck = named(new QCheckBox(u"金額に\\をつける(変更後はデータの再編集が必要)"_s, previewPage),

@@ -89,6 +89,7 @@ public:
     QFrame *previewBand;
     QLabel *senderFilterLabel;
     QList<QPushButton *> zoomButtons; // GradBtn1 .. GradBtn4
+    QPushButton *zoomFitButton;       // "全体表示"
     QPushButton *slipEditButton, *writeHistoryButton;
     QCheckBox *yenMarkCheck, *noHistoryCheck;
     QScrollArea *previewScroll;

@@ -2,12 +2,15 @@
 
 #include "layout/LayoutError.h"
 #include "layout/render/DeviceMetrics.h"
+#include "layout/render/ItemBoxes.h"
+#include "layout/render/PreviewMapping.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class StyleSheet;
@@ -16,6 +19,11 @@ class StyleSheet;
 // once per change into a cached image (redraw()); paint events only show that cache, so
 // scrolling, resizing, minimising and restoring never render twice. Nothing is drawn while the
 // preview is not ready (PreviewReady) or the layout is empty.
+//
+// While items are being adjusted, the selected text item is framed on the screen only (the
+// frame is painted over the cache, never by the render pass), a press on an item chooses it, a
+// drag reports its movement on the 0.1 mm grid, Esc during a drag cancels it, and the arrow
+// keys are reported. The widget only maps the mouse; the panel decides what a move does.
 class PreviewWidget : public QWidget
 {
     Q_OBJECT
@@ -48,15 +56,54 @@ public:
     // The options of the pass the preview draws with.
     RenderOptions renderOptions() const;
 
+    // Items are adjusted on the preview (the adjustment page is shown).
+    void setItemEditing(bool editing);
+    bool itemEditing() const { return m_editing; }
+    // The selected item's line (0: none) and the text it shows while its own text is empty.
+    void setSelectedItem(qsizetype line, const QString &sampleText);
+    qsizetype selectedLine() const { return m_selectedLine; }
+    // Which items a press may choose.
+    void setSelectable(std::function<bool(const ItemBox &)> selectable)
+    {
+        m_selectable = std::move(selectable);
+    }
+    // Where the text items landed in the last render.
+    const ItemBoxes &itemBoxes() const { return m_boxes; }
+    // Pixels of the printable area and layout millimetres as the preview draws them now.
+    PreviewMapping mapping() const;
+    // The widget position of the printable area's pixel (0, 0).
+    QPoint pageOrigin() const;
+    // The frame of the selected item in widget pixels; empty when it draws nothing.
+    QRect selectionFrame() const;
+    bool dragging() const { return m_drag == Drag::Moving; }
+
 signals:
     // A fault of the layout file, once per change: the same error again is not repeated until
     // a render succeeds or forgetReportedError() is called.
     void renderFailed(const LayoutError &error);
+    // A press on an item that may be chosen.
+    void itemChosen(const ItemBox &box);
+    // A drag of the chosen item: started, moved by so many millimetres from where it started
+    // (on the 0.1 mm grid), let go, or cancelled with Esc.
+    void dragStarted();
+    void dragMoved(FixedMm dx, FixedMm dy);
+    void dragFinished();
+    void dragCancelled();
+    // An arrow key (Qt::Key_Left ...) on the focused preview while items are adjusted.
+    void arrowPressed(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    enum class Drag { None, Pressed, Moving };
+    void endDrag(bool cancelled);
+
     const StyleSheet *m_sheet = nullptr;
     DeviceMetrics m_metrics;
     PreviewGeometry m_geometry;
@@ -68,4 +115,14 @@ private:
     StyleRenderer m_renderer;
     std::optional<LayoutError> m_reportedError;
     int m_renders = 0;
+
+    ItemBoxes m_boxes;
+    bool m_editing = false;
+    qsizetype m_selectedLine = 0;
+    QString m_sampleText;
+    std::function<bool(const ItemBox &)> m_selectable;
+    Drag m_drag = Drag::None;
+    QPoint m_pressAt;
+    FixedMm m_lastDx;
+    FixedMm m_lastDy;
 };

@@ -185,14 +185,14 @@ void RecipientLists::selectRecipientRow(int row)
     m_refreshing = refreshing;
 }
 
-void RecipientLists::composeSelectedRecipient()
+void RecipientLists::composeSelectedRecipient(SlipComposer::Source source)
 {
     const int row = selectedRecipientRow();
     m_sequenceNumber = row < 0 ? m_form.sequenceStartEdit->text().trimmed().toInt() + 1 : row + 1;
     SlipComposer &composer = *m_context.composer;
     composer.setControls(m_context.slipControls());
     composer.setSequenceNumber(m_sequenceNumber);
-    composer.compose(m_recipients->id(row));
+    composer.compose(m_recipients->id(row), source);
 }
 
 void RecipientLists::selectSender(int senderId)

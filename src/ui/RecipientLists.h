@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PrintSelection.h"
+#include "slip/SlipComposer.h"
 #include "slip/SlipControls.h"
 
 #include <QObject>
@@ -52,7 +53,9 @@ public:
     void readRecipients();
     void readSenders();
     void syncCheckMarks();
-    void composeSelectedRecipient();
+    // Composes the selected recipient's slip (none selected: the page shown decides); with
+    // Source::Recipient the recipient's whatever page is shown.
+    void composeSelectedRecipient(SlipComposer::Source source = SlipComposer::Source::ActivePage);
     void selectSender(int senderId);
     // The recipient page's refresh: reads the list again and keeps the selected row (the first
     // one when none was selected or the list was empty).

@@ -4,12 +4,14 @@
 #include "base/Edition.h"
 #include "base/TextSplit.h"
 #include "fixtures/RecipientBuilder.h"
+#include "layout/render/DeviceMetrics.h"
 #include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
 #include "ui/LayoutAdjustPanel.h"
 #include "ui/MainCommands.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,9 +24,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
@@ -66,6 +71,14 @@ private slots:
     void arrowSteps();
     void missingItemIsAppendedAtPreviousPosition();
     void zoomButtonChecksItsMenuEntry();
+    void fitZoomShowsTheWholeForm();
+    void adjustPageShowsTheSelectedRecipient();
+    void clickOnAnItemSelectsItAsItsButton();
+    void dragMovesOnTheTenthGrid();
+    void escDuringADragPutsTheItemBack();
+    void arrowKeysOnThePreviewMoveTheItem();
+    void ctrlZTakesBackTheLastMoves();
+    void frameNeverReachesThePrinterCanvas();
     void editionProfileIsApplied_data();
     void editionProfileIsApplied();
     void leftPageNeverNarrowerThan310();
@@ -83,6 +96,11 @@ private slots:
 
 private:
     MainWindow *open(const QString &programName);
+    // The window at 100 % with a small layout on the adjustment page; returns the preview.
+    PreviewWidget *adjusting(const QStringList &items);
+    // Where the item of a line shows on the preview, in widget pixels.
+    QPoint itemPoint(qsizetype line) const;
+    void dragTo(QWidget *widget, const QPoint &at);
     void addRecipients(const QStringList &names);
     QStringList checkedIds() const;
     template <typename T> T *child(const QString &name) const
@@ -144,6 +162,40 @@ QStringList TestMainWindow::checkedIds() const
             ids.append(row.id);
     }
     return ids;
+}
+
+namespace {
+const QString kNameItem = u"0;6;0;0;char;20;30;40;35;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田　太郎;0;0;"_s;
+const QString kAddressItem = u"0;3;0;0;char;20;50;60;55;0;0;0;0;ＭＳ 明朝;12;;0;0;0;東京都千代田区;0;0;"_s;
+} // namespace
+
+PreviewWidget *TestMainWindow::adjusting(const QStringList &items)
+{
+    open(u"miroha_xe2"_s);
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
+    m_window->setZoom(100);
+    m_window->layoutSheet().setLines(QStringList{u"header;Ver1.1;0;0;0;0;401;100;"_s} + items);
+    m_window->redrawPreview();
+    PreviewWidget *preview = m_window->form().previewWidget;
+    if (preview->geometry().previewDpiX != 96)
+        qWarning("screen not at 96 dpi: %d", preview->geometry().previewDpiX);
+    return preview;
+}
+
+QPoint TestMainWindow::itemPoint(qsizetype line) const
+{
+    const PreviewWidget *preview = m_window->form().previewWidget;
+    const std::optional<ItemBox> box = preview->itemBoxes().forLine(line);
+    if (!box)
+        qFatal("line %d draws nothing", int(line));
+    return preview->pageOrigin() + preview->mapping().toPixels(*box).center();
+}
+
+void TestMainWindow::dragTo(QWidget *widget, const QPoint &at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 void TestMainWindow::ctrlAInSearchBoxChecksEveryListedRecipient()
@@ -356,9 +408,18 @@ void TestMainWindow::missingItemIsAppendedAtPreviousPosition()
     const QString added = m_window->layoutSheet().line(2);
     QCOMPARE(SplitField(added, 2), u"67"_s);
     QCOMPARE(SplitField(added, 6), u"12.3"_s);
-    QCOMPARE(SplitField(added, 20), u"山田"_s);
+    // The slip is composed again at once: the new item carries the slip's own value for its
+    // number (this single slip has no time band), not a copy of the other item's name.
+    QCOMPARE(SplitField(added, 20), QString());
     QCOMPARE(m_window->form().adjustPanel->selectedLine(), 2);
     QCOMPARE(m_window->form().adjustPanel->selectedCaption(), u"希望なし"_s);
+    QVERIFY(child<QPushButton>(u"gbtn13"_s)->isChecked());
+    QVERIFY(!child<QPushButton>(u"btn6"_s)->isChecked());
+    // On the preview it shows its caption as sample text, framed.
+    PreviewWidget *preview = m_window->form().previewWidget;
+    QVERIFY(preview->itemBoxes().forLine(2));
+    QVERIFY(!preview->selectionFrame().isEmpty());
+    QCOMPARE(preview->selectedLine(), 2);
 }
 
 void TestMainWindow::zoomButtonChecksItsMenuEntry()
@@ -374,6 +435,252 @@ void TestMainWindow::zoomButtonChecksItsMenuEntry()
     QCOMPARE(m_window->zoom(), 200);
     QVERIFY(m_window->commands()->action(u"N2001"_s)->isChecked());
     QVERIFY(!m_window->commands()->action(u"N1501"_s)->isChecked());
+}
+
+void TestMainWindow::fitZoomShowsTheWholeForm()
+{
+    open(u"tegiru_xe2"_s);
+    PreviewWidget *preview = m_window->form().previewWidget;
+    auto *scroll = child<QScrollArea>(u"ScrollBox1"_s);
+    QVERIFY(preview->width() > scroll->maximumViewportSize().width()); // 110 % cuts the form off
+    child<QPushButton>(u"zoomFitButton"_s)->click();
+    QVERIFY(m_window->zoomFits());
+    QVERIFY(preview->width() <= scroll->maximumViewportSize().width());
+    QVERIFY(preview->height() <= scroll->maximumViewportSize().height());
+    // The largest zoom that fits: one percent more does not.
+    const QSize larger = previewSize(preview->metrics(), m_window->zoom() + 1).paperSize + QSize(8, 8);
+    QVERIFY(larger.width() > scroll->maximumViewportSize().width() ||
+            larger.height() > scroll->maximumViewportSize().height());
+    QAction *fit = m_window->commands()->action(u"ActionPreviewFit"_s);
+    QVERIFY(fit->isChecked());
+    for (QAction *entry : m_window->commands()->zoomEntries())
+        QVERIFY(!entry->isChecked());
+    // A narrower pane keeps the whole form in view.
+    m_window->showNormal();
+    m_window->resize(1300, 760);
+    QTRY_VERIFY(preview->width() > scroll->maximumViewportSize().width() - 40);
+    const int before = m_window->zoom();
+    m_window->resize(1000, 760);
+    QTRY_VERIFY(m_window->zoom() < before);
+    QVERIFY(preview->width() <= scroll->maximumViewportSize().width());
+    // A fixed zoom ends fitting.
+    child<QPushButton>(u"GradBtn3"_s)->click();
+    QCOMPARE(m_window->zoom(), 150);
+    QVERIFY(!fit->isChecked());
+    QVERIFY(m_window->commands()->action(u"N1501"_s)->isChecked());
+    fit->trigger();
+    QVERIFY(fit->isChecked());
+    QVERIFY(!m_window->commands()->action(u"N1501"_s)->isChecked());
+}
+
+void TestMainWindow::adjustPageShowsTheSelectedRecipient()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"佐藤花子"_s});
+    auto *left = child<QTabWidget>(u"PageControl1"_s);
+    left->setCurrentIndex(2); // the list selects its first recipient
+    QCOMPARE(m_window->selectedRecipientRow(), 0);
+    left->setCurrentIndex(1);
+    QCOMPARE(m_window->layoutSheet().dataText(6), u"佐藤花子"_s);
+    // Nobody selected: the single slip.
+    m_window->selectRecipientRow(-1);
+    left->setCurrentIndex(0);
+    left->setCurrentIndex(1);
+    QCOMPARE(m_window->layoutSheet().dataText(6), QString());
+}
+
+void TestMainWindow::clickOnAnItemSelectsItAsItsButton()
+{
+    PreviewWidget *preview = adjusting({kAddressItem, kNameItem});
+    QVERIFY(!child<QPushButton>(u"btn6"_s)->isChecked());
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, itemPoint(2));
+    LayoutAdjustPanel *panel = m_window->form().adjustPanel;
+    QCOMPARE(panel->selectedLine(), 2);
+    QCOMPARE(panel->selectedNumber(), 6);
+    QCOMPARE(panel->selectedCaption(), child<QPushButton>(u"btn6"_s)->text());
+    QCOMPARE(child<QLineEdit>(u"cx"_s)->text(), u"20"_s);
+    QCOMPARE(child<QLineEdit>(u"cy"_s)->text(), u"30"_s);
+    QVERIFY(child<QPushButton>(u"btn6"_s)->isChecked());
+    QCOMPARE(child<QPushButton>(u"LeftBtn"_s)->toolTip(), panel->selectedCaption() + u"を左に移動"_s);
+    // A click selects; it does not rewrite the record.
+    QCOMPARE(m_window->layoutSheet().line(2), kNameItem);
+    // The frame goes round the item and follows the selection.
+    const QRect frame = preview->selectionFrame();
+    QVERIFY(frame.contains(itemPoint(2)));
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, itemPoint(1));
+    QCOMPARE(panel->selectedNumber(), 3);
+    QVERIFY(child<QPushButton>(u"btn3"_s)->isChecked());
+    QVERIFY(!child<QPushButton>(u"btn6"_s)->isChecked());
+    QVERIFY(preview->selectionFrame().contains(itemPoint(1)));
+    // A click beside every item changes nothing.
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, preview->pageOrigin() + QPoint(600, 380));
+    QCOMPARE(panel->selectedNumber(), 3);
+    // Away from the adjustment page a click chooses nothing and nothing is framed.
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    QVERIFY(preview->selectionFrame().isEmpty());
+}
+
+void TestMainWindow::dragMovesOnTheTenthGrid()
+{
+    PreviewWidget *preview = adjusting({kNameItem});
+    QCOMPARE(preview->geometry().previewDpiX, 96);
+    const QPoint from = itemPoint(1);
+    QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, from);
+    dragTo(preview, from + QPoint(20, 5));
+    QVERIFY(preview->dragging());
+    dragTo(preview, from + QPoint(37, 0));
+    // The boxes follow while dragging, and the preview shows the item at its new place.
+    QCOMPARE(child<QLineEdit>(u"cx"_s)->text(), u"29.7"_s);
+    QCOMPARE(child<QLineEdit>(u"cy"_s)->text(), u"30"_s);
+    QVERIFY(preview->selectionFrame().contains(from + QPoint(37, 0)));
+    QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, from + QPoint(37, 0));
+    QVERIFY(!preview->dragging());
+    // The record is rewritten as the arrows rewrite it.
+    const QString line = m_window->layoutSheet().line(1);
+    QCOMPARE(SplitField(line, 6), u"29.7"_s);
+    QCOMPARE(SplitField(line, 7), u"30"_s);
+    QCOMPARE(SplitField(line, 20), u"山田　太郎"_s);
+    QCOMPARE(line.count(u';'), 22);
+    QTest::mouseClick(child<QPushButton>(u"LeftBtn"_s), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 6), u"29.6"_s);
+    // Upwards and to the left: the same 0.1 mm grid, toward zero.
+    const QPoint again = itemPoint(1);
+    QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, again);
+    dragTo(preview, again + QPoint(-37, -19));
+    QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, again + QPoint(-37, -19));
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 6), u"19.9"_s);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 7), u"25"_s);
+}
+
+void TestMainWindow::escDuringADragPutsTheItemBack()
+{
+    PreviewWidget *preview = adjusting({kNameItem});
+    const QPoint from = itemPoint(1);
+    QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, from);
+    dragTo(preview, from + QPoint(37, 37));
+    QCOMPARE(child<QLineEdit>(u"cx"_s)->text(), u"29.7"_s);
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QCOMPARE(m_window->layoutSheet().line(1), kNameItem);
+    QCOMPARE(child<QLineEdit>(u"cx"_s)->text(), u"20"_s);
+    QCOMPARE(child<QLineEdit>(u"cy"_s)->text(), u"30"_s);
+    // The rest of the gesture moves nothing.
+    dragTo(preview, from + QPoint(60, 0));
+    QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, from + QPoint(60, 0));
+    QCOMPARE(m_window->layoutSheet().line(1), kNameItem);
+    QVERIFY(preview->selectionFrame().contains(from));
+}
+
+void TestMainWindow::arrowKeysOnThePreviewMoveTheItem()
+{
+    PreviewWidget *preview = adjusting({kNameItem});
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, itemPoint(1));
+    QVERIFY(preview->hasFocus());
+    QTest::keyClick(preview, Qt::Key_Right);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 6), u"21"_s);
+    QTest::keyClick(preview, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 7), u"30.1"_s);
+    QTest::keyClick(preview, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 6), u"11"_s);
+    QTest::keyClick(preview, Qt::Key_Up);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 7), u"29.1"_s);
+    QCOMPARE(child<QLineEdit>(u"cx"_s)->text(), u"11"_s);
+    // Nothing selected: the arrows' own message, and nothing moves.
+    m_window->form().adjustPanel->clearSelection();
+    QStringList messages;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&messages] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            messages << box->text() + box->informativeText();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    const QString before = m_window->layoutSheet().line(1);
+    QTest::keyClick(preview, Qt::Key_Right);
+    closer.stop();
+    QCOMPARE(m_window->layoutSheet().line(1), before);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(u"下から設定したいデータのボタンを押してください。"_s));
+}
+
+void TestMainWindow::ctrlZTakesBackTheLastMoves()
+{
+    PreviewWidget *preview = adjusting({kAddressItem, kNameItem});
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, itemPoint(2));
+    QStringList states{m_window->layoutSheet().line(2)};
+    const QList<QPair<QString, Qt::KeyboardModifiers>> arrows = {
+        {u"RightBtn"_s, Qt::NoModifier},      {u"DownBtn"_s, Qt::ShiftModifier},
+        {u"RightBtn"_s, Qt::ControlModifier}, {u"Upbtn"_s, Qt::NoModifier},
+        {u"LeftBtn"_s, Qt::ShiftModifier},    {u"DownBtn"_s, Qt::ControlModifier},
+        {u"RightBtn"_s, Qt::NoModifier},      {u"Upbtn"_s, Qt::ShiftModifier},
+        {u"LeftBtn"_s, Qt::NoModifier}};
+    for (const auto &arrow : arrows) {
+        QTest::mouseClick(child<QPushButton>(arrow.first), Qt::LeftButton, arrow.second);
+        states << m_window->layoutSheet().line(2);
+    }
+    const QPoint from = itemPoint(2);
+    QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, from);
+    dragTo(preview, from + QPoint(15, 8));
+    dragTo(preview, from + QPoint(30, 16));
+    QTest::mouseRelease(preview, Qt::LeftButton, Qt::NoModifier, from + QPoint(30, 16));
+    states << m_window->layoutSheet().line(2);
+    // Another item moved last; its step is taken back first.
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, itemPoint(1));
+    QTest::keyClick(preview, Qt::Key_Right);
+    QCOMPARE(SplitField(m_window->layoutSheet().line(1), 6), u"21"_s);
+    QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window->layoutSheet().line(1), kAddressItem);
+    // Eleven steps of the name item, newest first, each selecting it again.
+    QCOMPARE(states.size(), 11);
+    for (qsizetype step = states.size() - 2; step >= 0; --step) {
+        QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_window->layoutSheet().line(2), states.at(step));
+        QCOMPARE(m_window->form().adjustPanel->selectedNumber(), 6);
+        QCOMPARE(child<QLineEdit>(u"cx"_s)->text(), SplitField(states.at(step), 6));
+    }
+    QCOMPARE(m_window->layoutSheet().line(2), kNameItem);
+    // Nothing left: the record stays.
+    QTest::keyClick(preview, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_window->layoutSheet().line(2), kNameItem);
+}
+
+void TestMainWindow::frameNeverReachesThePrinterCanvas()
+{
+    // The name item without a value shows sample text when selected.
+    const QString emptyName = u"0;6;0;0;char;20;30;40;35;0;0;0;0;ＭＳ 明朝;12;;0;0;0;;0;0;"_s;
+    PreviewWidget *preview = adjusting({kAddressItem, emptyName});
+    // The printer canvas as printing draws it, at 300 dpi.
+    auto printed = [this] {
+        const FixedMm ppm = pixelsPerMm(300);
+        QImage page(int(Trunc(FixedMm::fromInt(242) * ppm)), int(Trunc(FixedMm::fromInt(115) * ppm)),
+                    QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        if (!m_window->drawPrinterPage(painter, m_window->layoutSheet(), 300, 300).isEmpty())
+            qFatal("the page cannot be drawn");
+        return page;
+    };
+    const QImage before = printed();
+    QVERIFY(!preview->itemBoxes().forLine(2));
+    child<QPushButton>(u"btn6"_s)->click();
+    QVERIFY(preview->itemBoxes().forLine(2)); // sample text on the preview
+    const QRect frame = preview->selectionFrame();
+    QVERIFY(!frame.isEmpty());
+    const QImage shown = preview->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(frame.topLeft())), QColor(0, 120, 215));
+    // The preview's own page (what the pass drew) carries the sample but never the frame.
+    QVERIFY(QColor(preview->pageImage().pixel(frame.topLeft() - preview->pageOrigin())) !=
+            QColor(0, 120, 215));
+    QCOMPARE(m_window->layoutSheet().line(2), emptyName);
+    QCOMPARE(printed(), before);
+    // With a value of its own the framed item prints exactly as an unselected one.
+    m_window->layoutSheet().setItemText(6, u"山田"_s);
+    m_window->redrawPreview();
+    const QImage selected = printed();
+    m_window->form().adjustPanel->clearSelection();
+    QVERIFY(preview->selectionFrame().isEmpty());
+    QCOMPARE(printed(), selected);
+    QVERIFY(selected != before);
 }
 
 void TestMainWindow::editionProfileIsApplied_data()
@@ -565,8 +872,9 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
                                                     u"-"_s,
                                                     u"FileExit1"_s};
     QTest::newRow("view") << u"N2"_s
-                          << QStringList{u"ActionPreview"_s, u"N501"_s, u"N1001"_s, u"N1501"_s,
-                                         u"N2001"_s,         u"-"_s,    u"N27"_s,   u"ActionSofu"_s};
+                          << QStringList{
+                                 u"ActionPreview"_s,    u"N501"_s, u"N1001"_s, u"N1501"_s,     u"N2001"_s,
+                                 u"ActionPreviewFit"_s, u"-"_s,    u"N27"_s,   u"ActionSofu"_s};
     QTest::newRow("edit") << u"N3"_s << QStringList{u"N25"_s, u"N21"_s, u"ActionRakuten1"_s, u"N17"_s};
     QTest::newRow("run") << u"N13"_s
                          << QStringList{u"ActionSelectAll"_s,

@@ -24,6 +24,10 @@ struct RenderOptions
     int offsetYMm = 0;
     bool offsetInPreview = false; // "全体位置も反映させる"
     QString styleFolder;
+    // Preview only: the text item of this line shows sampleText, in grey, while its own text is
+    // empty, so an item chosen for adjusting is seen where it lands. Never on a printer.
+    qsizetype sampleLine = -1;
+    QString sampleText;
 
     // The preview canvas at the geometry's zoom.
     static RenderOptions forPreview(const DeviceMetrics &metrics, const PreviewGeometry &geometry,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FixedMm.h"
+#include "layout/render/ItemBoxes.h"
 #include "layout/render/RenderOptions.h"
 
 #include <QColor>
@@ -60,6 +61,10 @@ struct RenderPass
     qint64 offsetYMm = 0;
     QColor brushColour = Qt::white;
     int penWidth = 1;
+    // The line being drawn, and where text items record the rectangles they cover (none: not
+    // recorded).
+    qsizetype line = 0;
+    ItemBoxes *boxes = nullptr;
 
     // Layout millimetres to device pixels, whole-form offset included, truncated.
     int toPixelX(FixedMm x) const { return int(Trunc((FixedMm::fromInt(offsetXMm) + x) * ppmX)); }

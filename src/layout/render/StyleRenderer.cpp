@@ -130,11 +130,14 @@ QString imagePath(const QString &name, const QString &styleFolder)
 } // namespace
 
 std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const StyleSheet &sheet,
-                                                    const RenderOptions &options)
+                                                    const RenderOptions &options, ItemBoxes *boxes)
 {
     RenderPass pass;
     pass.canvas = &canvas;
     pass.options = options;
+    pass.boxes = boxes;
+    if (boxes)
+        boxes->clear();
     pass.ppmX = pixelsPerMm(options.dpiX);
     pass.ppmY = pixelsPerMm(options.dpiY);
     // The whole-form offset comes from a header field: kept within the item limits like them.
@@ -160,6 +163,7 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
             break;
         const ItemFields item(line);
         const QString kind = item.text(LayoutField::Kind);
+        pass.line = i;
         try {
             if (kind == u"line") {
                 lineDraw(pass, item);

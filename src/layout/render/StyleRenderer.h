@@ -10,6 +10,7 @@
 #include <optional>
 
 class QPainter;
+class ItemBoxes;
 class ItemFields;
 struct RenderPass;
 
@@ -21,9 +22,10 @@ class StyleRenderer
 public:
     // Draws the sheet until its end or its first empty line. A field that must be a number
     // and is not, or an image file that cannot be decoded, ends the pass at that item (the
-    // items before it stay drawn) and is returned.
+    // items before it stay drawn) and is returned. With boxes given, every text item that
+    // draws records the rectangle it covers there.
     std::optional<LayoutError> styleDraw(QPainter &canvas, const StyleSheet &sheet,
-                                         const RenderOptions &options);
+                                         const RenderOptions &options, ItemBoxes *boxes = nullptr);
 
     ImageCache &imageCache() { return m_images; }
 

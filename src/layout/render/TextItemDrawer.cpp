@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,8 @@ namespace {
 using namespace LayoutField;
 
 constexpr int SteppedCodeUnits = 256;
+// The ink of sample text on the preview: plainly not a value of the slip.
+const QColor SampleInk(120, 130, 150);
 
 QFont baseFont(const QString &face, int pixels)
 {
@@ -63,18 +66,42 @@ void TextItemDrawer::drawItem(const ItemFields &item)
     // An item at x = 0 is hidden, its shadow with it.
     if (x.isZero())
         return;
+    m_covered = QRectF();
     if (!dx.isZero() || !dy.isZero()) {
         textDraw(item, x + dx, y + dy, item.colour(ShadowColour), maxLength);
         textDraw(item, x, y, item.colour(TextColour), item.integer(MainMaxLength));
     } else {
         textDraw(item, x, y, item.colour(TextColour), maxLength);
     }
+    recordBox(item);
+}
+
+void TextItemDrawer::recordBox(const ItemFields &item)
+{
+    if (!m_pass.boxes || m_covered.isEmpty())
+        return;
+    ItemBox box;
+    box.line = m_pass.line;
+    box.dataNumber = item.integerOr(DataNumber, 0);
+    const FixedMm offsetX = FixedMm::fromInt(m_pass.offsetXMm);
+    const FixedMm offsetY = FixedMm::fromInt(m_pass.offsetYMm);
+    box.left = FixedMm::fromInt(qFloor(m_covered.left())) / m_pass.ppmX - offsetX;
+    box.top = FixedMm::fromInt(qFloor(m_covered.top())) / m_pass.ppmY - offsetY;
+    box.right = FixedMm::fromInt(qCeil(m_covered.right())) / m_pass.ppmX - offsetX;
+    box.bottom = FixedMm::fromInt(qCeil(m_covered.bottom())) / m_pass.ppmY - offsetY;
+    m_pass.boxes->add(box);
 }
 
 void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour,
                               int maxLength)
 {
     QString text = item.text(TextValue);
+    QColor ink = colour;
+    m_drawingSample = text.isEmpty() && !m_pass.options.printer && m_pass.line == m_pass.options.sampleLine;
+    if (m_drawingSample) {
+        text = m_pass.options.sampleText;
+        ink = SampleInk;
+    }
     if (x.isZero() || text.isEmpty() || (m_pass.options.printer && item.integer(TextPreviewOnly) == 1))
         return;
     if (maxLength > 0)
@@ -86,7 +113,7 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
         mode = 4;
     QFont font = baseFont(item.text(Face), m_pass.fontPixels(size));
     applyStyleName(font, item.text(StyleName));
-    m_pass.canvas->setPen(colour);
+    m_pass.canvas->setPen(ink);
     m_pass.canvas->setBrush(Qt::NoBrush);
     FixedMm pitch = item.mm(Pitch);
     if (mode == 0) {
@@ -104,9 +131,9 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
             x += pitch;
         }
     } else if (mode == 2 || mode == 3) {
-        drawOutlined(item, x, y, text, colour, mode == 3);
+        drawOutlined(item, x, y, text, ink, mode == 3);
     } else if (mode == 4) {
-        drawRotated(item, x, y, text, colour, angle);
+        drawRotated(item, x, y, text, ink, angle);
     } else {
         // Vertical writing: upright characters one below the other.
         if (pitch.isZero())
@@ -128,7 +155,10 @@ void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QStri
 {
     const QFontMetricsF metrics(font, m_pass.canvas->device());
     m_pass.canvas->setFont(font);
-    m_pass.canvas->drawText(QPointF(m_pass.toPixelX(x), m_pass.toPixelY(y) + metrics.ascent()), text);
+    const QPointF cell(m_pass.toPixelX(x), m_pass.toPixelY(y));
+    m_pass.canvas->drawText(QPointF(cell.x(), cell.y() + metrics.ascent()), text);
+    if (m_pass.boxes)
+        cover(QRectF(cell, QSizeF(metrics.horizontalAdvance(text), metrics.height())));
 }
 
 void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
@@ -147,8 +177,11 @@ void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, 
     outlines.addText(QPointF(X, Y + metrics.ascent()), font, text);
     if (outlines.isEmpty() || w <= 0 || h <= 0)
         return;
+    cover(QRectF(X, Y, w, h));
     if (!gradient) {
-        m_pass.brushColour = colour;
+        // Sample text leaves the canvas as the empty item would have left it.
+        if (!m_drawingSample)
+            m_pass.brushColour = colour;
         m_pass.canvas->fillPath(outlines, colour);
         return;
     }
@@ -190,5 +223,8 @@ void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, c
     m_pass.canvas->setFont(font);
     m_pass.canvas->setPen(colour);
     m_pass.canvas->drawText(QPointF(0, metrics.ascent()), text);
+    if (m_pass.boxes)
+        cover(m_pass.canvas->transform().mapRect(
+            QRectF(0, 0, metrics.horizontalAdvance(text), metrics.height())));
     m_pass.canvas->restore();
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QString>
 
 class ItemFields;
@@ -33,6 +34,11 @@ private:
                       bool gradient);
     void drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
                      int angle);
+    // Adds the pixels a drawing covered to the item's rectangle.
+    void cover(const QRectF &pixels) { m_covered = m_covered.united(pixels); }
+    void recordBox(const ItemFields &item);
 
     RenderPass &m_pass;
+    QRectF m_covered;
+    bool m_drawingSample = false;
 };
