@@ -109,6 +109,10 @@ void PreviewWidget::redraw()
         update();
         return;
     }
+    if (m_dragLine > 0 && !m_under.isNull() && m_cache.size() == m_under.size()) {
+        redrawDraggedItem();
+        return;
+    }
     const QSize size = m_geometry.pageRect.size().expandedTo(QSize(1, 1));
     if (m_cache.size() != size)
         m_cache = QImage(size, QImage::Format_RGB32);
@@ -125,6 +129,42 @@ void PreviewWidget::redraw()
         m_reportedError = error;
         emit renderFailed(*error);
     }
+}
+
+void PreviewWidget::startDragRendering()
+{
+    if (m_selectedLine <= 0 || !m_ready || !m_sheet || m_sheet->isEmpty() || m_cache.isNull())
+        return;
+    m_under = QImage(m_cache.size(), QImage::Format_RGB32);
+    m_under.fill(Qt::white);
+    RenderOptions options = renderOptions();
+    options.skipLine = m_selectedLine;
+    QPainter painter(&m_under);
+    m_renderer.styleDraw(painter, *m_sheet, options, &m_underBoxes);
+    m_dragLine = m_selectedLine;
+}
+
+void PreviewWidget::redrawDraggedItem()
+{
+    // Where the item was: the page under it comes back there (a margin for antialiased edges).
+    const QRect was = selectionFrame();
+    const QRect page(QPoint(0, 0), m_cache.size());
+    QPainter painter(&m_cache);
+    if (!was.isEmpty()) {
+        const QRect spot = was.translated(-pageOrigin()).adjusted(-3, -3, 3, 3) & page;
+        painter.drawImage(spot.topLeft(), m_under, spot);
+    }
+    RenderOptions options = renderOptions();
+    options.onlyLine = m_dragLine;
+    ItemBoxes item;
+    m_renderer.styleDraw(painter, *m_sheet, options, &item);
+    painter.end();
+    m_boxes = m_underBoxes;
+    for (const ItemBox &box : item.boxes())
+        m_boxes.add(box);
+    ++m_renders;
+    const QRect is = selectionFrame();
+    update(was.united(is).adjusted(-4, -4, 4, 4));
 }
 
 void PreviewWidget::paintEvent(QPaintEvent *)
@@ -195,6 +235,7 @@ void PreviewWidget::mouseMoveEvent(QMouseEvent *event)
         m_drag = Drag::Moving;
         m_lastDx = m_lastDy = FixedMm();
         setCursor(Qt::ClosedHandCursor);
+        startDragRendering();
         emit dragStarted();
     }
     if (m_drag == Drag::Moving) {
@@ -243,11 +284,16 @@ void PreviewWidget::mouseReleaseEvent(QMouseEvent *event)
 void PreviewWidget::endDrag(bool cancelled)
 {
     m_drag = Drag::None;
+    m_dragLine = 0;
+    m_under = QImage();
+    m_underBoxes.clear();
     unsetCursor();
     if (cancelled)
         emit dragCancelled();
     else
         emit dragFinished();
+    // The item takes its place in the drawing order again.
+    redraw();
 }
 
 void PreviewWidget::keyPressEvent(QKeyEvent *event)

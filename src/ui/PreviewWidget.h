@@ -103,6 +103,10 @@ protected:
 private:
     enum class Drag { None, Pressed, Moving };
     void endDrag(bool cancelled);
+    // While an item is dragged the page under it is drawn once and each step draws only the
+    // item again, repainting only where it was and where it is.
+    void startDragRendering();
+    void redrawDraggedItem();
 
     const StyleSheet *m_sheet = nullptr;
     DeviceMetrics m_metrics;
@@ -125,4 +129,7 @@ private:
     QPoint m_pressAt;
     FixedMm m_lastDx;
     FixedMm m_lastDy;
+    qsizetype m_dragLine = 0;
+    QImage m_under;
+    ItemBoxes m_underBoxes;
 };

@@ -74,6 +74,7 @@ private slots:
     void topmostItemIsHitFirst();
     void hiddenAndEmptyItemsHaveNoBox();
     void sampleTextShowsOnThePreviewOnly();
+    void dragLayersMakeTheSamePage();
     void fitZoomIsTheLargestThatFits();
     void undoRestoresRecordsNewestFirst();
     void undoKeepsTheSlipValueAndSkipsAnotherLayout();
@@ -228,6 +229,33 @@ void TestItemAdjusting::sampleTextShowsOnThePreviewOnly()
     const Rendered selected = render(items, printer);
     QCOMPARE(selected.image, paper.image);
     QVERIFY(!selected.boxes.forLine(1));
+}
+
+void TestItemAdjusting::dragLayersMakeTheSamePage()
+{
+    // The page under a dragged item plus the item alone over it is the page of a full pass,
+    // also with a "header" item that sets the offset before the item.
+    const QStringList items = {textItem(5, u"20"_s, u"30"_s, u"東京都"_s), u"0;0;0;0;header;"_s,
+                               textItem(6, u"40"_s, u"60"_s, u"山田"_s),
+                               u"0;0;0;0;line;10;1;10;20;0;実線;0;0;"_s};
+    RenderOptions options = previewOptions(150, 5);
+    const Rendered full = render(items, options);
+    options.skipLine = 3;
+    Rendered layered = render(items, options);
+    QCOMPARE(layered.boxes.boxes().size(), 1);
+    QVERIFY(layered.image != full.image);
+    options.skipLine = -1;
+    options.onlyLine = 3;
+    StyleSheet sheet;
+    sheet.setLines(QStringList{Header} + items);
+    ItemBoxes item;
+    QPainter painter(&layered.image);
+    StyleRenderer().styleDraw(painter, sheet, options, &item);
+    painter.end();
+    QCOMPARE(layered.image, full.image);
+    QCOMPARE(item.boxes().size(), 1);
+    QCOMPARE(item.boxes().first().line, 3);
+    QCOMPARE(item.boxes().first().left, full.boxes.forLine(3)->left);
 }
 
 void TestItemAdjusting::fitZoomIsTheLargestThatFits()

@@ -28,6 +28,11 @@ struct RenderOptions
     // empty, so an item chosen for adjusting is seen where it lands. Never on a printer.
     qsizetype sampleLine = -1;
     QString sampleText;
+    // Preview only, while one item is dragged: skipLine leaves that line out (the page under
+    // the item, drawn once), onlyLine draws that line alone over it ("header" items still set
+    // the offset in force). The order of drawing is exact again at the next full pass.
+    qsizetype skipLine = -1;
+    qsizetype onlyLine = -1;
 
     // The preview canvas at the geometry's zoom.
     static RenderOptions forPreview(const DeviceMetrics &metrics, const PreviewGeometry &geometry,

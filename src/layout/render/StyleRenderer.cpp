@@ -164,6 +164,8 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
         const ItemFields item(line);
         const QString kind = item.text(LayoutField::Kind);
         pass.line = i;
+        if (i == options.skipLine || (options.onlyLine >= 0 && i != options.onlyLine && kind != u"header"))
+            continue;
         try {
             if (kind == u"line") {
                 lineDraw(pass, item);
