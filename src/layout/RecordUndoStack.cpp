@@ -1,11 +1,12 @@
 #include "layout/RecordUndoStack.h"
 
 #include "base/TextSplit.h"
+#include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 
 namespace {
-constexpr int kDataNumberField = 2;
-constexpr int kTextField = 20;
+constexpr int kDataNumberField = LayoutField::DataNumber;
+constexpr int kTextField = LayoutField::TextValue;
 } // namespace
 
 void RecordUndoStack::push(qsizetype line, const QString &before, const QString &after)

@@ -498,7 +498,7 @@ bool LayoutAdjustPanel::undo()
     const qsizetype line = m_undo.undo(*m_sheet);
     if (line <= 0)
         return false;
-    const int number = toIntOrZero(SplitField(m_sheet->line(line), 2));
+    const int number = toIntOrZero(SplitField(m_sheet->line(line), LayoutField::DataNumber));
     if (!selectByButton(number))
         selectItem(number);
     emit redrawRequested();

@@ -1,6 +1,7 @@
 #include "ui/PreviewWidget.h"
 
 #include "base/TextSplit.h"
+#include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 
 #include <QApplication>
@@ -195,8 +196,8 @@ void PreviewWidget::paintEvent(QPaintEvent *)
     }
     // An item that draws nothing (no text, or hidden at x = 0) is marked where it stands.
     const QString line = m_sheet->line(m_selectedLine);
-    const auto x = FixedMm::parse(SplitField(line, 6));
-    const auto y = FixedMm::parse(SplitField(line, 7));
+    const auto x = FixedMm::parse(SplitField(line, LayoutField::TextX));
+    const auto y = FixedMm::parse(SplitField(line, LayoutField::TextY));
     if (!x || !y)
         return;
     const QPoint at = mapping().toPixel(*x, *y) + pageOrigin();
