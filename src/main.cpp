@@ -2,6 +2,7 @@
 #include "app/BatchOutput.h"
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
+#include "app/CsvImportBatch.h"
 #include "app/DataCommands.h"
 #include "app/SingleSlipOutput.h"
 #include "layout/render/FontSubstitutions.h"
@@ -83,6 +84,8 @@ int main(int argc, char **argv)
     case CommandLine::Mode::PasteMail:
     case CommandLine::Mode::Reprint:
         return SingleSlipOutput::run(env, line, out, err);
+    case CommandLine::Mode::Import:
+        return CsvImportBatch::run(env, line, out, err);
     case CommandLine::Mode::Window:
         break;
     }

@@ -25,6 +25,7 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
     bool haveIds = false;
     bool haveId = false;
     bool haveDpi = false;
+    bool haveImportOptions = false;
     auto setMode = [&](Mode mode, const QString &option) {
         if (line.mode != Mode::Window && line.mode != mode) {
             *error = u"%1 は他の動作指定と同時に使えません。"_s.arg(option);
@@ -110,6 +111,27 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
                 return false;
             }
             haveDpi = true;
+        } else if (arg == u"--import"_s) {
+            if (!setMode(Mode::Import, arg) || !takeValue(arguments, &i, &value, error))
+                return false;
+            line.importFile = value;
+        } else if (arg == u"--map"_s) {
+            if (!takeValue(arguments, &i, &value, error))
+                return false;
+            line.importMap = value;
+            haveImportOptions = true;
+        } else if (arg == u"--no-header"_s) {
+            line.noHeader = true;
+            haveImportOptions = true;
+        } else if (arg == u"--duplicates"_s) {
+            if (!takeValue(arguments, &i, &value, error))
+                return false;
+            if (value != u"add"_s && value != u"update"_s) {
+                *error = u"--duplicates の値が正しくありません: %1 (add または update)"_s.arg(value);
+                return false;
+            }
+            line.duplicatesAsNew = value == u"add"_s;
+            haveImportOptions = true;
         } else {
             *error = u"不明な指定です: %1"_s.arg(arg);
             return false;
@@ -122,6 +144,10 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
     }
     if ((haveId || haveDpi) && line.mode != Mode::Png) {
         *error = u"--id と --dpi は --png と一緒に指定してください。"_s;
+        return false;
+    }
+    if (haveImportOptions && line.mode != Mode::Import) {
+        *error = u"--map、--no-header と --duplicates は --import と一緒に指定してください。"_s;
         return false;
     }
     *result = line;
@@ -143,5 +169,7 @@ QString CommandLine::usage()
   --restore FOLDER                            フォルダのバックアップからデータを戻します
   --paste-mail FILE                           楽天形式の注文メールから単票の送り状を作ります
   --reprint ID                                送付履歴の記録から単票の送り状を作ります
+  --import FILE [--map LIST] [--no-header] [--duplicates add|update]
+                                              CSV ファイルからお届け先を取り込みます
 )"_s;
 }

@@ -17,21 +17,26 @@ struct CommandLine
         ExportHistory,
         Backup,
         Restore,
+        Import,
         Help,
         PasteMail,
         Reprint
     };
 
     Mode mode = Mode::Window;
-    QString outputFile;         // --pdf, --png, --export-csv, --export-senders, --export-history FILE
-    QString folder;             // --backup FOLDER or --restore FOLDER
-    bool allRecipients = false; // --ids all
-    QStringList recipientIds;   // --ids ID,ID,... (order kept)
-    bool noHistory = false;     // --no-history
-    QString recipientId;        // --png --id ID
-    int dpi = 96;               // --png --dpi N
-    QString inputFile;          // --paste-mail FILE
-    QString recordId;           // --reprint ID
+    QString outputFile;           // --pdf, --png, --export-csv, --export-senders, --export-history FILE
+    QString folder;               // --backup FOLDER or --restore FOLDER
+    bool allRecipients = false;   // --ids all
+    QStringList recipientIds;     // --ids ID,ID,... (order kept)
+    bool noHistory = false;       // --no-history
+    QString recipientId;          // --png --id ID
+    int dpi = 96;                 // --png --dpi N
+    QString inputFile;            // --paste-mail FILE
+    QString recordId;             // --reprint ID
+    QString importFile;           // --import FILE
+    QString importMap;            // --map LIST (one entry per CSV column, comma-separated)
+    bool noHeader = false;        // --no-header: the first line is data
+    bool duplicatesAsNew = false; // --duplicates add (default update)
 
     // Parses the arguments after the program name. Returns false with a one-line reason in
     // Japanese for anything it does not understand.

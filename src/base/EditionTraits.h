@@ -43,6 +43,9 @@ struct EditionTraits
     bool historyNumberRightAligned;
     // The caption of the goods column of the history grid.
     QString historyGoodsCaption;
+    // The slip-details column (table memberitem) that an imported amount goes to besides
+    // "uriage": "daibiki" or "hoken"; empty where "uriage" alone takes it.
+    QString importedAmountColumn;
 };
 
 // The traits of an edition.

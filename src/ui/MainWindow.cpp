@@ -19,6 +19,7 @@
 #include "slip/SlipPrintRun.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
+#include "ui/CsvImportCommand.h"
 #include "ui/DataExchangeCommands.h"
 #include "ui/EditorCommands.h"
 #include "ui/HistoryRecording.h"
@@ -79,17 +80,16 @@ const QString kHomePage = u"https://www.ombaro.jp/"_s;
 constexpr int kSettingsPage = 0;
 constexpr int kAdjustPage = 1;
 constexpr int kRecipientPage = 2;
+#ifdef Q_OS_WIN
+const QString kExecutableSuffix = u".exe"_s;
+#else
+const QString kExecutableSuffix;
+#endif
 constexpr int kPreviewPage = 0;
 // The zooms "全体表示" may choose: the track bar's range up to the largest fixed zoom.
 constexpr int kFitZoomMin = 10;
 constexpr int kFitZoomMax = 200;
 constexpr int kHistoryPage = 2;
-
-// Commands whose dialogs, files or print runs are built by other parts of the program; they
-// stay in their menus, disabled, until those parts are wired in.
-const QStringList kNotYetWired = {
-    u"ActionRenzokuCsv"_s,
-};
 
 // A button that runs a command: enabled with it, and showing its caption when asked to.
 void bindButton(QAbstractButton *button, QAction *command, bool followCaption)
@@ -158,9 +158,26 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
     m_history = new HistoryView(m_env, m_form.historyPage);
     m_form.historyPage->layout()->addWidget(m_history);
-    for (const QString &name : kNotYetWired)
-        m_commands->action(name)->setEnabled(false);
     m_history->setReuseActions(m_commands->printFromHistory, m_commands->historyToRecipient);
+
+    CsvImportCommand::Context toolImport;
+    toolImport.window = this;
+    toolImport.command = m_commands->importCsv;
+    toolImport.toolPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"kanpuro"_s + kExecutableSuffix);
+    toolImport.handOverFolder = m_env.confFolder();
+    toolImport.editionCode = m_env.editionCode();
+    toolImport.addressDbPath = m_env.addressDbPath();
+    toolImport.membersDbPath = m_env.membersDbPath();
+    toolImport.selectedSenderId = [this] {
+        const int row = selectedSenderRow();
+        return row < 0 ? QString() : senderModel()->id(row);
+    };
+    toolImport.setToolRunning = [this](bool running) { setToolRunning(running); };
+    toolImport.showRecipients = [this] { showLeftPage(kRecipientPage); };
+    m_csvImport = new CsvImportCommand(toolImport, this);
+    connect(toolImport.command, &QAction::triggered, m_csvImport,
+            CommandGuard::slot(this, [this] { m_csvImport->start(); }));
 
     PrintCommands::Context print;
     print.owner = this;

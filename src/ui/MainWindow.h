@@ -30,6 +30,7 @@ class SlipComposer;
 class QAction;
 class QTableView;
 class AboutDialog;
+class CsvImportCommand;
 class WindowKeys;
 
 // The main window: every command of the program runs inside its lifetime. It holds the layout
@@ -76,6 +77,8 @@ public:
     bool previewReady() const { return m_previewReady; }
     // Set while the CSV import tool runs: closing is refused meanwhile.
     void setToolRunning(bool running) { m_toolRunning = running; }
+    bool toolRunning() const { return m_toolRunning; }
+    CsvImportCommand *csvImport() const { return m_csvImport; }
 
     // The lists (RecipientLists does the work).
     void readRecipients() { m_lists->readRecipients(); }
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<SingleSlipCommands> m_singleSlip;
     HistoryView *m_history = nullptr;
     AboutDialog *m_about = nullptr;
+    CsvImportCommand *m_csvImport = nullptr;
     WindowKeys *m_keys = nullptr;
     PreviewAdjustment *m_adjust = nullptr;
     int m_zipConversion = 0;

@@ -1,0 +1,122 @@
+#include "app/CsvImportBatch.h"
+
+#include "app/AppEnvironment.h"
+#include "app/CommandLine.h"
+#include "app/RecipientQuery.h"
+#include "exchange/CsvGrid.h"
+#include "exchange/CsvHandOver.h"
+#include "exchange/CsvReader.h"
+#include "exchange/RecipientImport.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUnknownEntry = u"--map の項目名が正しくありません: %1 (使える項目名: %2)"_s;
+const QString kTooManyEntries = u"--map の項目数 (%1) が CSV の列数 (%2) より多くなっています。"_s;
+const QString kNoAssignment =
+    u"取り込む列の割り当てがありません。--map で指定するか、画面から一度取り込んで割り当てを記憶させてください。"_s;
+const QString kInvalidLine = u"%1 (%2 件目のデータ)"_s;
+const QString kDone = u"%1 件を取り込みました。"_s;
+
+QString oneLine(const QString &text)
+{
+    return QString(text).replace(u'\n', u' ');
+}
+
+} // namespace
+
+bool CsvImportBatch::parseMap(const QString &list, QStringList *entries, QString *error)
+{
+    const QStringList parts = list.split(u',');
+    for (const QString &part : parts) {
+        const QString entry = part.trimmed();
+        if (!CsvHandOver::targetItems().contains(entry)) {
+            *error = kUnknownEntry.arg(entry, CsvHandOver::targetItems().join(u' '));
+            return false;
+        }
+    }
+    entries->clear();
+    for (const QString &part : parts)
+        entries->append(part.trimmed());
+    return true;
+}
+
+int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    QStringList map;
+    QString error;
+    if (!line.importMap.isEmpty() && !parseMap(line.importMap, &map, &error)) {
+        err << error << Qt::endl;
+        return BadArguments;
+    }
+
+    AppEnvironment::DatabaseState state;
+    if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
+        err << oneLine(error) << Qt::endl;
+        return StartupFailed;
+    }
+
+    CsvTable table;
+    if (!CsvReader::readFile(line.importFile, &table, &error)) {
+        err << oneLine(error) << Qt::endl;
+        return CsvUnreadable;
+    }
+    CsvGrid grid(std::move(table), !line.noHeader);
+    if (!map.isEmpty()) {
+        if (map.size() > grid.columnCount()) {
+            err << kTooManyEntries.arg(map.size()).arg(grid.columnCount()) << Qt::endl;
+            return BadArguments;
+        }
+        grid.applyRememberedAssignment(map);
+    } else {
+        QStringList remembered;
+        if (!CsvHandOver::readAssignment(env.confFolder(), &remembered)) {
+            err << kNoAssignment << Qt::endl;
+            return BadArguments;
+        }
+        grid.applyRememberedAssignment(remembered);
+    }
+
+    // The tool's hand-over step, then the main program's import of what it handed over.
+    if (!CsvHandOver::writeImportFile(env.confFolder(), CsvHandOver::lines(grid), &error)) {
+        err << oneLine(error) << Qt::endl;
+        return WriteFailed;
+    }
+    RecipientImport::Options options;
+    options.editionCode = env.editionCode();
+    options.duplicatesAsNew = line.duplicatesAsNew;
+    // The window puts new slip details on the sender selected in its list, which is the
+    // first one unless the user picks another.
+    try {
+        const QList<RecordListModel::Row> senders = RecipientQuery::companyRows(env.addressDbPath());
+        if (!senders.isEmpty())
+            options.companyId = senders.constFirst().id;
+    } catch (const DatabaseError &databaseError) {
+        err << oneLine(databaseError.message()) << Qt::endl;
+        return DatabaseFailed;
+    }
+    const RecipientImport::Result result =
+        RecipientImport::importFile(QDir(env.confFolder()).filePath(CsvHandOver::importFileName()),
+                                    env.addressDbPath(), env.membersDbPath(), options);
+    switch (result.status) {
+    case RecipientImport::Status::Done:
+        out << kDone.arg(result.imported) << Qt::endl;
+        return Success;
+    case RecipientImport::Status::InvalidLine:
+        err << kInvalidLine.arg(oneLine(result.message)).arg(result.lineNumber) << Qt::endl;
+        return InvalidLine;
+    case RecipientImport::Status::DatabaseFailed:
+        err << oneLine(result.message) << Qt::endl;
+        return DatabaseFailed;
+    case RecipientImport::Status::Cancelled:
+    case RecipientImport::Status::FileUnreadable:
+        break;
+    }
+    err << oneLine(result.message) << Qt::endl;
+    return WriteFailed;
+}

@@ -1,0 +1,300 @@
+#include "exchange/RecipientImport.h"
+
+#include "base/CodePage932File.h"
+#include "base/EditionTraits.h"
+#include "base/PrefectureNames.h"
+#include "exchange/CsvHandOver.h"
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCannotRead = u"取込ファイル「%1」を読めません。%2"_s;
+const QString kDatabaseFailed =
+    u"[取込を中止しました]データベースに書き込めませんでした。何も取り込んでいません。\n%1"_s;
+
+struct LengthRule
+{
+    QString RecipientImport::Entry::*value;
+    int limit;
+    QString message;
+    bool showsValue;
+};
+
+// In the order they are checked: the first failing one decides the message.
+const QList<LengthRule> &lengthRules()
+{
+    using E = RecipientImport::Entry;
+    static const QList<LengthRule> rules = {
+        {&E::prefecture, 20, u"[取込を中止しました]都道府県が長すぎます。"_s, true},
+        {&E::city, 60, u"[取込を中止しました]市区が長すぎます。"_s, false},
+        {&E::name1, 40, u"[取込を中止しました]名前1が長すぎます。"_s, true},
+        {&E::name2, 40, u"[取込を中止しました]名前2が長すぎます。"_s, true},
+        {&E::street, 60, u"[取込を中止しました]番地の文字列が長すぎます。"_s, true},
+        {&E::building, 60, u"[取込を中止しました]建物名称が長すぎます。"_s, true},
+        {&E::telephone, 15, u"[取込を中止しました]電話番号が長すぎます。"_s, true},
+        {&E::notes, 200, u"[取込を中止しました]備考が長すぎます。"_s, true},
+    };
+    return rules;
+}
+constexpr int kGoodsLimit = 80;
+const QStringList kGoodsMessages = {
+    u"[取込を中止しました]商品名1が長すぎます。"_s, u"[取込を中止しました]商品名2が長すぎます。"_s,
+    u"[取込を中止しました]商品名3が長すぎます。"_s, u"[取込を中止しました]商品名4が長すぎます。"_s};
+
+// Every form of dash a postal code is written with, the long-vowel marks included.
+const QString kDashes = u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFF0D\u30FC\uFF70"_s;
+
+using NameKey = QPair<QString, QString>;
+
+// The first prefecture of the list, in list order, that occurs anywhere in text: list order
+// decides, so "東京都府中市" gives "東京都" and not "京都府". Empty when none occurs.
+QString firstListedIn(const QString &text)
+{
+    for (const QString &name : PrefectureNames::all()) {
+        if (text.contains(name))
+            return name;
+    }
+    return QString();
+}
+
+// Thrown out of the passes when the caller cancels: the transaction is rolled back.
+struct Cancelled
+{
+};
+
+// Undoes the open transaction; an error here changes nothing more (SQLite has rolled back
+// already when the statement that failed ended it).
+void rollBack(SqliteDatabase &db)
+{
+    try {
+        db.exec(u"ROLLBACK"_s);
+    } catch (const DatabaseError &) {
+    }
+}
+
+} // namespace
+
+QString RecipientImport::cleanPostalCode(const QString &text)
+{
+    QString code;
+    code.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'〒' || c.isSpace() || kDashes.contains(c))
+            continue;
+        if (c >= u'０' && c <= u'９')
+            code.append(QChar(u'0' + (c.unicode() - u'０')));
+        else
+            code.append(c);
+    }
+    return code.left(7);
+}
+
+void RecipientImport::splitPrefecture(const QString &prefectureField, const QString &cityField,
+                                      QString *prefecture, QString *city)
+{
+    // Only one of the two fields filled: the prefecture is taken out of it, the rest is the
+    // city. Both or neither filled: they stand as given.
+    if (!prefectureField.isEmpty() && cityField.isEmpty()) {
+        const QString found = firstListedIn(prefectureField);
+        *prefecture = found.isEmpty() ? prefectureField : found;
+        *city = QString(prefectureField).remove(*prefecture);
+    } else if (prefectureField.isEmpty() && !cityField.isEmpty()) {
+        *prefecture = firstListedIn(cityField);
+        *city = prefecture->isEmpty() ? cityField : QString(cityField).remove(*prefecture);
+    } else {
+        *prefecture = prefectureField;
+        *city = cityField;
+    }
+}
+
+RecipientImport::Entry RecipientImport::entryOf(const QString &line)
+{
+    const QStringList f = CsvHandOver::fields(line);
+    auto field = [&f](int item) { return f.at(item - 1); };
+    Entry e;
+    e.name1 = field(CsvHandOver::Name1);
+    e.name2 = field(CsvHandOver::Name2);
+    e.postalCode = cleanPostalCode(field(CsvHandOver::PostalCode));
+    splitPrefecture(field(CsvHandOver::Prefecture), field(CsvHandOver::City), &e.prefecture, &e.city);
+    e.street = field(CsvHandOver::Street);
+    e.building = field(CsvHandOver::Building);
+    e.telephone = field(CsvHandOver::Telephone);
+    e.notes = field(CsvHandOver::Notes);
+    e.amount = field(CsvHandOver::Amount);
+    for (int item = CsvHandOver::Goods1; item <= CsvHandOver::Goods4; ++item)
+        e.goods.append(field(item));
+    return e;
+}
+
+QString RecipientImport::lengthProblem(const Entry &entry)
+{
+    for (const LengthRule &rule : lengthRules()) {
+        const QString &value = entry.*rule.value;
+        if (value.size() > rule.limit)
+            return rule.showsValue ? rule.message + u'\n' + value : rule.message;
+    }
+    for (int i = 0; i < entry.goods.size(); ++i) {
+        if (entry.goods.at(i).size() > kGoodsLimit)
+            return kGoodsMessages.at(i) + u'\n' + entry.goods.at(i);
+    }
+    return QString();
+}
+
+RecipientImport::Result RecipientImport::importFile(const QString &handOverPath, const QString &addressDbPath,
+                                                    const QString &membersDbPath, const Options &options)
+{
+    QStringList lines;
+    QString detail;
+    if (!CodePage932File::readLines(handOverPath, &lines, &detail)) {
+        Result result;
+        result.status = Status::FileUnreadable;
+        result.message = kCannotRead.arg(QDir::toNativeSeparators(handOverPath), detail);
+        return result;
+    }
+    return importLines(lines, addressDbPath, membersDbPath, options);
+}
+
+RecipientImport::Result RecipientImport::importLines(const QStringList &lines, const QString &addressDbPath,
+                                                     const QString &membersDbPath, const Options &options)
+{
+    Result result;
+    // Every line is checked before anything is written.
+    QList<Entry> entries;
+    entries.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Entry entry = entryOf(lines.at(i));
+        const QString problem = lengthProblem(entry);
+        if (!problem.isEmpty()) {
+            result.status = Status::InvalidLine;
+            result.message = problem;
+            result.lineNumber = i + 1;
+            return result;
+        }
+        entries.append(std::move(entry));
+    }
+
+    // Editions 30 and 40 keep the amount a second time, as cash on delivery or insured value.
+    const QString &secondAmountColumn = editionTraits(options.editionCode).importedAmountColumn;
+    const bool cashOnDelivery = secondAmountColumn == u"daibiki"_s;
+    const bool insurance = secondAmountColumn == u"hoken"_s;
+    const int edition = toInt(options.editionCode);
+    const QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
+    const qsizetype total = entries.size() * 2;
+    qsizetype done = 0;
+    // False once the caller has cancelled.
+    auto goOn = [&] {
+        ++done;
+        if (!options.progress || (done % 256 != 0 && done != total))
+            return true;
+        return options.progress(done, total);
+    };
+
+    try {
+        // One connection over both files: SQLite commits the two together or neither.
+        SqliteDatabase db(addressDbPath);
+        db.exec(u"ATTACH DATABASE ? AS members"_s, {membersDbPath});
+        db.exec(u"BEGIN IMMEDIATE"_s);
+        try {
+            // The first entry, in ID order, of every pair of names, as the comparison
+            // NAMAE1 = ? AND namae2 = ? finds it (NULL equals nothing): built once, kept up to
+            // date with every entry added, so no line scans the book.
+            QHash<NameKey, qint64> firstId;
+            {
+                SqliteStatement names(db, u"SELECT ID, NAMAE1, namae2 FROM address WHERE NAMAE1 IS NOT NULL "
+                                          u"AND namae2 IS NOT NULL ORDER BY ID"_s);
+                while (names.step()) {
+                    const NameKey key(names.text(1), names.text(2));
+                    if (!firstId.contains(key))
+                        firstId.insert(key, names.text(0).toLongLong());
+                }
+            }
+            QSet<qint64> hasDetails;
+            {
+                SqliteStatement details(db, u"SELECT userid FROM members.memberitem WHERE kind = ?"_s);
+                details.bind(1, edition);
+                while (details.step())
+                    hasDetails.insert(details.text(0).toLongLong());
+            }
+
+            // First pass: the entries. Each line remembers the entry it added.
+            SqliteStatement insertAddress(
+                db,
+                u"INSERT INTO address(NAMAE1, NAMAE2, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, NOTES) "
+                u"VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+            QList<qint64> lineId(entries.size(), 0);
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                if (!goOn())
+                    throw Cancelled();
+                const Entry &e = entries.at(i);
+                if (e.name1.isEmpty())
+                    continue;
+                const NameKey key(e.name1, e.name2);
+                if (!options.duplicatesAsNew && firstId.contains(key))
+                    continue;
+                insertAddress.reset();
+                insertAddress.bindAll({e.name1, e.name2, e.postalCode, e.prefecture, e.city, e.street,
+                                       e.building, e.telephone, e.notes});
+                insertAddress.step();
+                lineId[i] = db.lastInsertRowId();
+                if (!firstId.contains(key))
+                    firstId.insert(key, lineId.at(i));
+                ++result.added;
+            }
+
+            // Second pass: the slip details, on the entry the line added, else on the first
+            // entry of the same names.
+            SqliteStatement updateDetails(
+                db, u"UPDATE members.memberitem SET uriage = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, "
+                    u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ? WHERE userid = ? AND kind = ?"_s);
+            SqliteStatement insertDetails(
+                db, u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
+                    u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
+                    u"hoken, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, '')"_s);
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                if (!goOn())
+                    throw Cancelled();
+                const Entry &e = entries.at(i);
+                if (e.name1.isEmpty())
+                    continue;
+                const qint64 id = lineId.at(i) ? lineId.at(i) : firstId.value(NameKey(e.name1, e.name2));
+                if (!id)
+                    continue;
+                const QString cash = cashOnDelivery ? e.amount : QString();
+                const QString insured = insurance ? e.amount : QString();
+                if (hasDetails.contains(id)) {
+                    updateDetails.reset();
+                    updateDetails.bindAll({e.amount, e.goods.at(0), e.goods.at(1), e.goods.at(2),
+                                           e.goods.at(3), cash, insured, QString(), id, edition});
+                    updateDetails.step();
+                } else {
+                    insertDetails.reset();
+                    insertDetails.bindAll({id, edition, companyId, e.amount, e.goods.at(0), e.goods.at(1),
+                                           e.goods.at(2), e.goods.at(3), cash, insured});
+                    insertDetails.step();
+                    hasDetails.insert(id);
+                }
+                ++result.imported;
+            }
+            db.exec(u"COMMIT"_s);
+        } catch (...) {
+            rollBack(db);
+            throw;
+        }
+    } catch (const Cancelled &) {
+        result = Result();
+        result.status = Status::Cancelled;
+        return result;
+    } catch (const DatabaseError &error) {
+        result = Result();
+        result.status = Status::DatabaseFailed;
+        result.message = kDatabaseFailed.arg(error.message());
+        return result;
+    }
+    return result;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/Edition.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Turns the hand-over lines of the import tool into address-book entries (table "address")
+// and their slip details for one edition (table "memberitem"). Every line is checked before
+// anything is written, and everything is written in one transaction over both database files:
+// a file is imported completely or not at all.
+class RecipientImport
+{
+public:
+    struct Options
+    {
+        EditionCode editionCode = EditionCode::Senbaru;
+        // The answer to "別データとして取り込みますか？": true adds a line whose two names equal
+        // an existing entry as a further entry; false adds no entry for it and only updates
+        // the existing entry's slip details.
+        bool duplicatesAsNew = false;
+        // The sender a new slip-details row points to; empty leaves it unset.
+        QString companyId;
+        // Called now and then with the lines done so far; returning false cancels the import,
+        // which then adds nothing.
+        std::function<bool(qsizetype done, qsizetype total)> progress;
+    };
+
+    enum class Status { Done, InvalidLine, Cancelled, DatabaseFailed, FileUnreadable };
+    struct Result
+    {
+        Status status = Status::Done;
+        // For anything but Done: the message to show (Japanese).
+        QString message;
+        // For InvalidLine: the 1-based line of the hand-over file.
+        qsizetype lineNumber = 0;
+        // Lines that reached the book (a name in field 1), and how many new entries they added.
+        qsizetype imported = 0;
+        qsizetype added = 0;
+    };
+
+    // The values of one hand-over line as they go into the book.
+    struct Entry
+    {
+        QString name1, name2, postalCode, prefecture, city, street, building, telephone, notes;
+        QString amount;
+        QStringList goods; // four lines
+    };
+    // Splits a hand-over line into its values: the postal code cleaned, the prefecture split
+    // off the address.
+    static Entry entryOf(const QString &line);
+    // The first failed length check of an entry as its message; empty when all pass.
+    static QString lengthProblem(const Entry &entry);
+    // "〒", blanks and every dash form removed, full-width digits made ASCII, cut to 7.
+    static QString cleanPostalCode(const QString &text);
+    // Prefecture and city from the two address fields (see the rule in the source).
+    static void splitPrefecture(const QString &prefectureField, const QString &cityField, QString *prefecture,
+                                QString *city);
+
+    static Result importLines(const QStringList &lines, const QString &addressDbPath,
+                              const QString &membersDbPath, const Options &options);
+    // The same for the hand-over file as the tool wrote it.
+    static Result importFile(const QString &handOverPath, const QString &addressDbPath,
+                             const QString &membersDbPath, const Options &options);
+};
