@@ -40,16 +40,19 @@ bool ensureWritableFolder(const QString &folder, QString *error)
     return true;
 }
 
-bool seedFolder(const QString &source, const QString &target, QString *error)
+bool seedFolder(const QString &source, const QString &target, QStringList *unreadable, QString *error)
 {
     // An existing folder is never seeded again; anything else of that name is in the way.
     if (QFileInfo::exists(target))
         return ensureWritableFolder(target, error);
-    if (!CopyFolderContents(source + u"/*"_s, target) || !QFileInfo(target).isDir()) {
+    // A factory file that cannot be read costs only itself: the others are seeded and the
+    // program runs on (the caller reports what was left out).
+    CopyFolderContents(source + u"/*"_s, target, unreadable);
+    if (!QFileInfo(target).isDir()) {
         *error = cannotCreate(target);
         return false;
     }
-    return true;
+    return ensureWritableFolder(target, error);
 }
 
 // A file that exists but is no database (or is damaged at its start, locked or not permitted)
@@ -66,12 +69,13 @@ bool AppEnvironment::prepareFolders(QString *error)
 {
     if (!ensureWritableFolder(m_workFolder, error) || !ensureWritableFolder(iniFolder(), error))
         return false;
-    if (!seedFolder(m_programFolder + u"/style"_s, styleFolder(), error) ||
-        !seedFolder(m_programFolder + u"/conf"_s, confFolder(), error))
+    m_unseededFiles.clear();
+    if (!seedFolder(m_programFolder + u"/style"_s, styleFolder(), &m_unseededFiles, error) ||
+        !seedFolder(m_programFolder + u"/conf"_s, confFolder(), &m_unseededFiles, error))
         return false;
     if (!QFileInfo::exists(m_databaseFolder)) {
         if (!QDir().mkpath(QFileInfo(m_databaseFolder).path()) ||
-            !seedFolder(m_programFolder + u"/databaseXe2"_s, m_databaseFolder, error))
+            !seedFolder(m_programFolder + u"/databaseXe2"_s, m_databaseFolder, &m_unseededFiles, error))
             return false;
     }
     if (!ensureWritableFolder(m_databaseFolder, error))
@@ -82,6 +86,17 @@ bool AppEnvironment::prepareFolders(QString *error)
     if (!QFileInfo::exists(list) && QFileInfo::exists(oldList))
         QFile::rename(oldList, list);
     return true;
+}
+
+QString AppEnvironment::unseededMessage() const
+{
+    if (m_unseededFiles.isEmpty())
+        return QString();
+    QStringList names;
+    for (const QString &path : m_unseededFiles)
+        names.append(QDir::toNativeSeparators(path));
+    return u"インストールフォルダーの次のファイルを読めないため、作業フォルダーに用意できませんでした。\n%1"_s
+        .arg(names.join(u'\n'));
 }
 
 bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)

@@ -3,6 +3,7 @@
 #include "base/AppFolders.h"
 
 #include <QString>
+#include <QStringList>
 
 // The folders of this run made ready: created, seeded from the installation, databases
 // checked. Plain file work, so the window, the command line and tests share it.
@@ -15,7 +16,12 @@ public:
     // from the installation when they are missing (never over an existing folder) and renames
     // an old "addresslist.dat" to "addresslist.lst". False, with a message in Japanese naming
     // the folder, when a folder cannot be created or written.
+    // A factory file that cannot be read does not stop the seeding: the others are copied and
+    // the file is named by unseededFiles() (empty when everything was seeded).
     bool prepareFolders(QString *error);
+    const QStringList &unseededFiles() const { return m_unseededFiles; }
+    // The one message that names the factory files left out; empty when none was.
+    QString unseededMessage() const;
 
     struct DatabaseState
     {
@@ -31,4 +37,7 @@ public:
     // created; such a file is left exactly as it was. A damaged postal-code directory only
     // counts as missing (zipDirectoryProblem says why): nothing else depends on it.
     bool prepareDatabases(DatabaseState *state, QString *error);
+
+private:
+    QStringList m_unseededFiles;
 };

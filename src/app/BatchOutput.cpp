@@ -60,8 +60,10 @@ public:
     {
     }
 
-    bool start(QString *error)
+    // layoutFile: a layout file of the style folder to use instead of the edition's own.
+    bool start(QString *error, const QString &layoutFile = QString())
     {
+        m_startup.useLayout(layoutFile);
         if (!m_env.prepareFolders(error) || !m_startup.run(*this, error))
             return false;
         m_metrics = printerRead(m_printer, 96, 96);
@@ -113,6 +115,8 @@ private:
             m_warnings << oneLine(problem) << Qt::endl;
             return true;
         }
+        if (step == StartupSession::Step::NoLayoutFile)
+            problem += u"--layout で指定してください。"_s;
         return false;
     }
 
@@ -165,7 +169,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
     try {
         BatchSession session(env, err);
         QString error;
-        if (!session.start(&error)) {
+        if (!session.start(&error, line.layoutFile)) {
             err << oneLine(error) << Qt::endl;
             return StartupFailed;
         }
@@ -281,7 +285,7 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
     try {
         BatchSession session(env, err);
         QString error;
-        if (!session.start(&error)) {
+        if (!session.start(&error, line.layoutFile)) {
             err << oneLine(error) << Qt::endl;
             return StartupFailed;
         }

@@ -38,6 +38,8 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
         err << oneLine(error) << Qt::endl;
         return 1;
     }
+    if (!env.unseededFiles().isEmpty())
+        err << oneLine(env.unseededMessage()) << Qt::endl;
     AppEnvironment::DatabaseState state;
     if (!env.prepareDatabases(&state, &error)) {
         err << oneLine(error) << Qt::endl;

@@ -89,6 +89,16 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
                 }
                 line.recipientIds = value.split(u',');
             }
+        } else if (arg == u"--layout"_s) {
+            if (!takeValue(arguments, &i, &value, error))
+                return false;
+            // A file name of the style folder, never a path: the option cannot reach other files.
+            if (value.contains(u'/') || value.contains(u'\\') || value == u"."_s || value == u".."_s) {
+                *error =
+                    u"--layout にはスタイルフォルダーのファイル名だけを指定してください: %1"_s.arg(value);
+                return false;
+            }
+            line.layoutFile = value;
         } else if (arg == u"--no-history"_s) {
             line.noHistory = true;
         } else if (arg == u"--id"_s) {
@@ -142,6 +152,10 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
         *error = u"--ids と --no-history は --pdf と一緒に指定してください。"_s;
         return false;
     }
+    if (!line.layoutFile.isEmpty() && line.mode != Mode::Pdf && line.mode != Mode::Png) {
+        *error = u"--layout は --pdf か --png と一緒に指定してください。"_s;
+        return false;
+    }
     if ((haveId || haveDpi) && line.mode != Mode::Png) {
         *error = u"--id と --dpi は --png と一緒に指定してください。"_s;
         return false;
@@ -159,9 +173,11 @@ QString CommandLine::usage()
     return uR"(使い方:
   (指定なし)                                  画面を開きます
   --check                                     起動処理だけを行い、状態を表示します
-  --pdf FILE [--ids all|ID,ID,...] [--no-history]
+  --pdf FILE [--ids all|ID,ID,...] [--no-history] [--layout NAME]
                                               連続印刷(または単票)を PDF に出力します
-  --png FILE [--id ID] [--dpi N]              伝票を PNG 画像に出力します
+  --png FILE [--id ID] [--dpi N] [--layout NAME]
+                                              伝票を PNG 画像に出力します
+  --layout NAME                               スタイルフォルダーのレイアウトファイル NAME を使います
   --export-csv FILE                           住所録を CSV ファイルに出力します
   --export-senders FILE                       送り主の一覧を CSV ファイルに出力します
   --export-history FILE.xlsx                  送付履歴をエクセル形式(xlsx)で出力します

@@ -27,7 +27,7 @@ QString StartupSession::optionsPath() const
 
 QString StartupSession::layoutFileName() const
 {
-    return Edition::info(m_env.editionCode()).layoutFileName;
+    return m_layoutOverride.isEmpty() ? Edition::info(m_env.editionCode()).layoutFileName : m_layoutOverride;
 }
 
 bool StartupSession::run(Steps &steps, QString *error)
@@ -69,6 +69,11 @@ bool StartupSession::runSteps(Steps &steps, QString *error)
     const QString layoutName = layoutFileName();
     if (layoutName.isEmpty()) {
         if (!problem(Step::NoLayoutFile, u"この版にはレイアウトファイルがありません。"_s))
+            return false;
+    } else if (!m_layoutOverride.isEmpty() &&
+               !QFileInfo(QDir(m_env.styleFolder()).filePath(layoutName)).isFile()) {
+        if (!problem(Step::Layout, u"レイアウトファイル %1 がありません。"_s.arg(QDir::toNativeSeparators(
+                                       QDir(m_env.styleFolder()).filePath(layoutName)))))
             return false;
     } else {
         steps.beforeLayout();

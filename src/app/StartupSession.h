@@ -54,12 +54,18 @@ public:
     // conf/<program>.prt and conf/<program>.conf.
     QString printerSettingsPath() const;
     QString optionsPath() const;
-    // The edition's layout file name (empty for edition 60).
+    // The layout file name the session opens: the one given to useLayout, else the edition's
+    // (empty for edition 60).
     QString layoutFileName() const;
+    // Opens this layout file of the style folder instead of the edition's (empty: the
+    // edition's). It must exist: a missing one is a layout problem, never a reason to restore
+    // the factory files over the user's adjusted layouts.
+    void useLayout(const QString &fileName) { m_layoutOverride = fileName; }
 
 private:
     bool runSteps(Steps &steps, QString *error);
 
     AppEnvironment &m_env;
     Parts m_parts;
+    QString m_layoutOverride;
 };

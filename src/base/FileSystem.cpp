@@ -59,7 +59,7 @@ bool replaceWithCopy(const QString &from, const QString &to)
 
 } // namespace
 
-bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolder)
+bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolder, QStringList *failed)
 {
     const QFileInfo pattern(sourcePattern);
     const QDir source = pattern.dir();
@@ -73,6 +73,8 @@ bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolde
         const QString to = target.filePath(name);
         if (!replaceWithCopy(source.filePath(name), to)) {
             ok = false;
+            if (failed)
+                failed->append(source.filePath(name));
             continue;
         }
         // Files copied from a read-only installation stay writable for the user.

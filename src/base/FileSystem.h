@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Shell special folders by their Windows numbers, for the few the system asks for.
 enum class SpecialFolder : int {
@@ -16,8 +17,10 @@ QString SpecialFolderPath(SpecialFolder folder);
 // Copies the files (not sub-folders) that match a wildcard pattern such as "dir/*" into a
 // folder, replacing files of the same name. The target folder is created when missing (only its
 // last level). Returns false when the target could not be created or a file could not be copied;
-// the other files are still copied.
-bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolder);
+// the other files are still copied, and the source paths of those that failed are added to
+// failed when it is given.
+bool CopyFolderContents(const QString &sourcePattern, const QString &targetFolder,
+                        QStringList *failed = nullptr);
 
 // Deletes every file in folder whose name matches the wildcard mask. Folders and files that
 // cannot be deleted are skipped.

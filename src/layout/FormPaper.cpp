@@ -29,6 +29,14 @@ std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName)
     return std::nullopt;
 }
 
+QList<FormPaper> factoryFormPapers()
+{
+    QList<FormPaper> papers;
+    for (const QString &name : {u"払込取扱票.sle"_s, u"miroha.sle"_s, u"tegiru2.sle"_s})
+        papers.append(*factoryFormPaper(name));
+    return papers;
+}
+
 bool applyFormPaper(QPrinter &printer, const QString &layoutFileName)
 {
     const std::optional<FormPaper> paper = factoryFormPaper(layoutFileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
@@ -16,6 +17,10 @@ struct FormPaper
     QPageSize pageSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
+
+// The papers of all factory forms, each once: the payment-in slip, the continuous waybill and
+// the laser waybill.
+QList<FormPaper> factoryFormPapers();
 
 // The paper of a factory layout file name ("miroha.sle" ...); nothing for other files.
 std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName);

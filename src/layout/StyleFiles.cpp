@@ -67,6 +67,15 @@ QString paperKindFile(int kind)
     }
 }
 
+int paperKindOf(const QString &layoutFileName)
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        if (paperKindFile(kind) == layoutFileName)
+            return kind;
+    }
+    return -1;
+}
+
 QString restoredMessage()
 {
     return u"スタイルデータを復旧しました。"_s;

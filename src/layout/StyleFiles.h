@@ -18,6 +18,8 @@ namespace StyleFiles {
 QString resetHeader();
 // The layout file of a paper kind 0 to 3; empty for any other kind.
 QString paperKindFile(int kind);
+// The paper kind 0 to 3 of a layout file name; -1 for a file of no kind.
+int paperKindOf(const QString &layoutFileName);
 // The message after a successful restore of the style data.
 QString restoredMessage();
 

@@ -136,7 +136,8 @@ QStringList PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPr
     } else if (mm.size() == 2) {
         const QSizeF size(mm.at(0).toDouble(), mm.at(1).toDouble());
         if (inRange(size.width(), kMinPageMm, kMaxPageMm) && inRange(size.height(), kMinPageMm, kMaxPageMm))
-            printer->setPageSize(QPageSize(size, QPageSize::Millimeter, values.value(u"PageSizeName"_s)));
+            printer->setPageSize(QPageSize(size, QPageSize::Millimeter, values.value(u"PageSizeName"_s),
+                                           QPageSize::ExactMatch));
         else
             refuse(u"PageSizeMm"_s);
     }

@@ -25,6 +25,7 @@ public:
     bool endJob(QString *error) override;
     // A run that failed leaves no file: the earlier pages are thrown away with the rest.
     void endFailedJob() override;
+    bool keepsPagesOfFailedRun() const override { return false; }
     int dpiX() const override { return m_dpi; }
     int dpiY() const override { return m_dpi; }
     bool outputsToFile() const override { return true; }

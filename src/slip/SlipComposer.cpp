@@ -3,6 +3,7 @@
 #include "base/AppFolders.h"
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
+#include "base/WaveDash.h"
 #include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 #include "slip/DataNumber.h"
@@ -341,7 +342,7 @@ void SlipComposer::clearValueItems()
 
 int SlipComposer::timeBandItem(EditionCode editionCode, const QString &band)
 {
-    const qsizetype index = editionTraits(editionCode).markedTimeBands.indexOf(band);
+    const qsizetype index = WaveDash::indexIn(editionTraits(editionCode).markedTimeBands, band);
     return index < 0 ? 0 : DataNumber::FirstTimeBand + int(index);
 }
 

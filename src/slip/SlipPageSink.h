@@ -24,6 +24,9 @@ public:
     // Ends a job after a failed page: the pages handed over before stay in it (on paper they
     // print). A file output may throw the whole job away instead.
     virtual void endFailedJob() { endJob(nullptr); }
+    // True when the pages of a run that fails later stay in the job (paper); false when the
+    // whole job is thrown away then (a file that appears only complete).
+    virtual bool keepsPagesOfFailedRun() const { return true; }
     // Resolution of the pages, dots per inch.
     virtual int dpiX() const = 0;
     virtual int dpiY() const = 0;

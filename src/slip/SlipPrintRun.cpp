@@ -14,12 +14,13 @@ using namespace Qt::StringLiterals;
 SlipPrintRun::Drawer SlipPrintRun::rendererDrawer(StyleRenderer &renderer,
                                                   std::function<RenderOptions()> printerOptions)
 {
-    return [&renderer, printerOptions = std::move(printerOptions)](QPainter &painter, const StyleSheet &sheet,
+    return [&renderer, printerOptions = std::move(printerOptions)](QPainter *painter, const StyleSheet &sheet,
                                                                    int dpiX, int dpiY) {
         RenderOptions options = printerOptions();
         options.dpiX = dpiX;
         options.dpiY = dpiY;
-        const auto failure = renderer.styleDraw(painter, sheet, options);
+        const auto failure =
+            painter ? renderer.styleDraw(*painter, sheet, options) : renderer.styleCheck(sheet, options);
         return failure ? failure->message() : QString();
     };
 }
@@ -40,6 +41,14 @@ SlipPrintRun::Result SlipPrintRun::printSlips(SlipComposer &composer, SlipPageSi
             onPrinted();
         return result;
     }
+    // Every copy is the same slip: one check before the first job decides for all of them.
+    const QString problem = draw(nullptr, composer.styleSheet(), sink.dpiX(), sink.dpiY());
+    if (!problem.isEmpty()) {
+        result.ok = false;
+        result.failedIndex = 0;
+        result.error = problem;
+        return result;
+    }
     const bool oneJob = sink.outputsToFile();
     for (int copy = 0; copy < copies; ++copy) {
         QString error;
@@ -51,7 +60,7 @@ SlipPrintRun::Result SlipPrintRun::printSlips(SlipComposer &composer, SlipPageSi
             break;
         }
         result.jobStarted = true;
-        const QString drawError = draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        const QString drawError = draw(sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
         const bool end = !oneJob || copy == copies - 1;
         const bool handed = drawError.isEmpty() && (end ? sink.endJob(&error) : sink.newPage(&error));
         if (!handed) {
@@ -82,42 +91,65 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
     if (ids.isEmpty())
         return result;
 
-    QString error;
-    if (!sink.beginJob(&error)) {
+    // A drawn page is handed to the job only when the next slip has been checked (newPage) or
+    // the run ends (endJob), so no page is ever started for a slip that cannot be drawn.
+    SlipValues drawnValues;
+    bool pageOpen = false;
+    auto fail = [&](int index, const QString &error) {
+        composer.setSequenceNumber((ok ? start : 0) + result.pagesDone);
         result.ok = false;
-        result.failedIndex = 0;
-        result.failedId = ids.first();
+        result.failedIndex = index;
+        result.failedId = ids.at(index);
         result.error = error;
         return result;
-    }
-    result.jobStarted = true;
+    };
+    auto handOver = [&](bool last, QString *error) {
+        const bool handed = last ? sink.endJob(error) : sink.newPage(error);
+        if (!handed)
+            return false;
+        ++result.pagesDone;
+        if (onPage)
+            onPage(result.pagesDone - 1, drawnValues);
+        return true;
+    };
+
     const SlipComposer::DatabasesKeptOpen keptOpen(composer);
     for (int index = 0; index < ids.size(); ++index) {
         if (progress)
             progress(index, int(ids.size()));
-        const QString &id = ids.at(index);
-        composer.compose(id, SlipComposer::Source::Recipient);
+        composer.compose(ids.at(index), SlipComposer::Source::Recipient);
         composer.setSequenceNumber(composer.sequenceNumber() + 1);
-        const QString drawError = draw(*sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
-        const bool last = index == ids.size() - 1;
-        if (!drawError.isEmpty() || !(last ? sink.endJob(&error) : sink.newPage(&error))) {
-            // The page that failed is not counted; what went before stays, the job is closed.
-            if (!last || !drawError.isEmpty())
+        QString error = draw(nullptr, composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        if (!error.isEmpty()) {
+            // The pages before this slip go out whole; this one is never started.
+            QString endError;
+            if (pageOpen && sink.keepsPagesOfFailedRun()) {
+                if (!handOver(true, &endError))
+                    return fail(index - 1, endError);
+            } else if (pageOpen) {
                 sink.endFailedJob();
-            if (!drawError.isEmpty())
-                error = drawError;
-            // The failed slip's number is free again for the next run.
-            composer.setSequenceNumber((ok ? start : 0) + result.pagesDone);
-            result.ok = false;
-            result.failedIndex = index;
-            result.failedId = id;
-            result.error = error;
-            return result;
+            }
+            return fail(index, error);
         }
-        ++result.pagesDone;
-        if (onPage)
-            onPage(index, composer.values());
+        if (!pageOpen) {
+            if (!sink.beginJob(&error))
+                return fail(index, error);
+            result.jobStarted = true;
+        } else if (!handOver(false, &error)) {
+            sink.endFailedJob();
+            return fail(index - 1, error);
+        }
+        pageOpen = true;
+        error = draw(sink.painter(), composer.styleSheet(), sink.dpiX(), sink.dpiY());
+        if (!error.isEmpty()) {
+            sink.endFailedJob();
+            return fail(index, error);
+        }
+        drawnValues = composer.values();
     }
+    QString error;
+    if (!handOver(true, &error))
+        return fail(int(ids.size()) - 1, error);
     return result;
 }
 

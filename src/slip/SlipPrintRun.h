@@ -22,8 +22,9 @@ class SlipPrintRun
 public:
     // Draws the composed layout on a page at the page's resolution (the preview's render pass).
     // Returns an empty text, or why the layout could not be drawn; that slip then counts as
-    // failed and the run ends.
-    using Drawer = std::function<QString(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)>;
+    // failed and the run ends. With no painter it only finds out whether the layout can be
+    // drawn completely: every slip is checked so before its page is started.
+    using Drawer = std::function<QString(QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY)>;
     // Called once a slip's page is in the job (handed over to it, not merely drawn).
     using PageDone = std::function<void(int index, const SlipValues &values)>;
     // Called before each slip of a continuous run is composed (progress, cancel not offered).
@@ -54,10 +55,12 @@ public:
                              const std::function<void()> &onPrinted = {});
 
     // Continuous printing: the sequence number starts at the sequence start box (0 when it is
-    // not a number), each id is composed in recipient mode, drawn, and handed to one job.
-    // onPage runs for each page that went into the job. When the job fails, it is ended, the
-    // result names the failed slip, and later slips are not composed. The composer's sequence
-    // number afterwards is the next free one.
+    // not a number), each id is composed in recipient mode, checked, drawn, and handed to one
+    // job. A slip whose layout cannot be drawn completely is found before its page is started:
+    // the pages before it go out and are recorded, it never reaches the paper. onPage runs for
+    // each page that went into the job. When the job fails, it is ended, the result names the
+    // failed slip, and later slips are not composed. The composer's sequence number afterwards
+    // is the next free one.
     static Result printSelected(SlipComposer &composer, const QStringList &ids, SlipPageSink &sink,
                                 const Drawer &draw, const PageDone &onPage = {},
                                 const Progress &progress = {});

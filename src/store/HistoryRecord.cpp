@@ -2,6 +2,7 @@
 
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
+#include "base/WaveDash.h"
 #include "store/DatabaseHelpers.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
@@ -74,10 +75,12 @@ QString HistoryRecord::lengthProblem() const
 bool HistoryRecord::save(const QString &membersDbPath, const QString &id, EditionCode editionCode) const
 {
     const QVariantList params = {
-        number,      namae,    zipcode,    address[0], address[1], address[2], tel,
-        goods[0],    goods[1], goods[2],   goods[3],   goods[4],   arrivedate, num,
-        timeselect,  amount,   kg,         hoken,      snamae,     szipcode,   saddress[0],
-        saddress[1], stel,     snumber[0], snumber[1], snumber[2], id,
+        number,      namae,       zipcode,    address[0], address[1],
+        address[2],  tel,         goods[0],   goods[1],   goods[2],
+        goods[3],    goods[4],    arrivedate, num,        WaveDash::normalized(timeselect),
+        amount,      kg,          hoken,      snamae,     szipcode,
+        saddress[0], saddress[1], stel,       snumber[0], snumber[1],
+        snumber[2],  id,
     };
     SqliteDatabase db(membersDbPath);
     try {

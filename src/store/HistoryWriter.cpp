@@ -3,6 +3,7 @@
 #include "base/EditionTraits.h"
 #include "base/SlipSlots.h"
 #include "base/TextSplit.h"
+#include "base/WaveDash.h"
 #include "store/DatabaseHelpers.h"
 #include "store/SqliteDatabase.h"
 
@@ -96,44 +97,44 @@ qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, 
                    : empty;
     };
     const QVariantList params = {
-        empty,                                           // orderid
-        QVariant(sendingDate.toString(u"yyyy-MM-dd"_s)), // senderdate
-        QVariant(QString::number(toInt(editionCode))),   // kind
-        slot(SlipSlots::RecipientId),                    // userid
-        slot(SlipSlots::RecipientName),                  // namae1
-        empty,                                           // furigana1
-        empty,                                           // namae2
-        empty,                                           // furigana2
-        slot(SlipSlots::RecipientZip),                   // zipcode
-        slot(SlipSlots::RecipientAddress1),              // address1
-        slot(SlipSlots::RecipientAddress2),              // address2
-        slot(SlipSlots::RecipientAddress3),              // address3
-        slot(SlipSlots::RecipientTel),                   // tel
-        amount(u"uriage"),                               // uriage
-        slot(SlipSlots::Goods1),                         // itemname1
-        slot(SlipSlots::Goods2),                         // itemname2
-        slot(SlipSlots::Goods3),                         // itemname3
-        slot(SlipSlots::Goods4),                         // itemname4
-        slot(SlipSlots::Goods5),                         // itemname5
-        slot(SlipSlots::DeliveryDate),                   // arrivedate
-        slot(SlipSlots::TimeBand),                       // timeselect
-        empty,                                           // number: entered later by hand
-        amount(u"daibiki"),                              // daibiki
-        slot(SlipSlots::Parcels),                        // num
-        slot(SlipSlots::Weight),                         // kg
-        slot(SlipSlots::Charge),                         // charge
-        slot(SlipSlots::Insured),                        // hoken
-        empty,                                           // notes
-        slot(SlipSlots::SenderName),                     // snamae1
-        slot(SlipSlots::SenderZip),                      // szipcode
-        slot(SlipSlots::SenderAddress),                  // saddress1
-        slot(SlipSlots::SenderBuilding),                 // saddress2
-        slot(SlipSlots::SenderTel),                      // stel
-        empty,                                           // sfax
-        slot(SlipSlots::SenderAccount1),                 // snumber1
-        slot(SlipSlots::SenderAccount2),                 // snumber2
-        slot(SlipSlots::SenderAccount3),                 // snumber3
-        empty,                                           // paynotes
+        empty,                                                      // orderid
+        QVariant(sendingDate.toString(u"yyyy-MM-dd"_s)),            // senderdate
+        QVariant(QString::number(toInt(editionCode))),              // kind
+        slot(SlipSlots::RecipientId),                               // userid
+        slot(SlipSlots::RecipientName),                             // namae1
+        empty,                                                      // furigana1
+        empty,                                                      // namae2
+        empty,                                                      // furigana2
+        slot(SlipSlots::RecipientZip),                              // zipcode
+        slot(SlipSlots::RecipientAddress1),                         // address1
+        slot(SlipSlots::RecipientAddress2),                         // address2
+        slot(SlipSlots::RecipientAddress3),                         // address3
+        slot(SlipSlots::RecipientTel),                              // tel
+        amount(u"uriage"),                                          // uriage
+        slot(SlipSlots::Goods1),                                    // itemname1
+        slot(SlipSlots::Goods2),                                    // itemname2
+        slot(SlipSlots::Goods3),                                    // itemname3
+        slot(SlipSlots::Goods4),                                    // itemname4
+        slot(SlipSlots::Goods5),                                    // itemname5
+        slot(SlipSlots::DeliveryDate),                              // arrivedate
+        WaveDash::normalized(slot(SlipSlots::TimeBand).toString()), // timeselect
+        empty,                                                      // number: entered later by hand
+        amount(u"daibiki"),                                         // daibiki
+        slot(SlipSlots::Parcels),                                   // num
+        slot(SlipSlots::Weight),                                    // kg
+        slot(SlipSlots::Charge),                                    // charge
+        slot(SlipSlots::Insured),                                   // hoken
+        empty,                                                      // notes
+        slot(SlipSlots::SenderName),                                // snamae1
+        slot(SlipSlots::SenderZip),                                 // szipcode
+        slot(SlipSlots::SenderAddress),                             // saddress1
+        slot(SlipSlots::SenderBuilding),                            // saddress2
+        slot(SlipSlots::SenderTel),                                 // stel
+        empty,                                                      // sfax
+        slot(SlipSlots::SenderAccount1),                            // snumber1
+        slot(SlipSlots::SenderAccount2),                            // snumber2
+        slot(SlipSlots::SenderAccount3),                            // snumber3
+        empty,                                                      // paynotes
     };
     static const QString sql =
         u"INSERT INTO sender (orderid, senderdate, kind, userid, namae1, furigana1, namae2, "

@@ -5,6 +5,7 @@
 #include "base/TextSplit.h"
 #include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
+#include "layout/render/FontSubstitutions.h"
 #include "ui/common/Messages.h"
 
 #include <QButtonGroup>
@@ -366,17 +367,49 @@ void LayoutAdjustPanel::selectItem(int number)
         emit selectionChanged();
         return;
     }
-    // No item carries the number: a new one starts where the previously selected item is,
-    // with its format and its text.
+    // No item carries the number: a new one starts where the boxes say (0 when they are empty),
+    // with the text of the previously selected item and the defaults of a new item, so the
+    // line it appends can always be drawn.
     const int oldLine = selectedLine();
     if (oldLine > 0 && oldLine < m_sheet->size())
         itemTextBox->setText(SplitField(m_sheet->line(oldLine), LayoutField::TextValue));
+    for (QLineEdit *box : {xBox, yBox, shadowXBox, shadowYBox}) {
+        qint64 value = 0;
+        if (!MillimetreText::parse(box->text(), &value))
+            box->setText(u"0"_s);
+    }
+    fillDefaults(true);
+    if (m_extentCalc) {
+        const auto extent = m_extentCalc(buildLine());
+        m_extentRight->setText(extent.first);
+        m_extentBottom->setText(extent.second);
+    }
+    for (QLabel *extent : {m_extentRight, m_extentBottom}) {
+        qint64 value = 0;
+        if (!MillimetreText::parse(extent->text(), &value))
+            extent->setText(u"0"_s);
+    }
     QStringList lines = m_sheet->lines();
     lines.append(buildLine());
     m_sheet->setLines(lines);
     lineBox->setText(QString::number(m_sheet->size() - 1));
     emit selectionChanged();
     emit itemAppended(int(m_sheet->size() - 1));
+}
+
+void LayoutAdjustPanel::fillDefaults(bool newItem)
+{
+    // An edited item keeps what the user typed (a size that is no number is written as it
+    // stands); a new item starts drawable.
+    bool sizeOk = false;
+    const int size = sizeBox->text().trimmed().toInt(&sizeOk);
+    if (sizeBox->text().isEmpty() || sizeBox->text() == u"0"_s || (newItem && (!sizeOk || size <= 0)))
+        sizeBox->setText(u"12"_s);
+    qint64 pitch = 0;
+    if (pitchBox->text().isEmpty() || (newItem && !MillimetreText::parse(pitchBox->text(), &pitch)))
+        pitchBox->setText(u"0"_s);
+    if (fontBox->text().isEmpty())
+        fontBox->setText(kDefaultFace);
 }
 
 QString LayoutAdjustPanel::buildLine() const
@@ -423,12 +456,7 @@ void LayoutAdjustPanel::applyItemPanel(int)
     const int line = selectedLine();
     if (line <= 0 || !m_sheet || line >= m_sheet->size())
         return;
-    if (sizeBox->text().isEmpty() || sizeBox->text() == u"0"_s)
-        sizeBox->setText(u"12"_s);
-    if (pitchBox->text().isEmpty())
-        pitchBox->setText(u"0"_s);
-    if (fontBox->text().isEmpty())
-        fontBox->setText(kDefaultFace);
+    fillDefaults(false);
     if (m_extentCalc) {
         const auto extent = m_extentCalc(buildLine());
         m_extentRight->setText(extent.first);
@@ -557,7 +585,7 @@ void LayoutAdjustPanel::chooseFont()
     const QFont chosen = QFontDialog::getFont(&ok, initial, this);
     if (!ok)
         return;
-    fontBox->setText(chosen.family());
+    fontBox->setText(windowsFaceFor(chosen.family(), fontBox->text()));
     sizeBox->setText(QString::number(chosen.pointSize()));
     const bool b = chosen.bold();
     const bool i = chosen.italic();

@@ -89,6 +89,9 @@ private:
     void itemTextKeyPressed();
     bool requireSelection();
     QString buildLine() const;
+    // The defaults of an applied item: size 12, pitch 0, "ＭＳ 明朝"; a new item also replaces
+    // a size or pitch that is no number.
+    void fillDefaults(bool newItem);
     void setColorBox(QLineEdit *box, int color);
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "ui/MainCommands.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +65,16 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     pageChange = add(u"ActionPageChange"_s, u"ページ変更"_s);
     dateFormat = add(u"ActionDateOpt1"_s, u"日付のフォーマット"_s);
     zipConversion = add(u"ActionZipconv"_s, u"郵便番号からの変換時"_s);
+    // The paper kinds: one of them is always the form in use, so they check like radio buttons.
+    auto *paperKinds = new QActionGroup(window);
+    paperKinds->setExclusive(true);
+    const QStringList paperCaptions = {u"元払用紙1"_s, u"代引用紙1"_s, u"元払用紙2"_s, u"代引用紙2"_s};
+    for (int kind = 0; kind < paperCaptions.size(); ++kind) {
+        QAction *paper = add(u"ControlAction%1"_s.arg(10 + kind), paperCaptions.at(kind));
+        paper->setCheckable(true);
+        paperKinds->addAction(paper);
+        m_paperKinds.append(paper);
+    }
 
     auto *bar = new QMenuBar(window);
     bar->setObjectName(u"MainMenu1"_s);
@@ -86,6 +97,10 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     view->addSeparator();
     view->addAction(entry(u"N27"_s, recipientList));
     view->addAction(sendingHistory);
+    // Shown only in the edition whose forms come in several kinds.
+    QMenu *paper = addMenu(u"PaperKindMenu"_s, u"用紙の種類"_s);
+    paper->addActions(m_paperKinds);
+    paper->menuAction()->setVisible(false);
     QMenu *edit = addMenu(u"N3"_s, u"編集(&E)"_s);
     edit->addActions({entry(u"N25"_s, slipEdit), textList, pasteMarketplace, zipTable});
     QMenu *run = addMenu(u"N13"_s, u"連続印刷(&R)"_s);

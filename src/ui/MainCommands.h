@@ -25,6 +25,8 @@ public:
     // The command bound to a key sequence, or nullptr.
     QAction *shortcutAction(const QKeySequence &keys) const;
     QList<QAction *> zoomEntries() const { return m_zoomEntries; }
+    // ControlAction10 to ControlAction13: paper kinds 0 to 3, checkable, one checked at a time.
+    QList<QAction *> paperKindActions() const { return m_paperKinds; }
     const QList<QAction *> &all() const { return m_all; }
 
     // The commands by role; the comment names the action's object name. Owned by the window.
@@ -76,5 +78,6 @@ private:
     QHash<QString, QMenu *> m_menus;
     QList<QAction *> m_all;
     QList<QAction *> m_zoomEntries;
+    QList<QAction *> m_paperKinds;
     QMenu *m_popup = nullptr;
 };

@@ -62,6 +62,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -120,6 +121,10 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     lists.env = &m_env;
     lists.slipControls = [this] { return slipControls(); };
     lists.redrawPreview = [this] { redrawPreview(); };
+    lists.showComposedSlip = [this] {
+        showRightPage(kPreviewPage);
+        redrawPreview();
+    };
     lists.showRecipientPage = [this] { showLeftPage(kRecipientPage); };
     m_lists = std::make_unique<RecipientLists>(lists);
     m_form.adjustPanel->setLayoutSheet(&m_sheet);
@@ -263,10 +268,15 @@ void MainWindow::connectCommands()
 
     connect(c.exit, &QAction::triggered, this, &QWidget::close);
     connect(c.printSlip, &QAction::triggered, this, guarded([this] {
+                followToday();
+                // The slip printed is the one the preview shows: it is up behind the printer dialog.
+                showRightPage(kPreviewPage);
+                redrawPreview();
                 m_composer->setControls(slipControls());
                 m_print->printSlips();
             }));
     connect(c.printRun, &QAction::triggered, this, guarded([this] {
+                followToday();
                 m_composer->setControls(slipControls());
                 QString nextSequence;
                 const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
@@ -349,11 +359,24 @@ void MainWindow::connectCommands()
     connect(f.offsetXBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
     connect(f.offsetYBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
     connect(f.copiesBox, &QSpinBox::valueChanged, this, &MainWindow::offsetChanged);
-    connect(f.printDatePicker, &QDateEdit::dateChanged, this, guarded([this] { dateChanged(); }));
+    connect(f.printDatePicker, &QDateEdit::dateChanged, this, guarded([this] {
+                if (!m_settingPrintDate)
+                    m_printDateChosen = true;
+                dateChanged();
+            }));
+    // Until the user chooses a date, the picker follows today, also across midnight.
+    auto *dayWatch = new QTimer(this);
+    dayWatch->setInterval(60 * 1000);
+    connect(dayWatch, &QTimer::timeout, this, guarded([this] { followToday(); }));
+    dayWatch->start();
     connect(f.printDateChosenCheck, &QCheckBox::clicked, this, guarded([this] { dateChanged(); }));
     connect(f.noPrintDateCheck, &QCheckBox::clicked, this, guarded([this] { dateChanged(); }));
     for (int kind = 0; kind < f.paperKinds.size(); ++kind)
         connect(f.paperKinds.at(kind), &QRadioButton::clicked, this,
+                guarded([this, kind] { paperKindClicked(kind); }));
+    const QList<QAction *> paperActions = c.paperKindActions();
+    for (int kind = 0; kind < paperActions.size(); ++kind)
+        connect(paperActions.at(kind), &QAction::triggered, this,
                 guarded([this, kind] { paperKindClicked(kind); }));
     connect(f.previewOffsetCheck, &QCheckBox::clicked, this, &MainWindow::redrawPreview);
     connect(f.hiddenUpButton, &QPushButton::clicked, this, [this] {
@@ -394,6 +417,8 @@ bool MainWindow::prepare(QString *error)
 {
     if (!m_env.prepareFolders(error))
         return false;
+    if (!m_env.unseededFiles().isEmpty())
+        InfoMessage(this, kConfirm, m_env.unseededMessage());
     // Hints show on a lime background, as the program always had them.
     QPalette hints = QToolTip::palette();
     hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
@@ -436,11 +461,15 @@ void MainWindow::applyEditionProfile(EditionCode code)
     }
     m_form.adjustPanel->applyProfile(m_profile);
     if (!m_profile.hasProfile) {
-        // Edition 60 has no forms of its own: no paper kinds and no print-date items.
-        for (const QString &control : {u"RadioGroup2"_s, u"Label11"_s, u"Label19"_s, u"DateTimePicker1"_s,
-                                       u"Label40"_s, u"CheckBox2"_s})
+        // Edition 60 has no form of its own: it opens one through the paper kinds; no print-date
+        // items.
+        for (const QString &control :
+             {u"Label11"_s, u"Label19"_s, u"DateTimePicker1"_s, u"Label40"_s, u"CheckBox2"_s})
             setShown(control, false);
+        setShown(u"RadioGroup2"_s, true);
     }
+    // Edition 40's forms come in four kinds: chosen from their own menu.
+    m_commands->menu(u"PaperKindMenu"_s)->menuAction()->setVisible(code == EditionCode::Tegiru);
     // Groups of the top band whose every control the edition hides are not shown at all.
     m_form.dateGroup->setVisible(!m_form.printDatePicker->isHidden());
     m_form.paperGroup->setVisible(!m_form.paperKindGroup->isHidden());
@@ -528,7 +557,7 @@ bool MainWindow::showSteps(QString *error)
 {
     MainWindowForm &f = m_form;
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    f.printDatePicker->setDate(QDate::currentDate());
+    setPrintDate(m_today());
     f.yenMarkCheck->setChecked(false);
     f.noHistoryCheck->setChecked(false);
     f.rightPages->tabBar()->hide();
@@ -555,8 +584,10 @@ bool MainWindow::showSteps(QString *error)
         return false;
     if (!m_layoutFileName.isEmpty())
         showLayoutControls();
+    showPaperKind(StyleFiles::paperKindOf(m_layoutFileName));
     f.adjustPanel->clearSelection();
-    f.printDatePicker->setDate(QDate::currentDate());
+    setPrintDate(m_today());
+    m_printDateChosen = false;
     f.printDateChosenCheck->setChecked(false);
     m_zipConversion = f.zipOptions.at(1)->isChecked() ? 1 : 0;
     m_previewReady = true;
@@ -628,7 +659,29 @@ void MainWindow::saveOnClose()
 SlipControls MainWindow::slipControls() const
 {
     const int sender = selectedSenderRow();
-    return m_form.slipControls(senderModel()->id(sender < 0 ? 0 : sender));
+    SlipControls controls = m_form.slipControls(senderModel()->id(sender < 0 ? 0 : sender));
+    // A window left open overnight prints and records today, not the day it was started.
+    if (!m_printDateChosen)
+        controls.printDate = m_today();
+    return controls;
+}
+
+void MainWindow::setPrintDate(const QDate &date)
+{
+    m_settingPrintDate = true;
+    m_form.printDatePicker->setDate(date);
+    m_settingPrintDate = false;
+}
+
+void MainWindow::followToday()
+{
+    if (!m_printDateChosen && m_form.printDatePicker->date() != m_today())
+        setPrintDate(m_today());
+}
+
+void MainWindow::setClock(std::function<QDate()> today)
+{
+    m_today = std::move(today);
 }
 
 MainOptions MainWindow::mainOptions() const
@@ -695,6 +748,7 @@ void MainWindow::dateChanged()
 
 void MainWindow::paperKindClicked(int kind)
 {
+    showPaperKind(kind);
     m_composer->setControls(slipControls());
     StyleFiles::Hooks hooks;
     hooks.afterLoad = [this](StyleSheet &) { m_composer->applyDateItems(); };
@@ -869,6 +923,15 @@ void MainWindow::redrawPreview()
                         m_form.previewOffsetCheck->isChecked());
     preview->setPreviewReady(m_previewReady);
     preview->redraw();
+}
+
+void MainWindow::showPaperKind(int kind)
+{
+    const QList<QAction *> actions = m_commands->paperKindActions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions.at(i)->setChecked(i == kind);
+    for (int i = 0; i < m_form.paperKinds.size(); ++i)
+        m_form.paperKinds.at(i)->setChecked(i == kind);
 }
 
 QString MainWindow::editionWord() const

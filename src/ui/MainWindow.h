@@ -13,10 +13,12 @@
 #include "ui/MainWindowForm.h"
 #include "ui/RecipientLists.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrinter>
 
+#include <functional>
 #include <memory>
 
 class EditorCommands;
@@ -65,11 +67,19 @@ public:
     // The sequence number the next composition prints.
     int sequenceNumber() const { return m_lists->sequenceNumber(); }
     SlipComposer &composer() { return *m_composer; }
+    // The printer every print command of the window uses, as the window created it.
+    QPrinter &printer() { return m_printer; }
+    PrintCommands &printCommands() { return *m_print; }
     HistoryView *historyView() const { return m_history; }
     EditorCommands *editors() const { return m_editors.get(); }
     SingleSlipCommands *singleSlip() const { return m_singleSlip.get(); }
     // The controls composition and printing read, as they stand.
     SlipControls slipControls() const;
+    // Until the user chooses a print date, the picker (and every slip) follows today.
+    void followToday();
+    bool printDateChosen() const { return m_printDateChosen; }
+    // Where "today" comes from (tests move it).
+    void setClock(std::function<QDate()> today);
     // The options file's values, as the controls stand.
     MainOptions mainOptions() const;
     // 0: put the prefecture into an address converted from a postal code; 1: do not.
@@ -135,7 +145,10 @@ private:
     void printerChanged();
     void composeCurrent();
     void dateChanged();
+    void setPrintDate(const QDate &date);
     void paperKindClicked(int kind);
+    // Checks the menu entry and the radio button of a paper kind (-1: none).
+    void showPaperKind(int kind);
     void styleRestore();
     void recordShownSlip();
     void reloadAfterRestore();
@@ -154,7 +167,8 @@ private:
     QString m_layoutFileName;
     LayoutControls m_layoutControls;
     MainOptions m_options;
-    QPrinter m_printer;
+    // Every page drawn at the printer's own resolution, never the screen's.
+    QPrinter m_printer{QPrinter::HighResolution};
     DeviceMetrics m_metrics;
     StyleRenderer m_renderer;
     SlipPrintRun::Drawer m_printerDrawer;
@@ -177,4 +191,7 @@ private:
     bool m_toolRunning = false;
     bool m_shown = false;
     bool m_zoomFits = false;
+    std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+    bool m_printDateChosen = false;
+    bool m_settingPrintDate = false;
 };

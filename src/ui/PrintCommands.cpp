@@ -6,13 +6,12 @@
 #include "store/HistoryWriter.h"
 #include "ui/HistoryRecording.h"
 #include "ui/common/Messages.h"
+#include "ui/dialogs/PrintSetupDialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 
@@ -25,11 +24,8 @@ bool PrintCommands::askPrinter()
     if (m_context.choosePrinter) {
         if (!m_context.choosePrinter(m_context.printer))
             return false;
-    } else {
-        QPrintDialog dialog(m_context.printer, m_context.owner);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
+    } else if (!PrintSetupDialog::run(m_context.printer, PrintSetupDialog::Purpose::Print, m_context.owner)) {
+        return false;
     }
     // The copies box decides how many copies a slip gets; a continuous run prints each slip once.
     m_context.printer->setCopyCount(1);
@@ -131,10 +127,8 @@ void PrintCommands::pageSetup()
     if (m_context.choosePage) {
         if (!m_context.choosePage(m_context.printer))
             return;
-    } else {
-        QPageSetupDialog dialog(m_context.printer, m_context.owner);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
+    } else if (!PrintSetupDialog::run(m_context.printer, PrintSetupDialog::Purpose::Setup, m_context.owner)) {
+        return;
     }
     if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
         showFailure(error);

@@ -27,13 +27,20 @@ public:
         QString membersDbPath;
         // Measures the printer again, resizes the preview and redraws it.
         std::function<void()> printerChanged;
-        // The printer and page dialogs; empty: QPrintDialog and QPageSetupDialog. True when the
-        // user accepted.
+        // The printer and page dialogs; empty: PrintSetupDialog for both. True when the user
+        // accepted.
         std::function<bool(QPrinter *)> choosePrinter;
         std::function<bool(QPrinter *)> choosePage;
     };
 
     explicit PrintCommands(const Context &context);
+
+    // Replaces the printer and page dialogs (scripts and tests answer them).
+    void setDialogs(std::function<bool(QPrinter *)> choosePrinter, std::function<bool(QPrinter *)> choosePage)
+    {
+        m_context.choosePrinter = std::move(choosePrinter);
+        m_context.choosePage = std::move(choosePage);
+    }
 
     // "単票印刷": the slip shown, in the copies of the copies box; one history record.
     void printSlips();
@@ -41,7 +48,8 @@ public:
     // panel's caption (for the empty-selection message). Returns true when a run happened;
     // nextSequence then holds the new text of the sequence start box.
     bool printSelected(const QStringList &ids, const QString &recipientCaption, QString *nextSequence);
-    // "用紙設定": the stored printer settings, the page set-up dialog, and the file rewritten.
+    // "用紙設定": the stored printer settings, the print set-up dialog (printer, paper,
+    // orientation, source), and the file rewritten when it is accepted.
     void pageSetup();
 
 private:

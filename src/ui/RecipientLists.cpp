@@ -65,8 +65,10 @@ void RecipientLists::connectLists()
                 if (m_refreshing)
                     return;
                 composeSelectedRecipient();
-                m_context.redrawPreview();
+                m_context.showComposedSlip();
             }));
+    // A click on the row already selected composes nothing new, but shows its slip again.
+    connect(f.recipientList, &QTableView::clicked, this, [this] { m_context.showComposedSlip(); });
     connect(f.recipientList, &QTableView::doubleClicked, this,
             [this] { m_context.commands->editRecipient->trigger(); });
     connect(f.recipientList, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -90,7 +92,7 @@ void RecipientLists::connectLists()
     connect(f.senderList, &QTableView::clicked, this, [this](const QModelIndex &index) {
         CommandGuard::run(m_context.window, [&] {
             selectSender(m_senders->id(index.row()).toInt());
-            m_context.redrawPreview();
+            m_context.showComposedSlip();
         });
     });
     f.senderList->viewport()->installEventFilter(this);
@@ -222,10 +224,12 @@ void RecipientLists::reloadRecipients()
 
 void RecipientLists::selectAll()
 {
+    // The list is read again first, under the search text and filters as they stand now, so
+    // only rows the user sees get checked (a search typed but not yet run narrows it too).
+    m_context.showRecipientPage();
     for (const RecordListModel::Row &row : m_recipients->rows())
         m_selection.append(row.id);
     m_recipients->setAllChecked(true);
-    m_context.showRecipientPage();
 }
 
 void RecipientLists::selectCancel()

@@ -36,6 +36,9 @@ public:
         // The controls composition reads, as they stand.
         std::function<SlipControls()> slipControls;
         std::function<void()> redrawPreview;
+        // A slip the user asked for (a click in a list) was composed: bring the preview page
+        // up, whatever the right side showed, and redraw it.
+        std::function<void()> showComposedSlip;
         // Brings the recipient page up (refreshing it when it is up already).
         std::function<void()> showRecipientPage;
     };

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointF>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,9 @@ private slots:
     void failures_data();
     void failures();
     void png();
+    void layoutOption();
+    void layoutOptionMistakes_data();
+    void layoutOptionMistakes();
 
 private:
     struct Run
@@ -38,7 +43,7 @@ private:
         QString out;
         QString err;
     };
-    Run run(const QStringList &arguments);
+    Run run(const QStringList &arguments, const QString &program = u"miroha_xe2"_s);
     QStringList pdfPages(const QString &path);
     int historyRows();
 
@@ -48,14 +53,14 @@ private:
     QString m_database;
 };
 
-TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments)
+TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments, const QString &program)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"OMBARO_APPDATA"_s, m_appData);
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OMBARO_PROGRAM_DIR "/miroha_xe2"), arguments);
+    process.start(QStringLiteral(OMBARO_PROGRAM_DIR) + u'/' + program, arguments);
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -225,6 +230,81 @@ void TestBatchOutput::png()
     result = run({u"--png"_s, png, u"--id"_s, u"999"_s});
     QCOMPARE(result.exitCode, 3);
     QVERIFY(result.err.contains(u"999"_s));
+}
+
+void TestBatchOutput::layoutOption()
+{
+    // The cash-on-delivery form of edition 40 from a script: the values sit where the named
+    // layout puts them (d_tegiru.sle: the recipient's name at 30 mm; a layout of the shop's
+    // own: at 120 mm, 60 mm).
+    QVERIFY(run({u"--check"_s}, u"tegiru_xe2"_s).exitCode == 0);
+    const QString style = m_appData + u"/ombaro/tegiru_xe2/style/"_s;
+    QVERIFY(CodePage932File::writeLines(style + u"shop.sle"_s,
+                                        {u"header;Ver1.2;0;0;0;1;401;100;0;0;;"_s,
+                                         u"0;6;0;0;data;120;60;0;0;0;0;0;0;ＭＳ 明朝;14;;0;0;0;;0;0;"_s}));
+    auto namePosition = [&](const QString &layout) {
+        const QString pdf = m_dir.filePath(layout + u".pdf"_s);
+        const Run result = run(
+            {u"--pdf"_s, pdf, u"--ids"_s, u"1"_s, u"--no-history"_s, u"--layout"_s, layout}, u"tegiru_xe2"_s);
+        if (result.exitCode != 0)
+            return QPointF(-1, -1);
+        QProcess bbox;
+        bbox.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        bbox.waitForFinished();
+        static const QRegularExpression name(
+            u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>山田太郎</word>"_s);
+        const auto found = name.match(QString::fromUtf8(bbox.readAllStandardOutput()));
+        return found.hasMatch() ? QPointF(found.captured(1).toDouble() * 25.4 / 72,
+                                          found.captured(2).toDouble() * 25.4 / 72)
+                                : QPointF(-2, -2);
+    };
+    const QPointF cod = namePosition(u"d_tegiru.sle"_s);
+    QVERIFY2(qAbs(cod.x() - 30) < 0.5, qPrintable(u"%1 %2"_s.arg(cod.x()).arg(cod.y())));
+    const QPointF shop = namePosition(u"shop.sle"_s);
+    // Without stored settings a layout of no known form gets the default paper, whose printable
+    // area starts a few millimetres in: the item sits that much further right and down.
+    QVERIFY2(shop.x() >= 119.5 && shop.x() < 125 && qAbs((shop.x() - 120) - (shop.y() - 60)) < 0.5,
+             qPrintable(u"%1 %2"_s.arg(shop.x()).arg(shop.y())));
+
+    // Edition 60 has no form of its own: with --layout it draws one.
+    const QString png = m_dir.filePath(u"izumaro.png"_s);
+    Run result = run({u"--png"_s, png, u"--layout"_s, u"tegiru.sle"_s}, u"izumaro_xe2"_s);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(!QImage(png).isNull());
+    result = run({u"--png"_s, png}, u"izumaro_xe2"_s);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.err.contains(u"--layout"_s));
+}
+
+void TestBatchOutput::layoutOptionMistakes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a path") << QStringList{u"--layout"_s, u"../conf/miroha_xe2.conf"_s} << 2
+                            << u"ファイル名だけ"_s;
+    QTest::newRow("missing file") << QStringList{u"--layout"_s, u"nothing.sle"_s} << 1 << u"nothing.sle"_s;
+    QTest::newRow("without output") << QStringList{u"--check"_s, u"--layout"_s, u"miroha.sle"_s} << 2
+                                    << u"--layout"_s;
+}
+
+void TestBatchOutput::layoutOptionMistakes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString pdf = m_dir.filePath(u"never.pdf"_s);
+    // The user's adjusted layout must survive: a missing --layout file restores no factory file.
+    QVERIFY(CodePage932File::writeLines(m_work + u"/style/tegiru.sle"_s, {u"header;Ver1.2;mine"_s}));
+    const QStringList args =
+        arguments.contains(u"--check"_s) ? arguments : QStringList{u"--pdf"_s, pdf} + arguments;
+    const Run result = run(args);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY(!QFile::exists(pdf));
+    QStringList lines;
+    QVERIFY(CodePage932File::readLines(m_work + u"/style/tegiru.sle"_s, &lines));
+    QCOMPARE(lines, QStringList{u"header;Ver1.2;mine"_s});
 }
 
 QTEST_GUILESS_MAIN(TestBatchOutput)

@@ -51,6 +51,7 @@ private slots:
     void commandLineMistakesNeedNoDisplay_data();
     void commandLineMistakesNeedNoDisplay();
     void copyReplacesFilesButNeverLosesOne();
+    void seedingGoesOnPastAnUnreadableFile();
 
 private:
     // A small installation: the program folder's seed folders.
@@ -350,6 +351,36 @@ void TestStartup::copyReplacesFilesButNeverLosesOne()
     writeFile(target + u"/mem"_s, "user data");
     QVERIFY(!CopyFolderContents(u"/proc/self/mem"_s, target));
     QCOMPARE(readFile(target + u"/mem"_s), QByteArray("user data"));
+#endif
+}
+
+void TestStartup::seedingGoesOnPastAnUnreadableFile()
+{
+#ifdef Q_OS_LINUX
+    // A factory file that opens but cannot be read (even for root).
+    QFile probe(u"/proc/self/mem"_s);
+    if (!probe.open(QIODevice::ReadOnly) || probe.read(1).size() == 1)
+        QSKIP("no unreadable file to copy from");
+    probe.close();
+    const QString program = makeProgramFolder();
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, program + u"/style/broken.sle"_s));
+    AppEnvironment env(u"miroha_xe2"_s, program);
+    QString error;
+    QVERIFY2(env.prepareFolders(&error), qPrintable(error));
+    // Everything else is seeded: the style folder, conf and the databases.
+    QCOMPARE(readFile(env.styleFolder() + u"/miroha.sle"_s),
+             QByteArray("header;Ver1.1;0;0;0;0;401;100;\r\n"));
+    QVERIFY(QFile::exists(env.styleFolder() + u"/logo.png"_s));
+    QVERIFY(QFile::exists(env.confFolder() + u"/seed.conf"_s));
+    QVERIFY(QFile::exists(env.databaseFolder() + u"/readme.txt"_s));
+    QCOMPARE(env.unseededFiles(), QStringList{program + u"/style/broken.sle"_s});
+    QVERIFY(env.unseededMessage().contains(u"broken.sle"_s));
+    // Reported once: the next start finds the folders there and seeds nothing.
+    QVERIFY(env.prepareFolders(&error));
+    QVERIFY(env.unseededFiles().isEmpty());
+    QVERIFY(env.unseededMessage().isEmpty());
+#else
+    QSKIP("needs /proc");
 #endif
 }
 

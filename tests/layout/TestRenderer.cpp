@@ -162,6 +162,10 @@ private slots:
     void extent();
     void formPaperOnThePdfPrinter_data();
     void formPaperOnThePdfPrinter();
+    void checkFindsWhatDrawingFails_data();
+    void checkFindsWhatDrawingFails();
+    void windowsFaceOfAChosenFamily_data();
+    void windowsFaceOfAChosenFamily();
 };
 
 void TestRenderer::initTestCase()
@@ -850,3 +854,70 @@ void TestRenderer::formPaperOnThePdfPrinter()
 
 QTEST_MAIN(TestRenderer)
 #include "TestRenderer.moc"
+
+void TestRenderer::checkFindsWhatDrawingFails_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("line"); // 0: the sheet draws completely
+    QTest::addColumn<int>("field");
+    const QString good = textItem(u"20"_s, u"20"_s, u"山田"_s);
+    QTest::newRow("complete") << QStringList{good, u"0;0;0;0;line;10;1;10;5;0;実線;0;0;"_s} << 0 << 0;
+    QTest::newRow("text size") << QStringList{good, textItem(u"20"_s, u"30"_s, u"x"_s, u"15=大"_s)} << 3
+                               << 15;
+    QTest::newRow("line end") << QStringList{u"0;0;0;0;line;10;1;x;5;0;実線;0;0;"_s} << 2 << 8;
+    QTest::newRow("rounded rectangle corner")
+        << QStringList{u"0;0;0;0;rrect;1;1;9;9;y;2;0;実線;0;枠;0;0;"_s} << 2 << 10;
+    QTest::newRow("ellipse width") << QStringList{u"0;0;0;0;Ellipse;1;1;9;9;w;実線;0;枠;0;0;"_s} << 2 << 10;
+    QTest::newRow("arc end point") << QStringList{u"0;0;0;0;Arc;1;1;9;9;1;1;e;5;0;実線;0;枠;0;0;"_s} << 2
+                                   << 12;
+    QTest::newRow("fill rectangle") << QStringList{u"0;0;0;0;fillrect;1;1;z;9;塗潰;0;0;0;"_s} << 2 << 8;
+    QTest::newRow("shadowed text without its main limit")
+        << QStringList{textItem(u"20"_s, u"20"_s, u"影"_s, u"10=0.5|11=0.5|23="_s)} << 2 << 23;
+    // Hidden and preview-only items fail on paper exactly as far as drawing them would.
+    QTest::newRow("hidden item") << QStringList{textItem(u"0"_s, u"20"_s, u"x"_s, u"18=p"_s)} << 2 << 18;
+    QTest::newRow("preview-only line on paper")
+        << QStringList{u"0;0;0;0;line;10;1;x;5;0;実線;0;1;"_s} << 0 << 0;
+}
+
+void TestRenderer::checkFindsWhatDrawingFails()
+{
+    QFETCH(QStringList, items);
+    QFETCH(int, line);
+    QFETCH(int, field);
+    StyleSheet sheet;
+    sheet.setLines(QStringList{Header} + items);
+    const RenderOptions options = printerAt(600, 105);
+    StyleRenderer renderer;
+    const auto checked = renderer.styleCheck(sheet, options);
+    QImage page(400, 300, QImage::Format_RGB32);
+    QPainter painter(&page);
+    const auto drawn = renderer.styleDraw(painter, sheet, options);
+    QCOMPARE(bool(checked), bool(drawn));
+    QCOMPARE(checked ? checked->lineNumber : 0, line);
+    QCOMPARE(checked ? checked->field : 0, field);
+    if (drawn) {
+        QCOMPARE(checked->lineNumber, drawn->lineNumber);
+        QCOMPARE(checked->field, drawn->field);
+    }
+}
+
+void TestRenderer::windowsFaceOfAChosenFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("mincho") << u"IPAMincho"_s << u""_s << u"ＭＳ 明朝"_s;
+    QTest::newRow("p mincho") << u"IPAPMincho"_s << u"ＭＳ 明朝"_s << u"ＭＳ Ｐ明朝"_s;
+    QTest::newRow("gothic") << u"IPAGothic"_s << u"ＭＳ 明朝"_s << u"ＭＳ ゴシック"_s;
+    QTest::newRow("p gothic") << u"IPAPGothic"_s << u""_s << u"ＭＳ Ｐゴシック"_s;
+    QTest::newRow("current face kept") << u"IPAPGothic"_s << u"メイリオ"_s << u"メイリオ"_s;
+    QTest::newRow("no substitute") << u"DejaVu Sans"_s << u"ＭＳ 明朝"_s << u"DejaVu Sans"_s;
+}
+
+void TestRenderer::windowsFaceOfAChosenFamily()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, current);
+    QFETCH(QString, written);
+    QCOMPARE(windowsFaceFor(family, current), written);
+}

@@ -1,5 +1,6 @@
 #include "base/CodePage932File.h"
 #include "base/TextSplit.h"
+#include "base/WaveDash.h"
 #include "fixtures/SlipBuilder.h"
 #include "layout/StyleSheet.h"
 #include "slip/SlipComposer.h"
@@ -35,6 +36,8 @@ class TestSlipComposer : public QObject
 
 private slots:
     void init();
+    void timeBandMarkers_data();
+    void timeBandMarkers();
     void recipientValues_data();
     void recipientValues();
     void missingDetailsUseSenderOne();
@@ -436,6 +439,28 @@ void TestSlipComposer::clearingKeepsFixedLettering()
     QVERIFY(m_sheet.dataText(120).isEmpty());
     QCOMPARE(m_sheet.dataText(121), u"old121"_s); // rewritten by the first composition only
     QCOMPARE(SplitField(m_sheet.line(1), 20), u"テスト用レイアウト"_s);
+}
+
+void TestSlipComposer::timeBandMarkers_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<int>("item");
+    QTest::newRow("20 fullwidth tilde") << 20 << u"14時～16時"_s << 63;
+    QTest::newRow("20 wave dash") << 20 << u"14時\u301C16時"_s << 63;
+    QTest::newRow("30 wave dash") << 30 << u"19時\u301C21時"_s << 66;
+    QTest::newRow("50 wave dash") << 50 << u"10時\u301C12時"_s << 61;
+    QTest::newRow("other tilde is another text") << 20 << u"14時~16時"_s << 0;
+    QTest::newRow("no band") << 20 << QString() << 0;
+}
+
+void TestSlipComposer::timeBandMarkers()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, band);
+    QFETCH(int, item);
+    QCOMPARE(SlipComposer::timeBandItem(EditionCode(edition), band), item);
+    QCOMPARE(WaveDash::normalized(band).contains(QChar(WaveDash::kWaveDash)), false);
 }
 
 QTEST_GUILESS_MAIN(TestSlipComposer)

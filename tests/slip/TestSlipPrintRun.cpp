@@ -32,8 +32,9 @@ public:
     bool failBegin = false;
     int jobs = 0;
     int handOvers = 0;
-    QStringList pages;   // what went into a job
-    QString currentPage; // what is drawn on the open page
+    int pagesStarted = 0; // pages begun, by beginJob and by a newPage that went through
+    QStringList pages;    // what went into a job
+    QString currentPage;  // what is drawn on the open page
     bool open = false;
     bool broken = false;
 
@@ -44,13 +45,20 @@ public:
             return false;
         }
         ++jobs;
+        ++pagesStarted;
         open = true;
         m_image = QImage(10, 10, QImage::Format_RGB32);
         m_painter.begin(&m_image);
         return true;
     }
     QPainter *painter() override { return &m_painter; }
-    bool newPage(QString *error) override { return handOver(error); }
+    bool newPage(QString *error) override
+    {
+        if (!handOver(error))
+            return false;
+        ++pagesStarted;
+        return true;
+    }
     bool endJob(QString *error) override
     {
         // After a failed hand-over the job is broken: ending it delivers nothing more.
@@ -81,15 +89,19 @@ private:
 // What the page shows, for checking: the recipient name, goods line 4 and the sender.
 SlipPrintRun::Drawer recordingDrawer(RecordingSink &sink)
 {
-    return [&sink](QPainter &, const StyleSheet &sheet, int, int) {
-        sink.currentPage = sheet.dataText(6) + u'|' + sheet.dataText(34) + u'|' + sheet.dataText(16);
+    return [&sink](QPainter *painter, const StyleSheet &sheet, int, int) {
+        if (painter)
+            sink.currentPage = sheet.dataText(6) + u'|' + sheet.dataText(34) + u'|' + sheet.dataText(16);
         return QString();
     };
 }
 
 // Draws every data item's text where the layout puts it, so a PDF can be read back.
-QString drawTexts(QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY)
+QString drawTexts(QPainter *canvas, const StyleSheet &sheet, int dpiX, int dpiY)
 {
+    if (!canvas)
+        return QString();
+    QPainter &painter = *canvas;
     QFont font(u"IPAGothic"_s);
     font.setPixelSize(qMax(8, dpiY / 8));
     painter.setFont(font);
@@ -238,23 +250,54 @@ void TestSlipPrintRun::jobThatCannotStart()
 
 void TestSlipPrintRun::layoutThatCannotBeDrawn()
 {
+    // The third slip's layout cannot be drawn: it is found before its page is started, the two
+    // pages before it go out and are recorded.
     auto c = composer();
     RecordingSink sink;
+    int checks = 0;
     int drawn = 0;
-    int recorded = 0;
+    QList<int> recorded;
     const auto result = SlipPrintRun::printSelected(
         *c, {u"1"_s, u"2"_s, u"3"_s}, sink,
-        [&](QPainter &, const StyleSheet &sheet, int, int) {
+        [&](QPainter *painter, const StyleSheet &sheet, int, int) {
+            if (!painter)
+                return ++checks == 3 ? u"7行目の項目9が数値ではありません"_s : QString();
+            ++drawn;
             sink.currentPage = sheet.dataText(6);
-            return ++drawn == 2 ? u"7行目の項目9が数値ではありません"_s : QString();
+            return QString();
         },
-        [&](int, const SlipValues &) { ++recorded; });
+        [&](int index, const SlipValues &) { recorded.append(index); });
     QVERIFY(!result.ok);
-    QCOMPARE(result.failedIndex, 1);
-    QCOMPARE(result.pagesDone, 1);
-    QCOMPARE(recorded, 1);
+    QCOMPARE(result.failedIndex, 2);
+    QCOMPARE(result.failedId, u"3"_s);
+    QCOMPARE(result.pagesDone, 2);
+    QCOMPARE(sink.pages.size(), 2);
+    QCOMPARE(sink.pagesStarted, 2);
+    QCOMPARE(drawn, 2);
+    QCOMPARE(recorded, QList<int>({0, 1}));
     QVERIFY(!sink.open);
     QCOMPARE(result.error, u"7行目の項目9が数値ではありません"_s);
+    // The failed slip's sequence number is free for the next run.
+    QCOMPARE(c->sequenceNumber(), 7);
+
+    // The first slip failing starts no job at all; a single slip that cannot be drawn neither.
+    RecordingSink none;
+    checks = 0;
+    const auto first =
+        SlipPrintRun::printSelected(*c, {u"1"_s}, none, [&](QPainter *painter, const StyleSheet &, int, int) {
+            return painter ? QString() : u"描けません"_s;
+        });
+    QVERIFY(!first.ok);
+    QVERIFY(!first.jobStarted);
+    QCOMPARE(none.jobs, 0);
+    const auto single = SlipPrintRun::printSlips(
+        *c, none,
+        [&](QPainter *painter, const StyleSheet &, int, int) {
+            return painter ? QString() : u"描けません"_s;
+        },
+        2);
+    QVERIFY(!single.ok);
+    QCOMPARE(none.jobs, 0);
 }
 
 void TestSlipPrintRun::copies_data()

@@ -85,6 +85,8 @@ private slots:
     void editorLayoutPerEdition();
     void editorRoundTripKeepsHiddenYear();
     void editorShortTelephoneAndTimeBand();
+    void editorKeepsBandItCannotShow_data();
+    void editorKeepsBandItCannotShow();
     void editorAmountOfEdition30();
     void editorLimits();
     void editorDeleteAsks();
@@ -426,14 +428,56 @@ void TestHistoryView::editorShortTelephoneAndTimeBand()
     // A number longer than the box is kept whole, never cut.
     QCOMPARE(editor.findChild<QLineEdit *>(u"x_tel1"_s)->text(), u"0312345678"_s);
     QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->currentIndex(), -1);
+    // A stored band the list cannot show is shown as a hint and kept by a save.
+    QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->placeholderText(), u"印刷しない"_s);
     QVERIFY(editor.saveClicked());
     SqliteDatabase db(m_db);
     QCOMPARE(db.rows(u"SELECT tel, timeselect FROM sender WHERE ID = 1"_s).first(),
-             (QStringList{u"0312345678--"_s, QString()}));
+             (QStringList{u"0312345678--"_s, u"印刷しない"_s}));
     editor.setHandOver(u"修正"_s, u"2"_s);
     editor.hide();
     editor.show();
     QCOMPARE(editor.findChild<QComboBox *>(u"timeSelect"_s)->currentText(), u"14時～16時"_s);
+}
+
+void TestHistoryView::editorKeepsBandItCannotShow_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("chosen"); // index the user picks, -1: none
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("30 own band, number only") << 30 << u"指定なし"_s << -1 << u"指定なし"_s;
+    QTest::newRow("30 evening band") << 30 << u"19時～21時"_s << -1 << u"19時～21時"_s;
+    QTest::newRow("50 no wish") << 50 << u"希望なし"_s << -1 << u"希望なし"_s;
+    QTest::newRow("50 not printed") << 50 << u"印刷しない"_s << -1 << u"印刷しない"_s;
+    QTest::newRow("user chooses another") << 30 << u"指定なし"_s << 0 << u"午前中"_s;
+    // The wave dash of other systems selects the band and is stored as the one of our lists.
+    QTest::newRow("wave dash") << 20 << u"14時\u301C16時"_s << -1 << u"14時～16時"_s;
+}
+
+void TestHistoryView::editorKeepsBandItCannotShow()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, stored);
+    QFETCH(int, chosen);
+    QFETCH(QString, saved);
+    QStringList values = slip(u"山田"_s);
+    values[23] = stored;
+    QVERIFY(HistoryWriter::writeHistory(values, EditionCode(edition), QDate(2024, 1, 1), m_db).written);
+    SqliteDatabase db(m_db);
+    // As another program would have stored it.
+    db.exec(u"UPDATE sender SET timeselect = ?"_s, {stored});
+    HistoryRecordDialog editor(EditionCode(edition), m_db);
+    editor.setHandOver(u"修正"_s, u"1"_s);
+    editor.show();
+    auto *band = editor.findChild<QComboBox *>(u"timeSelect"_s);
+    if (chosen >= 0)
+        band->setCurrentIndex(chosen);
+    // The save is one made only to add the slip number.
+    editor.findChild<QLineEdit *>(u"number"_s)->setText(u"1234-5678-9012"_s);
+    QVERIFY(editor.saveClicked());
+    QCOMPARE(db.rows(u"SELECT timeselect, number FROM sender"_s).first(),
+             (QStringList{saved, u"1234-5678-9012"_s}));
 }
 
 void TestHistoryView::editorAmountOfEdition30()

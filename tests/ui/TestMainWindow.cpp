@@ -1,10 +1,15 @@
 #include "app/AppEnvironment.h"
+#include "app/BatchOutput.h"
+#include "app/CommandLine.h"
 #include "app/EditionProfile.h"
 #include "app/RecordListModel.h"
 #include "base/Edition.h"
 #include "base/TextSplit.h"
 #include "fixtures/RecipientBuilder.h"
+#include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
+#include "layout/render/RenderOptions.h"
+#include "layout/render/StyleRenderer.h"
 #include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
@@ -12,14 +17,20 @@
 #include "ui/MainCommands.h"
 #include "ui/MainWindow.h"
 #include "ui/PreviewWidget.h"
+#include "ui/PrintCommands.h"
+#include "ui/dialogs/PrintSetupDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,14 +39,18 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 
@@ -93,6 +108,14 @@ private slots:
     void menusHoldTheCommandsInOrder();
     void optionsGiveTheSameControlsAsTheCommandLine_data();
     void optionsGiveTheSameControlsAsTheCommandLine();
+    void windowPrintsAtThePrintersResolution();
+    void freshInstallKeepsTheFormPaper();
+    void composingBringsThePreviewBack();
+    void printDateFollowsTodayUntilChosen();
+    void ctrlAChecksOnlyListedRows();
+    void paperKindMenuOfEdition40();
+    void edition60ReachesItsFormsByRadioGroup();
+    void firstSelectionAppendsADrawableItem();
 
 private:
     MainWindow *open(const QString &programName);
@@ -1019,6 +1042,244 @@ void TestMainWindow::styleRestoreDeletesThePrinterSettings()
     QCOMPARE(shown, QStringList{u"スタイルデータを復旧しました。"_s});
     // The restored layout is the edition's own, back in the working folder.
     QVERIFY(QFile::exists(QDir(env.styleFolder()).filePath(u"tegiru.sle"_s)));
+}
+
+namespace {
+
+// pdfinfo's page size of a PDF in points, rounded ("684 x 324").
+QString pdfPageSize(const QString &path)
+{
+    QProcess info;
+    info.start(u"pdfinfo"_s, {path});
+    info.waitForFinished();
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = text.indexOf(u"Page size:"_s);
+    if (at < 0)
+        return QString();
+    const QStringList parts = text.mid(at + 10).section(u'\n', 0, 0).simplified().split(u' ');
+    return u"%1 x %2"_s.arg(qRound(parts.value(0).toDouble())).arg(qRound(parts.value(2).toDouble()));
+}
+
+// The thickest run of dark pixels down column x of a page rendered at dpi.
+int darkRunAt(const QString &pdf, int dpi, int x)
+{
+    const QString base = pdf + u".page"_s;
+    QProcess::execute(u"pdftoppm"_s, {u"-r"_s, QString::number(dpi), u"-png"_s, u"-singlefile"_s, pdf, base});
+    const QImage page(base + u".png"_s);
+    int best = 0;
+    int run = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        if (qGray(page.pixel(x, y)) < 128)
+            best = qMax(best, ++run);
+        else
+            run = 0;
+    }
+    return best;
+}
+
+} // namespace
+
+void TestMainWindow::windowPrintsAtThePrintersResolution()
+{
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        QSKIP("pdftoppm is not installed");
+    open(u"miroha_xe2"_s);
+    // The printer exactly as the window made it: only its output goes to a file here.
+    QPrinter &printer = m_window->printer();
+    QVERIFY2(printer.resolution() >= 300, qPrintable(QString::number(printer.resolution())));
+    const QString pdf = m_dir->filePath(u"window.pdf"_s);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    // A rule of the thinnest width across the page at y = 20 mm.
+    QStringList lines = m_window->layoutSheet().lines();
+    lines.insert(1, u"0;0;0;0;line;5;20;200;20;0;実線;0;0;"_s);
+    m_window->layoutSheet().setLines(lines);
+    int asked = 0;
+    m_window->printCommands().setDialogs(
+        [&](QPrinter *p) {
+            ++asked;
+            return p == &m_window->printer();
+        },
+        {});
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    QCOMPARE(asked, 1);
+    QVERIFY(QFile::exists(pdf));
+    // At the printer's resolution the rule is (0 + 4) x 105 / 144 = 3 printer dots, well under
+    // 0.1 mm; drawn at screen resolution it would be 3 screen pixels, 0.8 mm (19 dots at 600 dpi).
+    const int thickness = darkRunAt(pdf, 600, 600);
+    QVERIFY2(thickness >= 1 && thickness <= 3, qPrintable(QString::number(thickness)));
+}
+
+void TestMainWindow::freshInstallKeepsTheFormPaper()
+{
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s});
+    const QString pdf = m_dir->filePath(u"first.pdf"_s);
+    // "用紙設定" on a fresh data folder: the dialog shows the waybill's paper; OK keeps it.
+    QString shownPaper;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<PrintSetupDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shownPaper = dialog->findChild<QComboBox *>(u"paperBox"_s)->currentText();
+        auto *printers = dialog->findChild<QComboBox *>(u"printerBox"_s);
+        printers->setCurrentIndex(printers->count() - 1); // the PDF file
+        dialog->findChild<QLineEdit *>(u"fileBox"_s)->setText(pdf);
+        dialog->accept();
+    });
+    answer.start(20);
+    m_window->commands()->action(u"N37"_s)->trigger();
+    QVERIFY2(shownPaper.startsWith(u"送り状 9.5x4.5in"_s), qPrintable(shownPaper));
+    // The first print from the window, through the same dialog: the form's page size.
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    answer.stop();
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(pdfPageSize(pdf), u"684 x 324"_s); // 241.3 x 114.3 mm, landscape
+    // The command line afterwards reads the saved settings: still the form's paper.
+    const QString cli = m_dir->filePath(u"cli.pdf"_s);
+    CommandLine line;
+    QString error;
+    QVERIFY(CommandLine::parse({u"--pdf"_s, cli, u"--ids"_s, u"1"_s, u"--no-history"_s}, &line, &error));
+    AppEnvironment env(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    QCOMPARE(BatchOutput::runPdf(env, line, out, err), 0);
+    QCOMPARE(pdfPageSize(cli), u"684 x 324"_s);
+}
+
+void TestMainWindow::composingBringsThePreviewBack()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *right = child<QTabWidget>(u"PageControl2"_s);
+    const int preview = right->currentIndex();
+    m_window->commands()->action(u"ActionSofu"_s)->trigger();
+    QVERIFY(right->currentIndex() != preview);
+    // A click on a recipient shows that recipient's slip.
+    auto *list = child<QTableView>(u"ListView1"_s);
+    const QRect second = list->visualRect(m_window->recipientModel()->index(1, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(right->currentIndex(), preview);
+    QCOMPARE(m_window->composer().values().value(SlipValues::RecipientName), u"鈴木"_s);
+    // Clicking the row already selected brings the slip back too.
+    m_window->commands()->action(u"ActionSofu"_s)->trigger();
+    QVERIFY(right->currentIndex() != preview);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
+    QCOMPARE(right->currentIndex(), preview);
+    // Printing from the history page shows the slip before the printer is asked for.
+    m_window->commands()->action(u"ActionSofu"_s)->trigger();
+    int shownWhenAsked = -1;
+    m_window->printCommands().setDialogs(
+        [&](QPrinter *) {
+            shownWhenAsked = right->currentIndex();
+            return false;
+        },
+        {});
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    QCOMPARE(shownWhenAsked, preview);
+}
+
+void TestMainWindow::printDateFollowsTodayUntilChosen()
+{
+    QDate today(2026, 12, 14);
+    open(u"wanoke_xe2"_s);
+    m_window->setClock([&] { return today; });
+    m_window->followToday();
+    auto *picker = child<QDateEdit>(u"DateTimePicker1"_s);
+    QCOMPARE(picker->date(), today);
+    // Left open overnight: the next slip prints and records the new day.
+    today = today.addDays(1);
+    QCOMPARE(m_window->slipControls().printDate, QDate(2026, 12, 15));
+    m_window->followToday();
+    QCOMPARE(picker->date(), QDate(2026, 12, 15));
+    QVERIFY(!m_window->printDateChosen());
+    // A date the user chose stays.
+    picker->setDate(QDate(2026, 12, 20));
+    QVERIFY(m_window->printDateChosen());
+    today = today.addDays(1);
+    m_window->followToday();
+    QCOMPARE(picker->date(), QDate(2026, 12, 20));
+    QCOMPARE(m_window->slipControls().printDate, QDate(2026, 12, 20));
+}
+
+void TestMainWindow::ctrlAChecksOnlyListedRows()
+{
+    open(u"miroha_xe2"_s);
+    addRecipients({u"田中"_s, u"鈴木"_s, u"田中二"_s});
+    m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
+    QCOMPARE(m_window->recipientModel()->rowCount(), 3);
+    // A search typed but not yet run: Ctrl+A checks what the search lists, nothing else.
+    auto *search = child<QLineEdit>(u"addressSearch"_s);
+    search->setFocus();
+    search->setText(u"田中"_s);
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_window->recipientModel()->rowCount(), 2);
+    QCOMPARE(m_window->printSelection().ids(), (QStringList{u"1"_s, u"3"_s}));
+    search->clear();
+    child<QPushButton>(u"Button3"_s)->click();
+    QCOMPARE(checkedIds(), (QStringList{u"1"_s, u"3"_s}));
+}
+
+void TestMainWindow::paperKindMenuOfEdition40()
+{
+    open(u"tegiru_xe2"_s);
+    QMenu *menu = m_window->commands()->menu(u"PaperKindMenu"_s);
+    QVERIFY(menu->menuAction()->isVisible());
+    QCOMPARE(menu->title(), u"用紙の種類"_s);
+    QStringList names;
+    for (QAction *a : menu->actions())
+        names.append(a->objectName() + u'=' + a->text());
+    QCOMPARE(names, (QStringList{u"ControlAction10=元払用紙1"_s, u"ControlAction11=代引用紙1"_s,
+                                 u"ControlAction12=元払用紙2"_s, u"ControlAction13=代引用紙2"_s}));
+    QVERIFY(m_window->commands()->action(u"ControlAction10"_s)->isChecked());
+    m_window->commands()->action(u"ControlAction11"_s)->trigger();
+    QVERIFY(m_window->layoutSheet().layoutPath().endsWith(u"/d_tegiru.sle"_s));
+    QVERIFY(m_window->commands()->action(u"ControlAction11"_s)->isChecked());
+    QVERIFY(!m_window->commands()->action(u"ControlAction10"_s)->isChecked());
+    // Other editions have no such menu.
+    open(u"miroha_xe2"_s);
+    QVERIFY(!m_window->commands()->menu(u"PaperKindMenu"_s)->menuAction()->isVisible());
+}
+
+void TestMainWindow::edition60ReachesItsFormsByRadioGroup()
+{
+    open(u"izumaro_xe2"_s);
+    auto *group = child<QGroupBox>(u"RadioGroup2"_s);
+    QVERIFY(group->isVisibleTo(m_window.get()));
+    QVERIFY(m_window->form().paperGroup->isVisibleTo(m_window.get()));
+    m_window->form().paperKinds.at(2)->click();
+    QVERIFY(m_window->layoutSheet().layoutPath().endsWith(u"/tegiru2.sle"_s));
+    QVERIFY(m_window->layoutSheet().size() > 1);
+    QVERIFY(m_window->form().paperKinds.at(2)->isChecked());
+}
+
+void TestMainWindow::firstSelectionAppendsADrawableItem()
+{
+    open(u"miroha_xe2"_s);
+    m_window->layoutSheet().setLines(
+        {u"header;"_s, u"0;6;0;0;char;12;20;30;25;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;"_s});
+    // The first selection of the run, of a number the layout lacks: empty boxes.
+    child<QPushButton>(u"gbtn13"_s)->click();
+    QCOMPARE(m_window->layoutSheet().size(), 3);
+    const QString added = m_window->layoutSheet().line(2);
+    QCOMPARE(SplitField(added, 2), u"67"_s);
+    QCOMPARE(SplitField(added, 6), u"0"_s);
+    QCOMPARE(SplitField(added, 7), u"0"_s);
+    QCOMPARE(SplitField(added, 14), u"ＭＳ 明朝"_s);
+    QCOMPARE(SplitField(added, 15), u"12"_s);
+    QCOMPARE(SplitField(added, 18), u"0"_s);
+    // Every number field is a number: the layout still draws and prints.
+    QImage page(200, 200, QImage::Format_RGB32);
+    QPainter painter(&page);
+    StyleRenderer renderer;
+    RenderOptions options;
+    QVERIFY(!renderer.styleDraw(painter, m_window->layoutSheet(), options));
+    options.printer = true;
+    QVERIFY(!renderer.styleCheck(m_window->layoutSheet(), options));
 }
 
 QTEST_MAIN(TestMainWindow)

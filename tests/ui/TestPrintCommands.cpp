@@ -4,16 +4,22 @@
 #include "layout/render/DeviceMetrics.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
+#include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 #include "ui/PrintCommands.h"
+#include "ui/dialogs/PrintSetupDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +74,9 @@ private slots:
     void copiesIntoOneFile();
     void unwritableOutput();
     void pageSetupRewritesSettings();
+    void undrawableThirdSlipIsNeverStarted();
+    void setupDialogOffersTheFormPaper();
+    void setupDialogChoosesPrinterPaperAndSource();
 
 private:
     PrintCommands commands(bool accept = true);
@@ -123,13 +132,14 @@ PrintCommands TestPrintCommands::commands(bool accept)
     context.composer = m_composer.get();
     context.printerSettingsPath = m_prt;
     context.membersDbPath = m_members;
-    context.draw = [this](QPainter &painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+    context.draw = [this](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
         const DeviceMetrics metrics = printerRead(*m_printer, 96, 96);
         RenderOptions options =
             RenderOptions::forPrinter(metrics, previewSize(metrics, 110), m_layout, QString());
         options.dpiX = dpiX;
         options.dpiY = dpiY;
-        const auto failure = m_renderer.styleDraw(painter, sheet, options);
+        const auto failure =
+            painter ? m_renderer.styleDraw(*painter, sheet, options) : m_renderer.styleCheck(sheet, options);
         return failure ? failure->message() : QString();
     };
     context.choosePrinter = [this, accept](QPrinter *) {
@@ -243,6 +253,113 @@ void TestPrintCommands::pageSetupRewritesSettings()
     commands().pageSetup();
     QCOMPARE(catcher.messages.size(), 1); // the damaged file is reported, then replaced
     QVERIFY(QFileInfo(m_prt).size() > 1564);
+}
+
+void TestPrintCommands::undrawableThirdSlipIsNeverStarted()
+{
+    // The window's render pass, except that the third recipient's slip cannot be drawn.
+    MessageCatcher catcher;
+    PrintCommands::Context context;
+    context.printer = m_printer.get();
+    context.composer = m_composer.get();
+    context.printerSettingsPath = m_prt;
+    context.membersDbPath = m_members;
+    int checks = 0;
+    context.draw = [&](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+        if (!painter && ++checks == 3)
+            return u"3行目の項目15が数値ではありません"_s;
+        const DeviceMetrics metrics = printerRead(*m_printer, 96, 96);
+        RenderOptions options =
+            RenderOptions::forPrinter(metrics, previewSize(metrics, 110), m_layout, QString());
+        options.dpiX = dpiX;
+        options.dpiY = dpiY;
+        const auto failure =
+            painter ? m_renderer.styleDraw(*painter, sheet, options) : m_renderer.styleCheck(sheet, options);
+        return failure ? failure->message() : QString();
+    };
+    context.choosePrinter = [](QPrinter *) { return true; };
+    QString next;
+    QVERIFY(PrintCommands(context).printSelected({u"1"_s, u"2"_s, u"3"_s}, u"お届け先"_s, &next));
+    QCOMPARE(pdfPages(m_pdf), 2);
+    QCOMPARE(historyRows(), 2);
+    QCOMPARE(next, u"7"_s);
+    QCOMPARE(catcher.messages.size(), 1);
+    QVERIFY2(catcher.messages.first().contains(u"3件目(ID 3"_s), qPrintable(catcher.messages.first()));
+    QVERIFY(catcher.messages.first().contains(u"3行目の項目15が数値ではありません"_s));
+}
+
+void TestPrintCommands::setupDialogOffersTheFormPaper()
+{
+    // A printer set to the waybill form: the dialog shows that paper and keeps it on OK.
+    m_printer->setPageLayout(QPageLayout(
+        QPageSize(QSizeF(114.3, 241.3), QPageSize::Millimeter, u"送り状 9.5x4.5in"_s, QPageSize::ExactMatch),
+        QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    PrintSetupDialog dialog(*m_printer,
+                            {QPageSize(QSizeF(114.3, 241.3), QPageSize::Millimeter, u"送り状 9.5x4.5in"_s,
+                                       QPageSize::ExactMatch)},
+                            PrintSetupDialog::Purpose::Setup);
+    QVERIFY(dialog.findChild<QComboBox *>(u"paperBox"_s)->currentText().startsWith(u"送り状 9.5x4.5in"_s));
+    QVERIFY(dialog.findChild<QRadioButton *>(u"landscapeRadio"_s)->isChecked());
+    dialog.choice().applyTo(*m_printer);
+    const QRectF page = m_printer->pageLayout().fullRect(QPageLayout::Millimeter);
+    QCOMPARE(qRound(page.width() * 10), 2413);
+    QCOMPARE(qRound(page.height() * 10), 1143);
+    QVERIFY(!m_printer->pageLayout().pageSize().name().contains(u"Letter"_s));
+}
+
+void TestPrintCommands::setupDialogChoosesPrinterPaperAndSource()
+{
+    // "用紙設定" through the real dialog: what is chosen becomes the printer's and the file's.
+    MessageCatcher catcher;
+    PrintCommands::Context context;
+    context.owner = nullptr;
+    context.printer = m_printer.get();
+    context.composer = m_composer.get();
+    context.printerSettingsPath = m_prt;
+    context.membersDbPath = m_members;
+    const QString other = m_dir.filePath(u"other.pdf"_s);
+    bool seen = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<PrintSetupDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        QCOMPARE(dialog->windowTitle(), u"用紙設定"_s);
+        auto *papers = dialog->findChild<QComboBox *>(u"paperBox"_s);
+        papers->setCurrentIndex(papers->findText(u"A5"_s, Qt::MatchStartsWith));
+        dialog->findChild<QRadioButton *>(u"portraitRadio"_s)->setChecked(true);
+        auto *sources = dialog->findChild<QComboBox *>(u"sourceBox"_s);
+        sources->setCurrentIndex(sources->findText(u"手差し"_s));
+        dialog->findChild<QLineEdit *>(u"fileBox"_s)->setText(other);
+        dialog->accept();
+    });
+    answer.start(20);
+    PrintCommands(context).pageSetup();
+    answer.stop();
+    QVERIFY(seen);
+    QCOMPARE(m_printer->pageLayout().pageSize().id(), QPageSize::A5);
+    QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(m_printer->paperSource(), QPrinter::Manual);
+    QCOMPARE(m_printer->outputFileName(), other);
+    // The file carries the choice: a fresh printer reading it gets the same paper and source.
+    QVERIFY(QFileInfo(m_prt).size() > 1564);
+    QPrinter fresh(QPrinter::HighResolution);
+    QVERIFY(PrinterSettingsFile::read(m_prt, &fresh));
+    QCOMPARE(fresh.pageLayout().pageSize().id(), QPageSize::A5);
+    QCOMPARE(fresh.paperSource(), QPrinter::Manual);
+
+    // Cancel changes nothing and writes nothing.
+    QFile::remove(m_prt);
+    answer.disconnect();
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<PrintSetupDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    answer.start(20);
+    PrintCommands(context).pageSetup();
+    QVERIFY(!QFile::exists(m_prt));
+    QVERIFY(catcher.messages.isEmpty());
 }
 
 QTEST_MAIN(TestPrintCommands)

@@ -5,14 +5,17 @@
 
 using namespace Qt::StringLiterals;
 
-void installFontSubstitutions()
+namespace {
+
+struct Mapping
 {
-    struct Mapping
-    {
-        QStringList windowsFaces;
-        QStringList installedFaces;
-    };
-    const Mapping mappings[] = {
+    QStringList windowsFaces; // the first one is what a layout written here names
+    QStringList installedFaces;
+};
+
+const QList<Mapping> &mappings()
+{
+    static const QList<Mapping> table = {
         {{u"ＭＳ 明朝"_s, u"MS 明朝"_s, u"MS Mincho"_s, u"游明朝"_s, u"Yu Mincho"_s, u"HG明朝E"_s,
           u"HG明朝B"_s},
          {u"IPAMincho"_s, u"IPA明朝"_s}},
@@ -24,8 +27,29 @@ void installFontSubstitutions()
           u"Meiryo UI"_s, u"游ゴシック"_s, u"Yu Gothic"_s, u"Yu Gothic UI"_s},
          {u"IPAPGothic"_s, u"IPAPゴシック"_s}},
     };
-    for (const Mapping &mapping : mappings) {
+    return table;
+}
+
+} // namespace
+
+void installFontSubstitutions()
+{
+    for (const Mapping &mapping : mappings()) {
         for (const QString &face : mapping.windowsFaces)
             QFont::insertSubstitutions(face, mapping.installedFaces);
     }
+}
+
+QString windowsFaceFor(const QString &family, const QString &currentFace)
+{
+    for (const Mapping &mapping : mappings()) {
+        if (!mapping.installedFaces.contains(family, Qt::CaseInsensitive))
+            continue;
+        // A face the layout already names that stands for this family stays as it is
+        // ("メイリオ" is not turned into "ＭＳ Ｐゴシック" by a change of size).
+        if (mapping.windowsFaces.contains(currentFace))
+            return currentFace;
+        return mapping.windowsFaces.first();
+    }
+    return family;
 }

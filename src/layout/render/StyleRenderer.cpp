@@ -132,8 +132,19 @@ QString imagePath(const QString &name, const QString &styleFolder)
 std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const StyleSheet &sheet,
                                                     const RenderOptions &options, ItemBoxes *boxes)
 {
+    return runPass(&canvas, sheet, options);
+}
+
+std::optional<LayoutError> StyleRenderer::styleCheck(const StyleSheet &sheet, const RenderOptions &options)
+{
+    return runPass(nullptr, sheet, options);
+}
+
+std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleSheet &sheet,
+                                                  const RenderOptions &options)
+{
     RenderPass pass;
-    pass.canvas = &canvas;
+    pass.canvas = canvas;
     pass.options = options;
     pass.boxes = boxes;
     if (boxes)
@@ -149,11 +160,13 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
         pass.offsetXMm = pass.options.offsetXMm;
         pass.offsetYMm = pass.options.offsetYMm;
     }
-    canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setRenderHint(QPainter::TextAntialiasing, true);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    canvas.setBackgroundMode(Qt::TransparentMode);
+    if (canvas) {
+        canvas->save();
+        canvas->setRenderHint(QPainter::Antialiasing, false);
+        canvas->setRenderHint(QPainter::TextAntialiasing, true);
+        canvas->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        canvas->setBackgroundMode(Qt::TransparentMode);
+    }
     TextItemDrawer text(pass);
     std::optional<LayoutError> error;
     const QStringList &lines = sheet.lines();
@@ -207,7 +220,8 @@ std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const Styl
             break;
         }
     }
-    canvas.restore();
+    if (canvas)
+        canvas->restore();
     return error;
 }
 
@@ -255,6 +269,8 @@ void StyleRenderer::lineDraw(RenderPass &pass, const ItemFields &item)
         pass.lineWidth(item.integer(LayoutField::LineWidth, FieldLimits::kMaxLineWidth), isSolid(style));
     const QPoint a = pass.toPixel(item.mm(LayoutField::Left), item.mm(LayoutField::Top));
     const QPoint b = pass.toPixel(item.mm(LayoutField::Right), item.mm(LayoutField::Bottom));
+    if (!pass.canvas)
+        return penReset(pass);
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->drawLine(a, b);
     penReset(pass);
@@ -275,6 +291,8 @@ void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
         pass.lineWidth(rect.integer(at(LayoutField::LineWidth), FieldLimits::kMaxLineWidth), isSolid(style));
     const QPoint a = pass.toPixel(rect.mm(at(LayoutField::Left)), rect.mm(at(LayoutField::Top)));
     const QPoint b = pass.toPixel(rect.mm(at(LayoutField::Right)), rect.mm(at(LayoutField::Bottom)));
+    if (!pass.canvas)
+        return penReset(pass);
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->drawLine(a.x(), a.y(), b.x(), a.y());
     pass.canvas->drawLine(a.x(), b.y(), b.x(), b.y());
@@ -298,6 +316,8 @@ void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
     const qreal ellipseW = qreal(Trunc(item.mm(LayoutField::CornerWidth) * pass.ppmY));
     const qreal ellipseH = qreal(Trunc(item.mm(LayoutField::CornerHeight) * pass.ppmY));
+    if (!pass.canvas)
+        return penReset(pass);
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->setBrush(QBrush(pass.brushColour, brush));
     pass.canvas->drawRoundedRect(rect, ellipseW / 2, ellipseH / 2, Qt::AbsoluteSize);
@@ -318,6 +338,8 @@ void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
     pass.penWidth =
         pass.lineWidth(item.integer(LayoutField::EllipseWidth, FieldLimits::kMaxLineWidth), isSolid(style));
     const QRect rect = boundingRect(pass, item, style, pass.penWidth);
+    if (!pass.canvas)
+        return penReset(pass);
     pass.canvas->setPen(makePen(pass, style, colour, pass.penWidth));
     pass.canvas->setBrush(QBrush(pass.brushColour, brush));
     pass.canvas->drawEllipse(rect);
@@ -343,6 +365,8 @@ void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord
     const QPointF start(qreal(Trunc(item.mm(LayoutField::StartX) * pass.ppmY)),
                         qreal(Trunc(item.mm(LayoutField::StartY) * pass.ppmY)));
     const QPointF end(item.integer(LayoutField::EndX), item.integer(LayoutField::EndY));
+    if (!pass.canvas)
+        return penReset(pass);
     const qreal startAngle = radialAngle(rect, start);
     qreal span = radialAngle(rect, end) - startAngle;
     while (span <= 0)
@@ -370,6 +394,8 @@ void StyleRenderer::fillrectDraw(RenderPass &pass, const ItemFields &item, int f
     const QPoint b = pass.toPixel(item.mm(LayoutField::Right), item.mm(LayoutField::Bottom));
     const QRect rect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                      QSize(qAbs(b.x() - a.x()), qAbs(b.y() - a.y())));
+    if (!pass.canvas)
+        return penReset(pass);
     // The brush keeps the colour the canvas has at this moment (white after any shape).
     if (brush != Qt::NoBrush)
         pass.canvas->fillRect(rect, QBrush(pass.brushColour, brush));
@@ -401,7 +427,7 @@ bool StyleRenderer::imageDraw(RenderPass &pass, const ItemFields &item, QString 
         *unreadablePath = path;
         return false;
     }
-    if (status == ImageCache::Status::Loaded) {
+    if (status == ImageCache::Status::Loaded && pass.canvas) {
         QSize size;
         if (fit == 0 || (w.isZero() && h.isZero())) {
             // Natural size: image pixels count as screen pixels.

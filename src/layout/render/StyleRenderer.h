@@ -27,9 +27,16 @@ public:
     std::optional<LayoutError> styleDraw(QPainter &canvas, const StyleSheet &sheet,
                                          const RenderOptions &options, ItemBoxes *boxes = nullptr);
 
+    // The same pass without a canvas: finds out, without drawing anything, whether the sheet
+    // can be drawn completely on a canvas of these options. Cheap enough to run before a
+    // printer page is started, so a slip that would come out half-drawn never reaches the paper.
+    std::optional<LayoutError> styleCheck(const StyleSheet &sheet, const RenderOptions &options);
+
     ImageCache &imageCache() { return m_images; }
 
 private:
+    std::optional<LayoutError> runPass(QPainter *canvas, const StyleSheet &sheet,
+                                       const RenderOptions &options);
     void lineDraw(RenderPass &pass, const ItemFields &item);
     void rectDraw(RenderPass &pass, const ItemFields &rect);
     void rrectDraw(RenderPass &pass, const ItemFields &item);

@@ -67,6 +67,12 @@ void TextItemDrawer::drawItem(const ItemFields &item)
     if (x.isZero())
         return;
     m_covered = QRectF();
+    if (!m_pass.canvas) {
+        // Checking only: the main text of a shadowed item has its own length limit.
+        if (!dx.isZero() || !dy.isZero())
+            item.integer(MainMaxLength);
+        return;
+    }
     if (!dx.isZero() || !dy.isZero()) {
         textDraw(item, x + dx, y + dy, item.colour(ShadowColour), maxLength);
         textDraw(item, x, y, item.colour(TextColour), item.integer(MainMaxLength));

@@ -2,6 +2,7 @@
 
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
+#include "base/WaveDash.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 
@@ -375,10 +376,13 @@ void HistoryRecordDialog::setFields(const HistoryRecord &r)
         setText(tagkey[i], r.snumber[i]);
 
     // Only the first entries of the list may be selected by a stored band; any other text, "印刷しない"
-    // among them, selects nothing.
+    // among them, selects nothing, stays shown in the box and is saved back as it is unless the
+    // user chooses another band.
     const EditionTraits &traits = editionTraits(m_editionCode);
     const int selectable = traits.selectableTimeBands;
-    const int found = int(traits.timeBands.indexOf(r.timeselect));
+    const int found = int(WaveDash::indexIn(traits.timeBands, r.timeselect));
+    m_storedTimeBand = r.timeselect;
+    timeSelect->setPlaceholderText(r.timeselect);
     timeSelect->setCurrentIndex(found >= 0 && found < selectable ? found : -1);
 }
 
@@ -395,7 +399,7 @@ HistoryRecord HistoryRecordDialog::fields() const
     for (int i = 0; i < 5; ++i)
         r.goods[i] = z_goods[i]->text();
     r.arrivedate = s_year->text() + u'/' + s_Month->text() + u'/' + s_day->text();
-    r.timeselect = timeSelect->currentIndex() >= 0 ? timeSelect->currentText() : QString();
+    r.timeselect = timeSelect->currentIndex() >= 0 ? timeSelect->currentText() : m_storedTimeBand;
     r.num = z_num1->text();
     r.amount = z_kingaku->text();
     r.kg = z_kg->text();

@@ -49,6 +49,8 @@ private:
     void setText(QLineEdit *field, const QString &text) const;
 
     EditionCode m_editionCode;
+    // The band the record had when it was loaded, kept when the list cannot show it.
+    QString m_storedTimeBand;
     QString m_dbPath;
     QLabel *m_panels[3] = {};
 
