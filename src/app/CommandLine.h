@@ -37,15 +37,6 @@ struct CommandLine
     QString importMap;            // --map LIST (one entry per CSV column, comma-separated)
     bool noHeader = false;        // --no-header: the first line is data
     bool duplicatesAsNew = false; // --duplicates add (default update)
-    QString outputFile;           // --pdf, --png, --export-csv, --export-senders, --export-history FILE
-    QString folder;               // --backup FOLDER or --restore FOLDER
-    bool allRecipients = false;   // --ids all
-    QStringList recipientIds;     // --ids ID,ID,... (order kept)
-    bool noHistory = false;       // --no-history
-    QString recipientId;          // --png --id ID
-    int dpi = 96;                 // --png --dpi N
-    QString inputFile;            // --paste-mail FILE
-    QString recordId;             // --reprint ID
     QString layoutFile;           // --layout NAME: a layout file of the style folder (--pdf, --png)
 
     // Parses the arguments after the program name. Returns false with a one-line reason in

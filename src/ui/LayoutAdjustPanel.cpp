@@ -6,6 +6,7 @@
 #include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/FontSubstitutions.h"
+#include "layout/render/TextItemDrawer.h"
 #include "ui/common/Messages.h"
 
 #include <QButtonGroup>
@@ -135,6 +136,12 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     fontButton = new QPushButton(u"設定"_s, itemGroup);
     fontButton->setObjectName(u"Button41"_s);
     grid->addWidget(fontButton, 5, 3);
+    // The width a longer value is condensed and set smaller to; empty: the value is not fitted.
+    fitBox = box(itemGroup, "fitWidthBox");
+    fitBox->setToolTip(
+        u"値がこの幅(mm)より長いときは、文字を細く、さらに小さくして収めます。空欄なら調整しません。"_s);
+    grid->addWidget(new QLabel(u"収める幅:"_s, itemGroup), 5, 0);
+    grid->addWidget(fitBox, 5, 1);
 
     auto *arrows = new QGridLayout;
     arrows->setSpacing(2);
@@ -220,7 +227,7 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     connect(upButton, &QPushButton::clicked, this, [this] { move(Direction::Up, m_clickModifiers); });
     connect(downButton, &QPushButton::clicked, this, [this] { move(Direction::Down, m_clickModifiers); });
     connect(fontButton, &QPushButton::clicked, this, &LayoutAdjustPanel::chooseFont);
-    for (QLineEdit *typed : {xBox, yBox, pitchBox, shadowXBox, shadowYBox, lineBox})
+    for (QLineEdit *typed : {xBox, yBox, pitchBox, shadowXBox, shadowYBox, lineBox, fitBox})
         typed->installEventFilter(this);
     itemTextBox->installEventFilter(this);
     connect(horizontalRadio, &QRadioButton::clicked, this, [this] {
@@ -354,6 +361,7 @@ void LayoutAdjustPanel::selectItem(int number)
         horizontalRadio->setChecked(horizontal);
         verticalRadio->setChecked(!horizontal);
         pitchBox->setText(SplitField(line, LayoutField::Pitch));
+        fitBox->setText(SplitField(line, TextItemDrawer::kFitWidthField));
         setColorBox(colourBox, toIntOrZero(SplitField(line, LayoutField::TextColour)));
         itemTextBox->setText(SplitField(line, LayoutField::TextValue));
         m_extentText->setText(itemTextBox->text());
@@ -448,6 +456,10 @@ QString LayoutAdjustPanel::buildLine() const
         u"0"_s,
         u"0"_s,
     };
+    // The fit width follows an unused field 23 (0: no limit of a shadow's main text).
+    qint64 fit = 0;
+    if (MillimetreText::parse(fitBox->text(), &fit) && fit > 0)
+        return fields.join(u';') + u";0;"_s + MillimetreText::format(fit) + u';';
     return fields.join(u';') + u';';
 }
 
@@ -675,7 +687,7 @@ bool LayoutAdjustPanel::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         if (watched == xBox || watched == yBox || watched == pitchBox || watched == shadowXBox ||
-            watched == shadowYBox || watched == lineBox) {
+            watched == shadowYBox || watched == lineBox || watched == fitBox) {
             if (selectedLine() == 0 && !key->text().isEmpty()) {
                 InfoMessage(this, kConfirm, kSelectFirst);
                 return false;

@@ -102,6 +102,7 @@ private:
     QGroupBox *itemGroup;
     QLabel *itemCaption;
     QLabel *m_selectHint;
+    QLineEdit *fitBox = nullptr;
     QLineEdit *lineBox, *xBox, *yBox, *pitchBox, *sizeBox, *fontBox, *styleBox, *colourBox, *shadowXBox,
         *shadowYBox, *shadowColourBox, *itemTextBox;
     QRadioButton *horizontalRadio, *verticalRadio;

@@ -123,6 +123,10 @@ void PreviewWidget::redraw()
         m_renderer.styleDraw(painter, *m_sheet, renderOptions(), &m_boxes);
     painter.end();
     ++m_renders;
+    if (m_renderer.unfittedItems() != m_unfitted) {
+        m_unfitted = m_renderer.unfittedItems();
+        emit fitChanged(m_unfitted);
+    }
     update();
     if (!error) {
         m_reportedError.reset();

@@ -91,6 +91,9 @@ signals:
     void dragCancelled();
     // An arrow key (Qt::Key_Left ...) on the focused preview while items are adjusted.
     void arrowPressed(int key, Qt::KeyboardModifiers modifiers);
+    // The values that do not fit their boxes changed: the data numbers of those items (empty:
+    // everything fits). Sent once per change, not on every redraw.
+    void fitChanged(const QStringList &unfittedItems);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -132,4 +135,5 @@ private:
     qsizetype m_dragLine = 0;
     QImage m_under;
     ItemBoxes m_underBoxes;
+    QStringList m_unfitted;
 };

@@ -5,11 +5,15 @@
 #include "base/TextSplit.h"
 #include "layout/render/FontSubstitutions.h"
 
+#include "layout/render/StyleRenderer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 
@@ -46,6 +50,9 @@ private slots:
     void namesEndBeforeHonorific_data();
     void namesEndBeforeHonorific();
     void textLinesStayInTheirBoxes();
+    void longValuesAreFittedIntoTheirBoxes_data();
+    void longValuesAreFittedIntoTheirBoxes();
+    void valueBeyondTheFloorIsReported();
 };
 
 void TestFactoryForms::initTestCase()
@@ -104,7 +111,13 @@ void TestFactoryForms::forms()
         const int number = SplitField(line, 2).toInt();
         if (kind != u"char" && kind != u"data")
             continue;
-        QCOMPARE(line.count(u';'), 22);
+        // 22 fields, or 24 for a value with a fit width (field 23 unused, field 24 the width).
+        if (line.count(u';') == 24) {
+            QCOMPARE(SplitField(line, 23), u"0"_s);
+            QVERIFY2(SplitField(line, 24).toDouble() > 0, qPrintable(line));
+        } else {
+            QCOMPARE(line.count(u';'), 22);
+        }
         if (SplitField(line, 21) == u"1") {
             // Fixed lettering must survive start-up, which clears 0 to 120.
             QVERIFY2(number > 200 && !fixed.contains(number), qPrintable(line));
@@ -227,6 +240,124 @@ void TestFactoryForms::textLinesStayInTheirBoxes()
         }
         QVERIFY(checked >= 10);
     }
+}
+
+void TestFactoryForms::longValuesAreFittedIntoTheirBoxes_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : {u"払込取扱票.sle"_s, u"miroha.sle"_s, u"dokari.sle"_s, u"tegiru.sle"_s,
+                                u"d_tegiru.sle"_s, u"tegiru2.sle"_s, u"d_tegiru2.sle"_s, u"wanoke.sle"_s})
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// A 40-character company name, 30-character address, building and goods lines: every name,
+// address, building and goods item of the form carries a fit width, and at 300 dpi on paper its
+// ink ends inside that width and inside the innermost box that holds the item's start.
+void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
+{
+    QFETCH(QString, file);
+    const QString company =
+        u"株式会社山田商事ホールディングス東日本営業本部第二営業部山田太郎"_s.repeated(2).left(40);
+    const QString line30 = u"東京都千代田区丸の内一丁目二番三号丸の内グランドビルディング"_s.left(30);
+    QStringList lines;
+    QVERIFY(CodePage932File::readLines(QDir(QStringLiteral(OMBARO_PROGRAM_DIR)).filePath(u"style/"_s + file),
+                                       &lines));
+    QList<QRectF> boxes;
+    for (const QString &line : lines) {
+        if (SplitField(line, 5) == u"rect") {
+            const QPointF a(SplitField(line, 6).toDouble(), SplitField(line, 7).toDouble());
+            const QPointF b(SplitField(line, 8).toDouble(), SplitField(line, 9).toDouble());
+            boxes << QRectF(a, b).normalized();
+        }
+    }
+    constexpr int dpi = 300;
+    int checked = 0;
+    int reported = 0;
+    for (QString item : lines) {
+        const int number = SplitField(item, 2).toInt();
+        const bool name = number == 6 || number == 16 || number == 106 || number == 116;
+        const bool textLine = name || (number >= 3 && number <= 5) || number == 13 || number == 14 ||
+                              (number >= 31 && number <= 35) || (number >= 103 && number <= 105);
+        if (SplitField(item, 5) != u"data" || !textLine)
+            continue;
+        const double fit = SplitField(item, 24).toDouble();
+        QVERIFY2(fit > 0, qPrintable(file + u": no fit width: "_s + item));
+        QStringList fields = item.split(u';');
+        fields[19] = name ? company : line30;
+        item = fields.join(u';');
+        const QPointF start(SplitField(item, 6).toDouble(), SplitField(item, 7).toDouble());
+        QRectF box;
+        for (const QRectF &candidate : std::as_const(boxes)) {
+            if (candidate.contains(start) && (box.isNull() || candidate.width() < box.width()))
+                box = candidate;
+        }
+        StyleSheet sheet;
+        sheet.setLines({u"header;Ver1.1;0;0;0;0;401;100;"_s, item});
+        QImage page(int((start.x() + fit + 30) * dpi / 25.4), int((start.y() + 20) * dpi / 25.4),
+                    QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        RenderOptions options;
+        options.printer = true;
+        options.dpiX = options.dpiY = dpi;
+        options.previewDpiX = 105;
+        StyleRenderer renderer;
+        QVERIFY(!renderer.styleDraw(painter, sheet, options));
+        painter.end();
+        // A box shorter than the value at the floor (full-width characters of 6 pt condensed to
+        // 60 %) cannot hold it: it is printed at the floor and reported, never cut off.
+        const double floorLength = fields[19].size() * 6 * 25.4 / 72 * 0.6;
+        if (fit < floorLength) {
+            QCOMPARE(renderer.unfittedItems(), QStringList{QString::number(number)});
+            ++reported;
+            continue;
+        }
+        QVERIFY2(renderer.unfittedItems().isEmpty(), qPrintable(file + u": "_s + item));
+        int right = -1;
+        for (int y = 0; y < page.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+            for (int x = page.width() - 1; x > right; --x) {
+                if (qGray(row[x]) < 160) {
+                    right = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(right > 0, qPrintable(item));
+        const double end = (right + 1) * 25.4 / dpi;
+        QVERIFY2(
+            end <= start.x() + fit + 0.2,
+            qPrintable(
+                u"%1: %2 ends at %3 mm, fit width to %4 mm"_s.arg(file, item).arg(end).arg(start.x() + fit)));
+        if (!box.isNull())
+            QVERIFY2(
+                end <= box.right() + 0.2,
+                qPrintable(
+                    u"%1: %2 ends at %3 mm, its box at %4 mm"_s.arg(file, item).arg(end).arg(box.right())));
+        ++checked;
+    }
+    QVERIFY(checked >= 8);
+    // Only the small tag and receipt name boxes are too short for 40 characters.
+    QVERIFY(reported <= 2);
+}
+
+// A value that stays too wide even condensed to 60 % at 6 pt is drawn so, whole, and reported.
+void TestFactoryForms::valueBeyondTheFloorIsReported()
+{
+    StyleSheet sheet;
+    sheet.setLines(
+        {u"header;Ver1.1;0;0;0;0;401;100;"_s,
+         u"0;6;0;0;data;10;10;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;%1;0;0;0;20;"_s.arg(QString(60, QChar(u'山'))),
+         u"0;5;0;0;data;10;30;0;0;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;0;20;"_s});
+    QImage page(1200, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    RenderOptions options;
+    options.printer = true;
+    options.dpiX = options.dpiY = 300;
+    StyleRenderer renderer;
+    QVERIFY(!renderer.styleDraw(painter, sheet, options));
+    QCOMPARE(renderer.unfittedItems(), QStringList{u"6"_s});
 }
 
 QTEST_MAIN(TestFactoryForms)

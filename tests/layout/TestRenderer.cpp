@@ -166,6 +166,8 @@ private slots:
     void checkFindsWhatDrawingFails();
     void windowsFaceOfAChosenFamily_data();
     void windowsFaceOfAChosenFamily();
+    void fitWidth_data();
+    void fitWidth();
 };
 
 void TestRenderer::initTestCase()
@@ -920,4 +922,55 @@ void TestRenderer::windowsFaceOfAChosenFamily()
     QFETCH(QString, current);
     QFETCH(QString, written);
     QCOMPARE(windowsFaceFor(family, current), written);
+}
+
+void TestRenderer::fitWidth_data()
+{
+    QTest::addColumn<QString>("extra"); // field changes of the item
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<double>("fit");      // mm; 0: no fit width
+    QTest::addColumn<double>("longest");  // the ink must not reach beyond start + this, in mm
+    QTest::addColumn<double>("shortest"); // and must reach beyond start + this
+    // Ten 10-point characters are about 35 mm wide.
+    QTest::newRow("no fit width") << u""_s << false << 0.0 << 40.0 << 30.0;
+    QTest::newRow("condensed") << u"24=25"_s << false << 25.0 << 25.2 << 20.0;
+    QTest::newRow("condensed and smaller") << u"24=14"_s << false << 14.0 << 14.2 << 10.0;
+    QTest::newRow("stepped") << u"18=4|24=20"_s << false << 20.0 << 20.2 << 14.0;
+    // Down a column of 5 mm steps: 50 mm; fitted into 30 mm.
+    QTest::newRow("vertical") << u"17=1|24=30"_s << true << 30.0 << 30.2 << 24.0;
+    QTest::newRow("missing field 23 and 24") << u"23=|24="_s << false << 0.0 << 40.0 << 30.0;
+}
+
+void TestRenderer::fitWidth()
+{
+    QFETCH(QString, extra);
+    QFETCH(bool, vertical);
+    QFETCH(double, fit);
+    QFETCH(double, longest);
+    QFETCH(double, shortest);
+    QString item = textItem(u"10"_s, u"10"_s, QString(10, QChar(u'山')), u"15=10"_s);
+    if (!extra.isEmpty()) {
+        QStringList fields = item.split(u';');
+        while (fields.size() < 25)
+            fields.append(QString());
+        for (const QString &change : extra.split(u'|'))
+            fields[change.section(u'=', 0, 0).toInt() - 1] = change.section(u'=', 1);
+        item = fields.join(u';');
+    }
+    RenderOptions options = printerAt(300, 105);
+    std::optional<LayoutError> error;
+    StyleRenderer renderer;
+    const QImage image = render({item}, options, QSize(900, 900), &error, &renderer);
+    QVERIFY2(!error, qPrintable(error ? error->message() : QString()));
+    QVERIFY(renderer.unfittedItems().isEmpty());
+    int far = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isInk(image.pixel(x, y)))
+                far = qMax(far, vertical ? y : x);
+        }
+    }
+    const double reach = (far + 1) * 25.4 / 300 - 10;
+    QVERIFY2(reach <= longest && reach > shortest, qPrintable(QString::number(reach)));
+    Q_UNUSED(fit);
 }

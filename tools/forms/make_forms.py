@@ -66,7 +66,7 @@ class Form:
 
     # text items
     def _text(self, number, kind, x, y, text, size, font, style, mode, pitch, colour, preview, maxlen,
-              angle=0):
+              angle=0, fitw=0):
         n = max(1, len(text))
         if mode == 1:
             step = pitch if pitch else size * 0.5
@@ -76,15 +76,18 @@ class Form:
         else:
             right, bottom = x + n * size * PT, y + size * PT * 1.08
         self.lines.append(f"0;{number};0;0;{kind};{mm(x)};{mm(y)};{mm(right)};{mm(bottom)};0;0;{angle};0;"
-                          f"{font};{size};{style};{mode};{mm(pitch)};{colour};{text};{preview};{maxlen};")
+                          f"{font};{size};{style};{mode};{mm(pitch)};{colour};{text};{preview};{maxlen};"
+                          + (f"0;{mm(fitw)};" if fitw else ""))
 
     def caption(self, x, y, text, size=7, font=GOTHIC, style="", mode=0, pitch=0, colour=None, angle=0):
         self.fixed += 1
         c = self.colour if colour is None else colour
         self._text(self.fixed, "char", x, y, text, size, font, style, mode, pitch, c, 1, 0, angle)
 
-    def data(self, number, x, y, size=10, font=MINCHO, pitch=0, mode=0, maxlen=0, style=""):
-        self._text(number, "data", x, y, "", size, font, style, mode, pitch, 0, 0, maxlen)
+    def data(self, number, x, y, size=10, font=MINCHO, pitch=0, mode=0, maxlen=0, style="", fitw=0):
+        # fitw: the width of the value's box in mm; a longer value is condensed, then set smaller
+        # (field 24, after an unused field 23)
+        self._text(number, "data", x, y, "", size, font, style, mode, pitch, 0, 0, maxlen, fitw=fitw)
 
     def digits(self, number, x, y, count, size=14, w=5.08, h=8, right_aligned=False, maxlen=0):
         """Digits centred in a row of boxes; right-aligned rows end at the last box."""
@@ -145,13 +148,13 @@ def party_block(form, x, y, w, h, title, numbers, second_title=None, tel_split=T
     form.caption(cx, ay - 0.2, "住所", size=6)
     address = [number for number in (a1, a2, a3) if number]
     for i, number in enumerate(address):
-        form.data(number, cx + 6, ay + i * step, size=size, maxlen=0)
+        form.data(number, cx + 6, ay + i * step, size=size, maxlen=0, fitw=x + w - 2 - (cx + 6))
         form.line(cx + 6, ay + (i + 1) * step - 0.4, x + w - 2, ay + (i + 1) * step - 0.4, style="点線")
     ny = ay + len(address) * step + 1
     form.caption(cx, ny + 1, "氏名", size=6)
     honorific = x + w - 5
     if name:
-        form.data(name, cx + 6, ny, size=fit((honorific if big else x + w - 2) - (cx + 6), 16, 16 if big else 12))
+        form.data(name, cx + 6, ny, size=fit((honorific if big else x + w - 2) - (cx + 6), 16, 16 if big else 12), fitw=(honorific if big else x + w - 2) - (cx + 6))
     form.caption(honorific, ny + (3 if big else 1.5), "様" if big else "", size=11, font=MINCHO)
     ty = y + h - 5.2
     form.line(x + 7, ty - 0.8, x + w, ty - 0.8)
@@ -174,12 +177,12 @@ def goods_block(form, x, y, w, h, caption="品名", numbers=(31, 32, 33, 34), ex
     rows = len(numbers) + (1 if extra else 0)
     step = (h - 2) / rows
     for i, number in enumerate(numbers):
-        form.data(number, x + 9, y + 1.3 + i * step, size=fit(w - 11, 16, 10))
+        form.data(number, x + 9, y + 1.3 + i * step, size=fit(w - 11, 16, 10), fitw=w - 11)
         if i + 1 < rows:
             form.line(x + 7, y + 1 + (i + 1) * step, x + w, y + 1 + (i + 1) * step, style="点線")
     if extra:
         form.caption(x + 9, y + 1.5 + len(numbers) * step, "記事", size=6)
-        form.data(extra, x + 16, y + 1.3 + len(numbers) * step, size=fit(w - 18, 12, 9))
+        form.data(extra, x + 16, y + 1.3 + len(numbers) * step, size=fit(w - 18, 12, 9), fitw=w - 18)
 
 
 def date_block(form, x, y, title="お届け希望日", month=22, day=23):
@@ -258,7 +261,7 @@ def payment_slip():
     # account holder, fee, remarks
     f.rect(4, 23, 75.1, 33)
     f.caption(4.8, 24, "加入者名", size=5, mode=1, pitch=2)
-    f.data(16, 10.5, 25.5, size=fit(75.1 - 1 - 10.5, 16, 14))
+    f.data(16, 10.5, 25.5, size=fit(75.1 - 1 - 10.5, 16, 14), fitw=75.1 - 1 - 10.5)
     f.rect(80.2, 23, 95.4, 33)
     f.caption(81, 23.6, "料金", size=6)
     f.rect(100.5, 23, 120.8, 33)
@@ -267,7 +270,7 @@ def payment_slip():
     f.rect(4, 33, 120.8, 57.5)
     f.caption(4.8, 38, "通信欄", size=7, mode=1, pitch=4)
     for i, number in enumerate((31, 32, 33, 34, 35)):
-        f.data(number, 10.5, 34.2 + i * 4.6, size=9)
+        f.data(number, 10.5, 34.2 + i * 4.6, size=9, fitw=120.8 - 1 - 10.5)
         if i < 4:
             f.line(9.1, 33 + (i + 1) * 4.6 + 0.5, 120.8, 33 + (i + 1) * 4.6 + 0.5, style="点線")
     f.line(9.1, 33, 9.1, 57.5)
@@ -283,9 +286,9 @@ def payment_slip():
     f.digits(2, 25.5, 58, 4, size=8, w=2.5, h=4.2)
     f.caption(10.5, 63, "おところ", size=5, mode=1, pitch=2)
     for i, number in enumerate((3, 4, 5)):
-        f.data(number, 15.5, 62.6 + i * 4.2, size=9)
+        f.data(number, 15.5, 62.6 + i * 4.2, size=9, fitw=85.4 - 1 - 15.5)
     f.caption(10.5, 76.5, "おなまえ", size=5, mode=1, pitch=2)
-    f.data(6, 15.5, 77.2, size=fit(79.6 - 15.5, 16, 14))
+    f.data(6, 15.5, 77.2, size=fit(79.6 - 15.5, 16, 14), fitw=79.6 - 15.5)
     f.caption(79.6, 80, "様", size=9, font=MINCHO)
     f.caption(15.5, 87, "電話", size=6)
     for i, (number, gx) in enumerate(((8, 31), (9, 41.5), (10, 51.5))):
@@ -309,7 +312,7 @@ def payment_slip():
     f.digits(153, 141.14, 26, 7, right_aligned=True)
     f.rect(127, 34, 178, 44)
     f.caption(128, 34.6, "加入者名", size=6)
-    f.data(116, 129, 38.2, size=fit(178 - 1 - 129, 16, 10))
+    f.data(116, 129, 38.2, size=fit(178 - 1 - 129, 16, 10), fitw=178 - 1 - 129)
     f.caption(128, 44.6, "金額", size=6)
     f.boxes(136.1, 47, 8)
     for i, unit in enumerate("千百十万千百十円"):
@@ -322,8 +325,8 @@ def payment_slip():
     f.caption(145.6, 55.8, "-", size=6)
     f.data(102, 147.5, 55.6, size=7, font=GOTHIC, maxlen=4)
     for i, number in enumerate((103, 104, 105)):
-        f.data(number, 129, 59.6 + i * 3.6, size=8)
-    f.data(106, 129, 71.2, size=fit(174.6 - 129, 16, 11))
+        f.data(number, 129, 59.6 + i * 3.6, size=8, fitw=178 - 1 - 129)
+    f.data(106, 129, 71.2, size=fit(174.6 - 129, 16, 11), fitw=174.6 - 129)
     f.caption(174.6, 73, "様", size=8, font=MINCHO)
     f.rect(131, 79, 146.2, 94)
     f.caption(132, 79.6, "料金", size=6)
@@ -354,9 +357,9 @@ def tag(form, x, y, w, h, sender_title="ご依頼主"):
     form.caption(x + 11.8, y + 6.2, "-", size=8)
     form.data(102, x + 14, y + 6, size=10, font=GOTHIC, maxlen=4)
     for i, number in enumerate((103, 104, 105)):
-        form.data(number, x + 2, y + 11.5 + i * 4.4, size=fit(w - 3, 16, 9))
+        form.data(number, x + 2, y + 11.5 + i * 4.4, size=fit(w - 3, 16, 9), fitw=w - 3)
         form.line(x + 1, y + 15.4 + i * 4.4, x + w - 1, y + 15.4 + i * 4.4, style="点線")
-    form.data(106, x + 2, y + 25.5, size=fit(w - 5.6, 16, 13))
+    form.data(106, x + 2, y + 25.5, size=fit(w - 5.6, 16, 13), fitw=w - 5.6)
     form.caption(x + w - 3.6, y + 27, "様", size=8, font=MINCHO)
     form.caption(x + 1.5, y + 33, "電話", size=6)
     for i, number in enumerate((108, 109, 110)):
@@ -365,7 +368,7 @@ def tag(form, x, y, w, h, sender_title="ご依頼主"):
             form.caption(x + 6.2 + i * 13, y + 32.5, "-", size=8)
     form.line(x, y + 37.5, x + w, y + 37.5)
     form.caption(x + 1.5, y + 38.5, sender_title, size=6)
-    form.data(116, x + 2, y + 42, size=fit(w - 3, 16, 10))
+    form.data(116, x + 2, y + 42, size=fit(w - 3, 16, 10), fitw=w - 3)
 
 
 def miroha():
@@ -456,8 +459,8 @@ def tegiru_portrait(cash):
     f.caption(50.8, 156.2, "-", size=8)
     f.data(102, 53, 156, size=10, font=GOTHIC, maxlen=4)
     for i, number in enumerate((103, 104, 105)):
-        f.data(number, 6, 161.5 + i * 4.6, size=10)
-    f.data(106, 6, 176, size=14)
+        f.data(number, 6, 161.5 + i * 4.6, size=10, fitw=111 - 1 - 6)
+    f.data(106, 6, 176, size=14, fitw=100 - 6)
     f.caption(100, 177.5, "様", size=10, font=MINCHO)
     f.caption(6, 185, "電話", size=6)
     for i, number in enumerate((108, 109, 110)):
@@ -465,7 +468,7 @@ def tegiru_portrait(cash):
         if i:
             f.caption(12 + i * 14, 184.5, "-", size=8)
     f.caption(6, 190, "ご依頼主", size=6)
-    f.data(116, 16, 189.5, size=fit(110 - 16, 16, 10))
+    f.data(116, 16, 189.5, size=fit(110 - 16, 16, 10), fitw=110 - 16)
     return f
 
 

@@ -132,16 +132,16 @@ QString imagePath(const QString &name, const QString &styleFolder)
 std::optional<LayoutError> StyleRenderer::styleDraw(QPainter &canvas, const StyleSheet &sheet,
                                                     const RenderOptions &options, ItemBoxes *boxes)
 {
-    return runPass(&canvas, sheet, options);
+    return runPass(&canvas, sheet, options, boxes);
 }
 
 std::optional<LayoutError> StyleRenderer::styleCheck(const StyleSheet &sheet, const RenderOptions &options)
 {
-    return runPass(nullptr, sheet, options);
+    return runPass(nullptr, sheet, options, nullptr);
 }
 
 std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleSheet &sheet,
-                                                  const RenderOptions &options)
+                                                  const RenderOptions &options, ItemBoxes *boxes)
 {
     RenderPass pass;
     pass.canvas = canvas;
@@ -169,6 +169,7 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
     }
     TextItemDrawer text(pass);
     std::optional<LayoutError> error;
+    m_unfitted.clear();
     const QStringList &lines = sheet.lines();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
@@ -184,6 +185,8 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
                 lineDraw(pass, item);
             } else if (kind == u"char" || kind == u"data") {
                 text.drawItem(item);
+                if (text.lastItemUnfitted())
+                    m_unfitted.append(item.text(2));
             } else if (kind == u"rect") {
                 // A stored rectangle carries the fields of a line item (6 to 13).
                 QStringList fields;

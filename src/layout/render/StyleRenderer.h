@@ -33,10 +33,13 @@ public:
     std::optional<LayoutError> styleCheck(const StyleSheet &sheet, const RenderOptions &options);
 
     ImageCache &imageCache() { return m_images; }
+    // The data numbers of the text items whose values stayed wider than their fit width in the
+    // last pass (drawn at the floor, never cut off).
+    const QStringList &unfittedItems() const { return m_unfitted; }
 
 private:
     std::optional<LayoutError> runPass(QPainter *canvas, const StyleSheet &sheet,
-                                       const RenderOptions &options);
+                                       const RenderOptions &options, ItemBoxes *boxes);
     void lineDraw(RenderPass &pass, const ItemFields &item);
     void rectDraw(RenderPass &pass, const ItemFields &rect);
     void rrectDraw(RenderPass &pass, const ItemFields &item);
@@ -50,4 +53,5 @@ private:
     void penReset(RenderPass &pass);
 
     ImageCache m_images;
+    QStringList m_unfitted;
 };

@@ -18,6 +18,11 @@ constexpr int SteppedCodeUnits = 256;
 // The ink of sample text on the preview: plainly not a value of the slip.
 const QColor SampleInk(120, 130, 150);
 
+// A value wider than its fit width is first condensed down to this share of its width, then set
+// smaller down to kFloorPoints.
+constexpr qreal kMinCondense = 0.6;
+constexpr int kFloorPoints = 6;
+
 QFont baseFont(const QString &face, int pixels)
 {
     QFont font(face);
@@ -50,6 +55,7 @@ QStringList TextItemDrawer::characters(const QString &text)
 
 void TextItemDrawer::drawItem(const ItemFields &item)
 {
+    m_unfitted = false;
     // Every field that must be a number is checked before anything of the item is drawn.
     const FixedMm x = item.mm(TextX);
     const FixedMm y = item.mm(TextY);
@@ -63,6 +69,9 @@ void TextItemDrawer::drawItem(const ItemFields &item)
     item.mm(Pitch);
     item.integer(TextPreviewOnly);
     const int maxLength = item.integer(MaxLength);
+    // The fit width is optional: a missing or empty field means no fitting.
+    if (!item.text(kFitWidthField).trimmed().isEmpty())
+        item.mm(kFitWidthField);
     // An item at x = 0 is hidden, its shadow with it.
     if (x.isZero())
         return;
@@ -122,18 +131,25 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
     m_pass.canvas->setPen(ink);
     m_pass.canvas->setBrush(Qt::NoBrush);
     FixedMm pitch = item.mm(Pitch);
+    const FixedMm fitWidth =
+        item.text(kFitWidthField).trimmed().isEmpty() ? FixedMm() : item.mm(kFitWidthField);
     if (mode == 0) {
         if (pitch.isZero()) {
-            drawAt(font, x, y, text);
+            if (fitWidth > FixedMm())
+                drawFitted(font, x, y, text, fitWidth);
+            else
+                drawAt(font, x, y, text);
             return;
         }
         const QStringList chars = characters(text);
-        if (pitch < FixedMm()) {
+        const bool fromEnd = pitch < FixedMm();
+        if (fromEnd)
             pitch = -pitch;
+        const qreal condense = fitSteps(font, pitch, chars.size(), fitWidth);
+        if (fromEnd)
             x -= pitch * qint64(chars.size());
-        }
         for (const QString &ch : chars) {
-            drawAt(font, x, y, ch);
+            drawAt(font, x, y, ch, condense, 1);
             x += pitch;
         }
     } else if (mode == 2 || mode == 3) {
@@ -145,26 +161,87 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
         if (pitch.isZero())
             pitch = FixedMm::fromInt(size) / 2;
         const QStringList chars = characters(text);
-        if (pitch < FixedMm()) {
+        const bool fromEnd = pitch < FixedMm();
+        if (fromEnd)
             pitch = -pitch;
+        const qreal condense = fitSteps(font, pitch, chars.size(), fitWidth);
+        if (fromEnd)
             y -= pitch * qint64(chars.size());
-        }
         for (const QString &ch : chars) {
-            drawAt(font, x, y, ch);
+            drawAt(font, x, y, ch, 1, condense);
             y += pitch;
         }
     }
 }
 
-// The text with its cell's top-left corner at (x, y).
-void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text)
+// The text with its cell's top-left corner at (x, y), scaled by sx, sy (condensed) when asked.
+void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text, qreal sx, qreal sy)
 {
     const QFontMetricsF metrics(font, m_pass.canvas->device());
     m_pass.canvas->setFont(font);
     const QPointF cell(m_pass.toPixelX(x), m_pass.toPixelY(y));
-    m_pass.canvas->drawText(QPointF(cell.x(), cell.y() + metrics.ascent()), text);
+    if (sx == 1 && sy == 1) {
+        m_pass.canvas->drawText(QPointF(cell.x(), cell.y() + metrics.ascent()), text);
+    } else {
+        m_pass.canvas->save();
+        m_pass.canvas->translate(cell);
+        m_pass.canvas->scale(sx, sy);
+        m_pass.canvas->drawText(QPointF(0, metrics.ascent()), text);
+        m_pass.canvas->restore();
+    }
     if (m_pass.boxes)
-        cover(QRectF(cell, QSizeF(metrics.horizontalAdvance(text), metrics.height())));
+        cover(QRectF(cell, QSizeF(metrics.horizontalAdvance(text) * sx, metrics.height() * sy)));
+}
+
+void TextItemDrawer::drawFitted(QFont font, FixedMm x, FixedMm y, const QString &text, FixedMm fitWidth)
+{
+    const QPaintDevice *device = m_pass.canvas->device();
+    const qreal target = qreal(Trunc(fitWidth * m_pass.ppmX));
+    qreal width = QFontMetricsF(font, device).horizontalAdvance(text);
+    if (width <= target || width <= 0) {
+        drawAt(font, x, y, text);
+        return;
+    }
+    if (width * kMinCondense > target) {
+        // Condensing alone is not enough: smaller, down to the floor size.
+        const int floor = m_pass.fontPixels(kFloorPoints);
+        int pixels = qMax(floor, int(font.pixelSize() * target / (width * kMinCondense)));
+        font.setPixelSize(pixels);
+        width = QFontMetricsF(font, device).horizontalAdvance(text);
+        while (width * kMinCondense > target && pixels > floor) {
+            font.setPixelSize(--pixels);
+            width = QFontMetricsF(font, device).horizontalAdvance(text);
+        }
+        if (width * kMinCondense > target)
+            m_unfitted = true;
+    }
+    const qreal condense = qBound(kMinCondense, target / width, qreal(1));
+    drawAt(font, x, y, text, condense, 1);
+}
+
+qreal TextItemDrawer::fitSteps(QFont &font, FixedMm &pitch, qsizetype count, FixedMm fitWidth)
+{
+    if (fitWidth <= FixedMm() || count <= 0)
+        return 1;
+    const qreal length = qreal(pitch.raw()) * qreal(count);
+    const qreal target = qreal(fitWidth.raw());
+    if (length <= target)
+        return 1;
+    qreal share = target / length;
+    const qreal condense = qMax(kMinCondense, share);
+    qreal shrink = share / condense;
+    if (shrink < 1) {
+        const int floor = m_pass.fontPixels(kFloorPoints);
+        const int pixels = font.pixelSize();
+        const int wanted = qMax(floor, int(pixels * shrink));
+        if (pixels * shrink < floor)
+            m_unfitted = true;
+        font.setPixelSize(wanted);
+        shrink = pixels > 0 ? qreal(wanted) / pixels : 1;
+    }
+    // The steps shrink with the characters: condensed, then smaller.
+    pitch = FixedMm::fromRaw(qint64(qreal(pitch.raw()) * condense * shrink));
+    return condense;
 }
 
 void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,

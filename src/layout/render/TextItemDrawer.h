@@ -18,8 +18,14 @@ class TextItemDrawer
 public:
     explicit TextItemDrawer(RenderPass &pass) : m_pass(pass) {}
 
+    // Field 24 of a text item, after the last field the record had: the width in mm a longer
+    // value is condensed, then set smaller into. Missing or empty: no fitting.
+    static constexpr int kFitWidthField = 24;
     // One text item: its shadow first when it has one, then the text.
     void drawItem(const ItemFields &item);
+    // True when the last item drawn had a value that stays wider than its fit width even at
+    // the floor (condensed to 60 %, 6 pt); it is drawn so, never cut off.
+    bool lastItemUnfitted() const { return m_unfitted; }
 
     // Font style names of layout files: "太字", "斜体", "太字斜体", anything else regular.
     static void applyStyleName(QFont &font, const QString &name);
@@ -29,7 +35,12 @@ public:
 
 private:
     void textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour, int maxLength);
-    void drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text);
+    void drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text, qreal sx = 1, qreal sy = 1);
+    // A horizontal value of natural pitch kept within fitWidth: condensed, then set smaller.
+    void drawFitted(QFont font, FixedMm x, FixedMm y, const QString &text, FixedMm fitWidth);
+    // Characters stepped by pitch (horizontal or down a column) kept within fitWidth: the steps
+    // and glyphs condense, then the font gets smaller. Returns the glyphs' condensing factor.
+    qreal fitSteps(QFont &font, FixedMm &pitch, qsizetype count, FixedMm fitWidth);
     void drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
                       bool gradient);
     void drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text, const QColor &colour,
@@ -41,4 +52,5 @@ private:
     RenderPass &m_pass;
     QRectF m_covered;
     bool m_drawingSample = false;
+    bool m_unfitted = false;
 };
