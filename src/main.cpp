@@ -9,27 +9,16 @@
 #include "ui/MainWindow.h"
 #include "ui/common/Application.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The window takes no options: any "--" argument is a command-line run (or a mistake, reported
-// on one line), which needs no display.
-bool runsWithoutWindow(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--", 2) == 0 || std::strcmp(argv[i], "-h") == 0)
-            return true;
-    }
-    return false;
-}
 
 // Scripts read command-line errors from stderr as one line: Qt's own notices (a missing runtime
 // folder, painter warnings) would get in between, so only serious ones pass.
@@ -45,24 +34,30 @@ int main(int argc, char **argv)
 {
     // The edition is the name the program was started by: the six names are links to one binary.
     const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-    const bool headless = runsWithoutWindow(argc, argv);
-    if (headless) {
+    // Every argument is ours, checked before the application object exists: the window takes
+    // none, and a mistake (whatever it looks like) is one line and exit 2, with or without a
+    // display. File names are taken as the system passes them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    CommandLine line;
+    QString error;
+    if (!CommandLine::parse(arguments, &line, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    if (line.mode != CommandLine::Mode::Window) {
         qInstallMessageHandler(seriousMessagesOnly);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    Application app(argc, argv);
+    // Qt sees no arguments: they were all ours.
+    int qtArgc = 1;
+    Application app(qtArgc, argv);
     installFontSubstitutions();
     QTextStream out(stdout);
     QTextStream err(stderr);
-
-    CommandLine line;
-    QString error;
-    if (!CommandLine::parse(app.arguments().mid(1), &line, &error)) {
-        err << error << Qt::endl;
-        return 2;
-    }
 
     AppEnvironment env(programFileName, QCoreApplication::applicationDirPath());
     switch (line.mode) {

@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/EditionProfile.h"
+#include "app/OutputTarget.h"
 #include "app/StartupSession.h"
 #include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
@@ -124,9 +125,7 @@ private:
     {
         const bool yenMarkShown = !EditionProfile::forEdition(m_env.editionCode()).clearYenMark;
         m_composer.setControls(SlipControls::fromOptions(m_options, yenMarkShown));
-        bool ok = false;
-        const int start = m_options.seqNumber.trimmed().toInt(&ok);
-        m_composer.setSequenceNumber(ok ? start : 0);
+        m_composer.setSequenceNumber(sequenceNumberOf(m_options.seqNumber).value_or(0));
     }
 
     AppEnvironment &m_env;
@@ -166,6 +165,11 @@ QStringList missingIds(const QStringList &wanted, const QStringList &existing)
 
 int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
+    const QString outputRefused = OutputTarget::refusal(line.outputFile, env);
+    if (!outputRefused.isEmpty()) {
+        err << outputRefused << Qt::endl;
+        return BadArguments;
+    }
     try {
         BatchSession session(env, err);
         QString error;
@@ -282,6 +286,11 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
 
 int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
+    const QString outputRefused = OutputTarget::refusal(line.outputFile, env);
+    if (!outputRefused.isEmpty()) {
+        err << outputRefused << Qt::endl;
+        return BadArguments;
+    }
     try {
         BatchSession session(env, err);
         QString error;

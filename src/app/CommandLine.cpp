@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "base/CodePage932File.h"
+#include "base/SettingsFileReader.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +17,66 @@ bool takeValue(const QStringList &args, qsizetype *i, QString *value, QString *e
         return false;
     }
     *value = args.at(++*i);
+    return true;
+}
+
+bool isId(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool allIds(const QStringList &ids)
+{
+    for (const QString &id : ids) {
+        if (!isId(id))
+            return false;
+    }
+    return true;
+}
+
+// One id a line (CR LF, LF or CR; blank lines skipped), from a file or, for "-", standard input.
+bool readIdsFile(const QString &name, QStringList *ids, QString *error)
+{
+    QByteArray bytes;
+    QString problem;
+    if (name == u"-"_s) {
+        if (!SettingsFileReader::readStream(0, u"(標準入力)"_s, SettingsFileReader::kIdListCap, &bytes,
+                                            &problem)) {
+            *error = problem;
+            return false;
+        }
+    } else {
+        const SettingsFileReader::Result read =
+            SettingsFileReader::read(name, SettingsFileReader::kIdListCap, &bytes, &problem);
+        if (read == SettingsFileReader::Result::Missing) {
+            *error = u"--ids-file のファイルがありません: %1"_s.arg(name);
+            return false;
+        }
+        if (read == SettingsFileReader::Result::Refused) {
+            *error = problem;
+            return false;
+        }
+    }
+    const QStringList lines = CodePage932File::splitLines(QString::fromLatin1(bytes));
+    ids->clear();
+    ids->reserve(lines.size());
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString id = lines.at(n).trimmed();
+        if (id.isEmpty())
+            continue;
+        if (!isId(id)) {
+            *error =
+                u"--ids-file %1 の%2行目が宛先IDではありません: %3"_s.arg(name).arg(n + 1).arg(id.left(40));
+            return false;
+        }
+        ids->append(id);
+    }
     return true;
 }
 
@@ -76,18 +139,34 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
         } else if (arg == u"--ids"_s) {
             if (!takeValue(arguments, &i, &value, error))
                 return false;
+            if (haveIds) {
+                *error = u"--ids と --ids-file は一緒に指定できません。"_s;
+                return false;
+            }
             haveIds = true;
             if (value == u"all"_s) {
                 line.allRecipients = true;
             } else {
-                static const QRegularExpression idList(u"^[0-9]+(,[0-9]+)*$"_s);
-                if (!idList.match(value).hasMatch()) {
+                // Checked by hand: a pattern match gives up on lists of some ten thousand ids.
+                line.recipientIds = value.split(u',');
+                if (!allIds(line.recipientIds)) {
                     *error =
                         u"--ids の値が正しくありません: %1 (all または 1,2,3 の形で指定してください)"_s.arg(
-                            value);
+                            value.size() > 60 ? value.left(60) + u"…"_s : value);
                     return false;
                 }
-                line.recipientIds = value.split(u',');
+            }
+        } else if (arg == u"--ids-file"_s) {
+            if (!takeValue(arguments, &i, &value, error) || !readIdsFile(value, &line.recipientIds, error))
+                return false;
+            if (haveIds) {
+                *error = u"--ids と --ids-file は一緒に指定できません。"_s;
+                return false;
+            }
+            haveIds = true;
+            if (line.recipientIds.isEmpty()) {
+                *error = u"--ids-file %1 に宛先IDがありません。"_s.arg(value);
+                return false;
             }
         } else if (arg == u"--layout"_s) {
             if (!takeValue(arguments, &i, &value, error))
@@ -173,7 +252,7 @@ QString CommandLine::usage()
     return uR"(使い方:
   (指定なし)                                  画面を開きます
   --check                                     起動処理だけを行い、状態を表示します
-  --pdf FILE [--ids all|ID,ID,...] [--no-history] [--layout NAME]
+  --pdf FILE [--ids all|ID,ID,... | --ids-file FILE|-] [--no-history] [--layout NAME]
                                               連続印刷(または単票)を PDF に出力します
   --png FILE [--id ID] [--dpi N] [--layout NAME]
                                               伝票を PNG 画像に出力します

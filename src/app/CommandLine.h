@@ -27,7 +27,7 @@ struct CommandLine
     QString outputFile;           // --pdf, --png, --export-csv, --export-senders, --export-history FILE
     QString folder;               // --backup FOLDER or --restore FOLDER
     bool allRecipients = false;   // --ids all
-    QStringList recipientIds;     // --ids ID,ID,... (order kept)
+    QStringList recipientIds;     // --ids ID,ID,... or --ids-file FILE|- (order kept, any length)
     bool noHistory = false;       // --no-history
     QString recipientId;          // --png --id ID
     int dpi = 96;                 // --png --dpi N

@@ -23,7 +23,17 @@ QString CodePage932File::decode(const QByteArray &bytes)
     }
     if (auto bom = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*bom);
-        return decoder.decode(bytes);
+        QString text = decoder.decode(bytes);
+        // Damaged UTF-16 leaves halves of surrogate pairs, which no file can hold again: they
+        // read as U+FFFD, as every other undecodable byte does.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                text[i] = QChar(QChar::ReplacementCharacter);
+        }
+        return text;
     }
     QStringDecoder codePage(kWindows31J, QStringConverter::Flag::Stateless);
     const QString text = codePage.decode(bytes);

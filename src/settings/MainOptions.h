@@ -2,6 +2,22 @@
 
 #include <QString>
 
+#include <optional>
+
+// The largest sequence number: far below the 64-bit limit, so counting on from it never
+// overflows.
+constexpr qint64 kMaxSequenceNumber = 999'999'999'999'999;
+
+// A sequence number typed or stored as text: a whole number from 0 to kMaxSequenceNumber.
+inline std::optional<qint64> sequenceNumberOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    if (!ok || number < 0 || number > kMaxSequenceNumber)
+        return std::nullopt;
+    return number;
+}
+
 // The main window's options that survive a restart: a plain mirror of its controls, so the
 // options file is read and written without a window. Defaults are those of a new installation.
 struct MainOptions

@@ -70,7 +70,9 @@ void OptionsFile::apply(const QStringList &lines, MainOptions *options)
         } else if (key == u"[SEQHEADER]"_s) {
             options->seqHeader = value;
         } else if (key == u"[SEQNUMBER]"_s) {
-            options->seqNumber = value;
+            // Only a positive number counts on; anything else is the new installation's start.
+            const std::optional<qint64> start = sequenceNumberOf(value);
+            options->seqNumber = start && *start > 0 ? value.trimmed() : MainOptions().seqNumber;
         } else if (key == u"[COPYS]"_s) {
             bool ok = false;
             const int copies = value.trimmed().toInt(&ok);

@@ -51,8 +51,8 @@ public:
     const SlipValues &values() const { return m_values; }
 
     // The number printed after the sequence prefix.
-    int sequenceNumber() const { return m_sequenceNumber; }
-    void setSequenceNumber(int number) { m_sequenceNumber = number; }
+    qint64 sequenceNumber() const { return m_sequenceNumber; }
+    void setSequenceNumber(qint64 number) { m_sequenceNumber = number; }
 
     const RememberedItems &rememberedItems() const { return m_remembered; }
 
@@ -117,7 +117,7 @@ private:
     SlipControls m_controls;
     SlipValues m_values;
     RememberedItems m_remembered;
-    int m_sequenceNumber = 1;
+    qint64 m_sequenceNumber = 1;
     QHash<QString, QString> m_pending; // data number as field 2 spells it, value
     std::unique_ptr<SqliteDatabase> m_addressDb;
     std::unique_ptr<SqliteDatabase> m_membersDb;

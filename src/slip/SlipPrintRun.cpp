@@ -2,6 +2,7 @@
 
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
+#include "settings/MainOptions.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPageSink.h"
 
@@ -85,9 +86,8 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
                                                  const PageDone &onPage, const Progress &progress)
 {
     Result result;
-    bool ok = false;
-    const int start = composer.controls().sequenceStart.trimmed().toInt(&ok);
-    composer.setSequenceNumber(ok ? start : 0);
+    const qint64 start = sequenceNumberOf(composer.controls().sequenceStart).value_or(0);
+    composer.setSequenceNumber(start);
     if (ids.isEmpty())
         return result;
 

@@ -65,7 +65,7 @@ public:
     int recipientSortState() const { return m_lists->recipientSortState(); }
     int senderSortState() const { return m_lists->senderSortState(); }
     // The sequence number the next composition prints.
-    int sequenceNumber() const { return m_lists->sequenceNumber(); }
+    qint64 sequenceNumber() const { return m_lists->sequenceNumber(); }
     SlipComposer &composer() { return *m_composer; }
     // The printer every print command of the window uses, as the window created it.
     QPrinter &printer() { return m_printer; }

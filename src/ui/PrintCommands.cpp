@@ -3,6 +3,7 @@
 #include "settings/PrinterSettingsFile.h"
 #include "slip/PrinterPageSink.h"
 #include "slip/SlipComposer.h"
+#include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
 #include "ui/HistoryRecording.h"
 #include "ui/common/Messages.h"
@@ -15,7 +16,16 @@
 #include <QPrinter>
 #include <QProgressDialog>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The longest a run keeps the history file's write lock before it commits what it has.
+constexpr int kHistorySegmentMs = 1000;
+
+} // namespace
 
 PrintCommands::PrintCommands(const Context &context) : m_context(context) {}
 
@@ -96,14 +106,35 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
     progress.setMinimumDuration(500);
     progress.setCancelButton(nullptr);
     PrinterPageSink sink(*m_context.printer);
+    // Each page is recorded as it reaches the printer, in transactions of at most a second: a
+    // thousand rows take milliseconds, and other programs never wait long for the file. After a
+    // database failure (said once, with its reason) the run prints on without recording.
+    std::unique_ptr<HistoryBatch> history;
+    if (record) {
+        const SlipControls &controls = composer.controls();
+        history = std::make_unique<HistoryBatch>(
+            m_context.membersDbPath, composer.editionCode(),
+            HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), kHistorySegmentMs);
+    }
+    bool historyFailed = false;
     const SlipPrintRun::Result result = SlipPrintRun::printSelected(
         composer, ids, sink, m_context.draw,
         [&](int, const SlipValues &values) {
-            if (record)
-                recordHistory(values);
+            if (!history || historyFailed)
+                return;
+            const HistoryWriteResult written = history->write(values.texts());
+            if (!written.written) {
+                InfoMessage(m_context.owner, u"確認"_s, written.message);
+                historyFailed = written.databaseFailed;
+            }
         },
         [&](int index, int) { progress.setValue(index); });
     progress.setValue(int(ids.size()));
+    QString historyError;
+    if (history && !history->commit(&historyError)) {
+        InfoMessage(m_context.owner, u"確認"_s, HistoryWriter::failedMessage() + u'\n' + historyError);
+        historyFailed = true;
+    }
 
     if (nextSequence)
         *nextSequence = QString::number(composer.sequenceNumber());
@@ -114,7 +145,7 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
                                       : result.error);
         return true;
     }
-    if (record)
+    if (record && !historyFailed)
         InfoMessage(m_context.owner, u"確認"_s, HistoryWriter::recordedMessage());
     return true;
 }

@@ -1,5 +1,7 @@
 #include "ui/RecipientLists.h"
 
+#include "settings/MainOptions.h"
+
 #include "app/AppEnvironment.h"
 #include "app/RecipientQuery.h"
 #include "app/RecordListModel.h"
@@ -190,7 +192,7 @@ void RecipientLists::selectRecipientRow(int row)
 void RecipientLists::composeSelectedRecipient(SlipComposer::Source source)
 {
     const int row = selectedRecipientRow();
-    m_sequenceNumber = row < 0 ? m_form.sequenceStartEdit->text().trimmed().toInt() + 1 : row + 1;
+    m_sequenceNumber = row < 0 ? sequenceNumberOf(m_form.sequenceStartEdit->text()).value_or(0) + 1 : row + 1;
     SlipComposer &composer = *m_context.composer;
     composer.setControls(m_context.slipControls());
     composer.setSequenceNumber(m_sequenceNumber);

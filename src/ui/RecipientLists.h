@@ -49,7 +49,7 @@ public:
     RecordListModel *senderModel() const { return m_senders; }
     const PrintSelection &printSelection() const { return m_selection; }
     // The sequence number the next composition prints.
-    int sequenceNumber() const { return m_sequenceNumber; }
+    qint64 sequenceNumber() const { return m_sequenceNumber; }
     int recipientSortState() const;
     int senderSortState() const;
 
@@ -88,6 +88,6 @@ private:
     RecordListModel *m_senders = nullptr;
     SenderSearchDialog *m_senderSearch = nullptr;
     PrintSelection m_selection;
-    int m_sequenceNumber = 1;
+    qint64 m_sequenceNumber = 1;
     bool m_refreshing = false;
 };

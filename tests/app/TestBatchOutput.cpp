@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "base/CodePage932File.h"
 #include "fixtures/SlipBuilder.h"
 #include "settings/PrinterSettingsFile.h"
@@ -35,6 +36,11 @@ private slots:
     void layoutOption();
     void layoutOptionMistakes_data();
     void layoutOptionMistakes();
+    void refusedOutputs_data();
+    void refusedOutputs();
+    void unknownArgumentsWithoutDisplay_data();
+    void unknownArgumentsWithoutDisplay();
+    void longIdLists();
 
 private:
     struct Run
@@ -44,6 +50,8 @@ private:
         QString err;
     };
     Run run(const QStringList &arguments, const QString &program = u"miroha_xe2"_s);
+    Run run(const QStringList &arguments, const QByteArray &input, bool display = true);
+    Run runAs(const QString &program, const QStringList &arguments, const QByteArray &input, bool display);
     QStringList pdfPages(const QString &path);
     int historyRows();
 
@@ -55,12 +63,31 @@ private:
 
 TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments, const QString &program)
 {
+    return runAs(program, arguments, {}, true);
+}
+
+TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments, const QByteArray &input, bool display)
+{
+    return runAs(u"miroha_xe2"_s, arguments, input, display);
+}
+
+TestBatchOutput::Run TestBatchOutput::runAs(const QString &program, const QStringList &arguments,
+                                            const QByteArray &input, bool display)
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"OMBARO_APPDATA"_s, m_appData);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    if (display) {
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    } else {
+        // As on a server: no platform chosen and no display to open.
+        for (const QString &name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+            env.remove(name);
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMBARO_PROGRAM_DIR) + u'/' + program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -305,6 +332,119 @@ void TestBatchOutput::layoutOptionMistakes()
     QStringList lines;
     QVERIFY(CodePage932File::readLines(m_work + u"/style/tegiru.sle"_s, &lines));
     QCOMPARE(lines, QStringList{u"header;Ver1.2;mine"_s});
+}
+
+void TestBatchOutput::refusedOutputs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the address book") << u"address"_s;
+    QTest::newRow("the members file through a link") << u"members-link"_s;
+    QTest::newRow("the layout file") << u"layout"_s;
+    QTest::newRow("the options file, png") << u"options-png"_s;
+    QTest::newRow("a FIFO") << u"fifo"_s;
+    QTest::newRow("a device") << u"device"_s;
+}
+
+// An output path that is the program's own data (however it is reached) or not a regular file
+// is refused before anything is written: exit 2, one line, the file untouched.
+void TestBatchOutput::refusedOutputs()
+{
+    QFETCH(QString, kind);
+    QString target;
+    QStringList arguments{u"--pdf"_s};
+    if (kind == u"address"_s) {
+        target = m_database + u"/addressXe2.db3"_s;
+    } else if (kind == u"members-link"_s) {
+        target = m_dir.filePath(u"innocent.pdf"_s);
+        QFile::remove(target);
+        QVERIFY(QFile::link(m_database + u"/membersXe2.db3"_s, target));
+    } else if (kind == u"layout"_s) {
+        target = m_work + u"/style/miroha.sle"_s;
+    } else if (kind == u"options-png"_s) {
+        target = m_work + u"/conf/miroha_xe2.conf"_s;
+        arguments = QStringList{u"--png"_s};
+    } else if (kind == u"fifo"_s) {
+        target = m_dir.filePath(u"out.fifo"_s);
+        QFile::remove(target);
+        QCOMPARE(QProcess::execute(u"mkfifo"_s, {target}), 0);
+    } else {
+        target = u"/dev/null"_s;
+    }
+    const QString checked = kind == u"members-link"_s ? m_database + u"/membersXe2.db3"_s : target;
+    QFile before(checked);
+    const QByteArray bytes = kind == u"fifo"_s || kind == u"device"_s || !before.open(QIODevice::ReadOnly)
+                                 ? QByteArray()
+                                 : before.readAll();
+    before.close();
+    const Run result = run(arguments + QStringList{target});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.trimmed().count(u'\n'), 0);
+    QVERIFY2(result.err.contains(u"出力先"_s), qPrintable(result.err));
+    QVERIFY(result.out.isEmpty());
+    if (!bytes.isEmpty()) {
+        QFile after(checked);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
+    QCOMPARE(historyRows(), 0);
+}
+
+void TestBatchOutput::unknownArgumentsWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-x") << QStringList{u"-x"_s};
+    QTest::newRow("a file name") << QStringList{u"file.pdf"_s};
+    QTest::newRow("-") << QStringList{u"-"_s};
+    QTest::newRow("-help") << QStringList{u"-help"_s};
+    QTest::newRow("a Qt option") << QStringList{u"-platform"_s, u"xcb"_s};
+    QTest::newRow("--pdf and a stray word") << QStringList{u"--pdf"_s, u"a.pdf"_s, u"extra"_s};
+}
+
+// Every argument the program does not know is a command-line mistake: one Japanese line and exit
+// 2, also where no display could be opened (the platform plugin would abort).
+void TestBatchOutput::unknownArgumentsWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    const Run result = run(arguments, {}, false);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.trimmed().count(u'\n'), 0);
+    QVERIFY2(result.err.contains(u"不明な指定です"_s), qPrintable(result.err));
+}
+
+void TestBatchOutput::longIdLists()
+{
+    // Far past what a pattern match takes, and one id repeated: every list is accepted.
+    QStringList many;
+    for (int i = 0; i < 65000; ++i)
+        many.append(QString::number(1 + i % 3));
+    CommandLine line;
+    QString error;
+    QVERIFY2(CommandLine::parse({u"--pdf"_s, u"x.pdf"_s, u"--ids"_s, many.join(u',')}, &line, &error),
+             qPrintable(error));
+    QCOMPARE(line.recipientIds.size(), 65000);
+    QVERIFY(CommandLine::parse({u"--pdf"_s, u"x.pdf"_s, u"--ids"_s, QStringList(65000, u"2"_s).join(u',')},
+                               &line, &error));
+    QVERIFY(!CommandLine::parse({u"--pdf"_s, u"x.pdf"_s, u"--ids"_s, u"1,,2"_s}, &line, &error));
+
+    // --ids-file: one id a line, from a file or from standard input.
+    const QString file = m_dir.filePath(u"ids.txt"_s);
+    QFile list(file);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("3\r\n1\n\n2\r");
+    list.close();
+    const QString pdf = m_dir.filePath(u"from-file.pdf"_s);
+    Run result = run({u"--pdf"_s, pdf, u"--ids-file"_s, file, u"--no-history"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages.at(0).contains(u"鈴木一郎"_s));
+    result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, "2\n2\n");
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(pdfPages(pdf).size(), 2);
+    QCOMPARE(historyRows(), 2);
+    result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, "1\nx2\n");
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(u"2行目"_s), qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(TestBatchOutput)

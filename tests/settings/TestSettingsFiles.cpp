@@ -47,6 +47,8 @@ private slots:
     void printerValuesOutOfRange_data();
     void printerValuesOutOfRange();
 
+    void sequenceNumber_data();
+    void sequenceNumber();
     void notRegularOrTooLarge_data();
     void notRegularOrTooLarge();
 
@@ -428,6 +430,29 @@ void TestSettingsFiles::printerValuesOutOfRange()
         QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(5, 5, 5, 5));
     else
         QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(1, 2, 3, 4));
+}
+
+void TestSettingsFiles::sequenceNumber_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("past 32 bits") << u"2147483648"_s << u"2147483648"_s;
+    QTest::newRow("at 32 bits") << u"2147483647"_s << u"2147483647"_s;
+    QTest::newRow("not a number") << u"abc"_s << u"1"_s;
+    QTest::newRow("zero") << u"0"_s << u"1"_s;
+    QTest::newRow("negative") << u"-5"_s << u"1"_s;
+    QTest::newRow("past 64 bits") << u"99999999999999999999"_s << u"1"_s;
+}
+
+void TestSettingsFiles::sequenceNumber()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, read);
+    MainOptions options;
+    OptionsFile::apply({u"[SEQNUMBER]="_s + value}, &options);
+    QCOMPARE(options.seqNumber, read);
+    // The next slip counts on in 64 bits.
+    QCOMPARE(sequenceNumberOf(options.seqNumber).value_or(-1) + 1, read.toLongLong() + 1);
 }
 
 void TestSettingsFiles::notRegularOrTooLarge_data()
