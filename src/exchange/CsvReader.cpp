@@ -17,7 +17,9 @@ const QString kOpenQuote = u"CSVファイル「%1」の %2 行目で始まる引
 bool decodeStrict(QStringDecoder &decoder, const QByteArray &bytes, QString *text)
 {
     *text = decoder.decode(bytes);
-    return !decoder.hasError();
+    // Some decoders (UTF-32 with a code point past U+10FFFF) report no error but leave a lone
+    // surrogate behind: that is not text either.
+    return !decoder.hasError() && text->isValidUtf16();
 }
 
 // Splits decoded text into records. Returns false with the line where an unclosed quote opened.
