@@ -96,7 +96,7 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
     SlipValues drawnValues;
     bool pageOpen = false;
     auto fail = [&](int index, const QString &error) {
-        composer.setSequenceNumber((ok ? start : 0) + result.pagesDone);
+        composer.setSequenceNumber(start + result.pagesDone);
         result.ok = false;
         result.failedIndex = index;
         result.failedId = ids.at(index);

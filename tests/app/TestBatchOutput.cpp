@@ -438,11 +438,11 @@ void TestBatchOutput::longIdLists()
     QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 3);
     QVERIFY(pages.at(0).contains(u"鈴木一郎"_s));
-    result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, "2\n2\n");
+    result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, QByteArray("2\n2\n"));
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(pdfPages(pdf).size(), 2);
     QCOMPARE(historyRows(), 2);
-    result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, "1\nx2\n");
+    result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, QByteArray("1\nx2\n"));
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(u"2行目"_s), qPrintable(result.err));
 }
