@@ -111,18 +111,22 @@ int main(int argc, char **argv)
         firstNumber += rows;
         QElapsedTimer timer;
         timer.start();
-        CsvTable table;
-        QString error;
-        if (!CsvReader::readFile(csv, &table, &error)) {
-            out << error << Qt::endl;
-            return 1;
-        }
-        const qint64 read = timer.elapsed();
-        CsvGrid grid(std::move(table), true);
-        grid.applyRememberedAssignment(kMap);
-        if (!CsvHandOver::writeImportFile(dir.path(), CsvHandOver::lines(grid), &error)) {
-            out << error << Qt::endl;
-            return 1;
+        qint64 read = 0;
+        {
+            // Scoped as --import does it: the table and its lines are gone before the import.
+            CsvTable table;
+            QString error;
+            if (!CsvReader::readFile(csv, &table, &error)) {
+                out << error << Qt::endl;
+                return 1;
+            }
+            read = timer.elapsed();
+            CsvGrid grid(std::move(table), true);
+            grid.applyRememberedAssignment(kMap);
+            if (!CsvHandOver::writeImportFile(dir.path(), CsvHandOver::lines(grid), &error)) {
+                out << error << Qt::endl;
+                return 1;
+            }
         }
         const qint64 handedOver = timer.elapsed();
         RecipientImport::Options options;

@@ -46,6 +46,37 @@ bool CsvImportBatch::parseMap(const QString &list, QStringList *entries, QString
     return true;
 }
 
+int CsvImportBatch::writeHandOver(const QString &confFolder, const CommandLine &line, const QStringList &map,
+                                  QTextStream &err)
+{
+    QString error;
+    CsvTable table;
+    if (!CsvReader::readFile(line.importFile, &table, &error)) {
+        err << oneLine(error) << Qt::endl;
+        return CsvUnreadable;
+    }
+    CsvGrid grid(std::move(table), !line.noHeader);
+    if (!map.isEmpty()) {
+        if (map.size() > grid.columnCount()) {
+            err << kTooManyEntries.arg(map.size()).arg(grid.columnCount()) << Qt::endl;
+            return BadArguments;
+        }
+        grid.applyRememberedAssignment(map);
+    } else {
+        QStringList remembered;
+        if (!CsvHandOver::readAssignment(confFolder, &remembered)) {
+            err << kNoAssignment << Qt::endl;
+            return BadArguments;
+        }
+        grid.applyRememberedAssignment(remembered);
+    }
+    if (!CsvHandOver::writeImportFile(confFolder, CsvHandOver::lines(grid), &error)) {
+        err << oneLine(error) << Qt::endl;
+        return WriteFailed;
+    }
+    return Success;
+}
+
 int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
     QStringList map;
@@ -61,32 +92,11 @@ int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStrea
         return StartupFailed;
     }
 
-    CsvTable table;
-    if (!CsvReader::readFile(line.importFile, &table, &error)) {
-        err << oneLine(error) << Qt::endl;
-        return CsvUnreadable;
-    }
-    CsvGrid grid(std::move(table), !line.noHeader);
-    if (!map.isEmpty()) {
-        if (map.size() > grid.columnCount()) {
-            err << kTooManyEntries.arg(map.size()).arg(grid.columnCount()) << Qt::endl;
-            return BadArguments;
-        }
-        grid.applyRememberedAssignment(map);
-    } else {
-        QStringList remembered;
-        if (!CsvHandOver::readAssignment(env.confFolder(), &remembered)) {
-            err << kNoAssignment << Qt::endl;
-            return BadArguments;
-        }
-        grid.applyRememberedAssignment(remembered);
-    }
-
-    // The tool's hand-over step, then the main program's import of what it handed over.
-    if (!CsvHandOver::writeImportFile(env.confFolder(), CsvHandOver::lines(grid), &error)) {
-        err << oneLine(error) << Qt::endl;
-        return WriteFailed;
-    }
+    // The tool's hand-over step, then the main program's import of what it handed over. The
+    // CSV's table and its lines are gone before the import reads the file back, so a large file
+    // is never held three times over.
+    if (const int status = writeHandOver(env.confFolder(), line, map, err); status != Success)
+        return status;
     RecipientImport::Options options;
     options.editionCode = env.editionCode();
     options.duplicatesAsNew = line.duplicatesAsNew;

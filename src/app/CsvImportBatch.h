@@ -29,4 +29,9 @@ public:
 
     // The entries of a --map list; false with a message naming the first unknown entry.
     static bool parseMap(const QString &list, QStringList *entries, QString *error);
+
+private:
+    // Reads the CSV, assigns its columns and writes the hand-over file; an exit code.
+    static int writeHandOver(const QString &confFolder, const CommandLine &line, const QStringList &map,
+                             QTextStream &err);
 };

@@ -164,19 +164,17 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                                                      const QString &membersDbPath, const Options &options)
 {
     Result result;
-    // Every line is checked before anything is written.
-    QList<Entry> entries;
-    entries.reserve(lines.size());
+    // Every line is checked before anything is written. The entries are not kept: each pass
+    // splits its line again, which costs far less than holding a large file's entries beside
+    // its lines.
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        Entry entry = entryOf(lines.at(i));
-        const QString problem = lengthProblem(entry);
+        const QString problem = lengthProblem(entryOf(lines.at(i)));
         if (!problem.isEmpty()) {
             result.status = Status::InvalidLine;
             result.message = problem;
             result.lineNumber = i + 1;
             return result;
         }
-        entries.append(std::move(entry));
     }
 
     // Editions 30 and 40 keep the amount a second time, as cash on delivery or insured value.
@@ -185,7 +183,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     const bool insurance = secondAmountColumn == u"hoken"_s;
     const int edition = toInt(options.editionCode);
     const QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
-    const qsizetype total = entries.size() * 2;
+    const qsizetype total = lines.size() * 2;
     qsizetype done = 0;
     // False once the caller has cancelled.
     auto goOn = [&] {
@@ -227,11 +225,11 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                 db,
                 u"INSERT INTO address(NAMAE1, NAMAE2, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, NOTES) "
                 u"VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-            QList<qint64> lineId(entries.size(), 0);
-            for (qsizetype i = 0; i < entries.size(); ++i) {
+            QList<qint64> lineId(lines.size(), 0);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (!goOn())
                     throw Cancelled();
-                const Entry &e = entries.at(i);
+                const Entry e = entryOf(lines.at(i));
                 if (e.name1.isEmpty())
                     continue;
                 const NameKey key(e.name1, e.name2);
@@ -256,10 +254,10 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                 db, u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
                     u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
                     u"hoken, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, '')"_s);
-            for (qsizetype i = 0; i < entries.size(); ++i) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (!goOn())
                     throw Cancelled();
-                const Entry &e = entries.at(i);
+                const Entry e = entryOf(lines.at(i));
                 if (e.name1.isEmpty())
                     continue;
                 const qint64 id = lineId.at(i) ? lineId.at(i) : firstId.value(NameKey(e.name1, e.name2));
