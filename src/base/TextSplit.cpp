@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 namespace {
 
 // Field n of text with one separator appended, or an empty text when there are fewer fields.
@@ -25,6 +27,34 @@ QString fieldWithTrailingSeparator(const QString &text, QChar separator, int n)
 QString SplitField(const QString &text, int n)
 {
     return fieldWithTrailingSeparator(text, u';', n);
+}
+
+QStringView SplitFieldView(QStringView text, int n)
+{
+    if (n <= 0)
+        return QStringView();
+    qsizetype start = 0;
+    for (int count = 1;; ++count) {
+        const qsizetype end = text.indexOf(QChar(u';'), start);
+        if (end < 0)
+            return count == n ? text.mid(start) : QStringView();
+        if (count == n)
+            return text.mid(start, end - start);
+        start = end + 1;
+    }
+}
+
+bool SpellsNumber(QStringView text, qint64 n)
+{
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
+    if (text.size() != length)
+        return false;
+    for (int i = 0; i < length; ++i) {
+        if (text.at(i) != QLatin1Char(digits[i]))
+            return false;
+    }
+    return true;
 }
 
 QString SplitComma(const QString &text, int n)

@@ -8,6 +8,10 @@
 
 // ';'-separated records (layout lines, query result lines).
 QString SplitField(const QString &text, int n);
+// The same field as a view into text, for readers that only compare or parse it.
+QStringView SplitFieldView(QStringView text, int n);
+// True when text is n spelled as QString::number spells it ("6", not "06" or "+6").
+bool SpellsNumber(QStringView text, qint64 n);
 // ','-separated hand-over lines: the text after the last comma is never returned, and a field
 // number past the end repeats the last field that is followed by a comma.
 QString SplitComma(const QString &text, int n);

@@ -44,6 +44,8 @@ enum Text : int {
     TextPreviewOnly = 21,
     MaxLength = 22,
     MainMaxLength = 23,
+    // Optional: the width in millimetres the value is fitted into (missing or empty: none).
+    FitWidth = 24,
 };
 
 // Shapes: the corners of the bounding box, in millimetres.

@@ -4,12 +4,12 @@
 #include "layout/LayoutFields.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 qsizetype StyleSheet::findItem(int dataNumber) const
 {
-    const QString number = QString::number(dataNumber);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (SplitField(m_lines.at(i), LayoutField::DataNumber) == number)
+        if (SpellsNumber(SplitFieldView(m_lines.at(i), LayoutField::DataNumber), dataNumber))
             return i;
     }
     return -1;
@@ -30,17 +30,37 @@ void StyleSheet::setItemTextAt(qsizetype index, const QString &text)
     // layout file's line when it is saved: line breaks are dropped, ';' becomes the full-width '；'.
     QString value = StripNewlines(text);
     value.replace(u';', QChar(0xFF1B));
-    const QStringList old = m_lines.at(index).split(u';');
+    // The fields as views into the old record: composing a slip sets every value of the form,
+    // so this runs for every item of every slip of a continuous run.
+    const QString &record = m_lines.at(index);
+    QVarLengthArray<QStringView, 32> old;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = record.indexOf(QChar(u';'), start);
+        old.append(QStringView(record).mid(start, end < 0 ? -1 : end - start));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    auto field = [&old](int n) { return n <= old.size() ? old.at(n - 1) : QStringView(); };
     QString rebuilt;
-    rebuilt.reserve(m_lines.at(index).size() + value.size() + 22);
-    for (int field = 1; field <= LayoutField::MaxLength; ++field) {
-        rebuilt += field == LayoutField::TextValue ? value : old.value(field - 1);
+    rebuilt.reserve(record.size() + value.size() + 24);
+    for (int n = 1; n <= LayoutField::MaxLength; ++n) {
+        rebuilt += n == LayoutField::TextValue ? QStringView(value) : field(n);
         rebuilt += u';';
     }
-    // Field 23 is the main text's limit of a shadowed item: without it the item could no longer
-    // be drawn, so a value written into it keeps it.
-    if (!old.value(LayoutField::MainMaxLength - 1).isEmpty())
-        rebuilt += old.at(LayoutField::MainMaxLength - 1) + u';';
+    // Field 23 is the main text's limit of a shadowed item and field 24 the width the value is
+    // fitted into: without them the item could no longer be drawn, or no longer fit its box.
+    // A field 23 is kept when it or field 24 holds something; nothing past 24 is kept.
+    const QStringView mainMaxLength = field(LayoutField::MainMaxLength);
+    const QStringView fitWidth = field(LayoutField::FitWidth);
+    if (!mainMaxLength.isEmpty() || !fitWidth.isEmpty()) {
+        rebuilt += mainMaxLength;
+        rebuilt += u';';
+    }
+    if (!fitWidth.isEmpty()) {
+        rebuilt += fitWidth;
+        rebuilt += u';';
+    }
     m_lines[index] = rebuilt;
 }
 

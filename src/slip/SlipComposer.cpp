@@ -62,6 +62,7 @@ SlipComposer::DatabasesKeptOpen::DatabasesKeptOpen(SlipComposer &composer) : m_c
 
 SlipComposer::DatabasesKeptOpen::~DatabasesKeptOpen()
 {
+    m_composer.m_statements.clear();
     m_composer.m_addressDb.reset();
     m_composer.m_membersDb.reset();
 }
@@ -69,28 +70,40 @@ SlipComposer::DatabasesKeptOpen::~DatabasesKeptOpen()
 QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql,
                                    const QVariantList &params) const
 {
-    std::unique_ptr<SqliteDatabase> own;
+    auto readRow = [&params](SqliteStatement &statement) {
+        statement.bindAll(params);
+        QStringList row;
+        if (statement.step()) {
+            for (int column = 0; column < statement.columnCount(); ++column)
+                row.append(statement.text(column));
+        }
+        statement.reset();
+        return row;
+    };
     SqliteDatabase *db = dbPath == m_addressDbPath ? m_addressDb.get() : m_membersDb.get();
     if (!db || db->path() != dbPath) {
-        own = std::make_unique<SqliteDatabase>(dbPath);
-        db = own.get();
+        SqliteDatabase own(dbPath);
+        SqliteStatement statement(own, sql);
+        return readRow(statement);
     }
-    SqliteStatement statement(*db, sql);
-    statement.bindAll(params);
-    QStringList row;
-    if (statement.step()) {
-        for (int column = 0; column < statement.columnCount(); ++column)
-            row.append(statement.text(column));
-    }
-    return row;
+    const QString key = dbPath + u'\n' + sql;
+    std::shared_ptr<SqliteStatement> &statement = m_statements[key];
+    if (!statement)
+        statement = std::make_shared<SqliteStatement>(*db, sql);
+    // A failed query leaves the statement as it was; the next use resets it before binding.
+    statement->reset();
+    return readRow(*statement);
 }
 
 void SlipComposer::writePendingItems()
 {
     // The first record carrying a number gets its value, as setItemText does, in a single walk.
     for (qsizetype index = 0; index < m_sheet.size() && !m_pending.isEmpty(); ++index) {
-        const auto found = m_pending.constFind(SplitField(m_sheet.line(index), LayoutField::DataNumber));
-        if (found == m_pending.constEnd())
+        // Field 2 must spell the number exactly as QString::number does ("6", never "06").
+        const QStringView number = SplitFieldView(m_sheet.lines().at(index), LayoutField::DataNumber);
+        bool ok = false;
+        const auto found = m_pending.constFind(number.toInt(&ok));
+        if (!ok || found == m_pending.constEnd() || !SpellsNumber(number, found.key()))
             continue;
         m_sheet.setItemTextAt(index, found.value());
         m_pending.erase(found);
@@ -308,13 +321,13 @@ void SlipComposer::applyDateItems()
     const bool on = m_controls.printDateChecked && date.isValid();
     for (qsizetype index = 1; index < m_sheet.size(); ++index) {
         const QString line = m_sheet.line(index);
-        const QString number = SplitField(line, LayoutField::DataNumber);
+        const QStringView number = SplitFieldView(line, LayoutField::DataNumber);
         QString text;
-        if (number == QString::number(DataNumber::LayoutYear))
+        if (SpellsNumber(number, DataNumber::LayoutYear))
             text = m_controls.dateFormat == 1 ? japaneseEraYear(date) : date.toString(u"yyyy"_s);
-        else if (number == QString::number(DataNumber::LayoutMonth))
+        else if (SpellsNumber(number, DataNumber::LayoutMonth))
             text = date.toString(u"MM"_s);
-        else if (number == QString::number(DataNumber::LayoutDay))
+        else if (SpellsNumber(number, DataNumber::LayoutDay))
             text = date.toString(u"dd"_s);
         else
             continue;

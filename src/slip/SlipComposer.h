@@ -13,6 +13,7 @@
 #include <memory>
 
 class AppFolders;
+class SqliteStatement;
 class SqliteDatabase;
 class StyleSheet;
 
@@ -100,7 +101,7 @@ public:
 private:
     QStringList firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const;
     // Values are gathered per composition and written into the layout in one walk over it.
-    void setItem(int number, const QString &text) { m_pending.insert(QString::number(number), text); }
+    void setItem(int number, const QString &text) { m_pending.insert(number, text); }
     void writePendingItems();
     void senderSelectItems(const QString &senderId);
     void datePrintingItems();
@@ -118,7 +119,10 @@ private:
     SlipValues m_values;
     RememberedItems m_remembered;
     qint64 m_sequenceNumber = 1;
-    QHash<QString, QString> m_pending; // data number as field 2 spells it, value
+    QHash<int, QString> m_pending; // data number, value
     std::unique_ptr<SqliteDatabase> m_addressDb;
     std::unique_ptr<SqliteDatabase> m_membersDb;
+    // The queries prepared on the databases kept open, by database path and text: a run asks
+    // the same few for every slip. Always reset after use, so no read lock outlives a query.
+    mutable QHash<QString, std::shared_ptr<SqliteStatement>> m_statements;
 };

@@ -273,7 +273,7 @@ void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
     constexpr int dpi = 300;
     int checked = 0;
     int reported = 0;
-    for (QString item : lines) {
+    for (const QString &item : lines) {
         const int number = SplitField(item, 2).toInt();
         const bool name = number == 6 || number == 16 || number == 106 || number == 116;
         const bool textLine = name || (number >= 3 && number <= 5) || number == 13 || number == 14 ||
@@ -282,9 +282,7 @@ void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
             continue;
         const double fit = SplitField(item, 24).toDouble();
         QVERIFY2(fit > 0, qPrintable(file + u": no fit width: "_s + item));
-        QStringList fields = item.split(u';');
-        fields[19] = name ? company : line30;
-        item = fields.join(u';');
+        const QString value = name ? company : line30;
         const QPointF start(SplitField(item, 6).toDouble(), SplitField(item, 7).toDouble());
         QRectF box;
         for (const QRectF &candidate : std::as_const(boxes)) {
@@ -293,6 +291,8 @@ void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
         }
         StyleSheet sheet;
         sheet.setLines({u"header;Ver1.1;0;0;0;0;401;100;"_s, item});
+        // The value goes in as composing a slip puts it there, which must keep the fit width.
+        sheet.setItemTextAt(1, value);
         QImage page(int((start.x() + fit + 30) * dpi / 25.4), int((start.y() + 20) * dpi / 25.4),
                     QImage::Format_RGB32);
         page.fill(Qt::white);
@@ -306,7 +306,7 @@ void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
         painter.end();
         // A box shorter than the value at the floor (full-width characters of 6 pt condensed to
         // 60 %) cannot hold it: it is printed at the floor and reported, never cut off.
-        const double floorLength = fields[19].size() * 6 * 25.4 / 72 * 0.6;
+        const double floorLength = value.size() * 6 * 25.4 / 72 * 0.6;
         if (fit < floorLength) {
             QCOMPARE(renderer.unfittedItems(), QStringList{QString::number(number)});
             ++reported;

@@ -1,8 +1,49 @@
 #include "layout/render/RenderPass.h"
 
+ItemFields::ItemFields(const QString &line) : m_line(line)
+{
+    // As QString::split(';') keeps them: "a;b;" has the fields "a", "b" and "".
+    const QChar *data = m_line.constData();
+    const qsizetype size = m_line.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u';') {
+            m_fields.append(QStringView(data + start, i - start));
+            start = i + 1;
+        }
+    }
+    m_fields.append(QStringView(data + start, size - start));
+}
+
+namespace {
+
+// Decimal digits with an optional sign, as most number fields hold them, read without the
+// locale machinery; anything else goes to QStringView::toLongLong, which decides as before.
+qint64 toInteger(QStringView text, bool *ok)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    const bool negative = size > 0 && text.at(0) == u'-';
+    if (negative || (size > 0 && text.at(0) == u'+'))
+        ++i;
+    if (size - i < 1 || size - i > 18)
+        return text.toLongLong(ok);
+    qint64 value = 0;
+    for (; i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return text.toLongLong(ok);
+        value = value * 10 + (c - u'0');
+    }
+    *ok = true;
+    return negative ? -value : value;
+}
+
+} // namespace
+
 FixedMm ItemFields::mm(int field) const
 {
-    const auto value = FixedMm::parse(text(field));
+    const auto value = FixedMm::parse(view(field));
     if (!value)
         throw FieldError{field, text(field)};
     const FixedMm limit = FixedMm::fromInt(FieldLimits::kMaxMm);
@@ -14,7 +55,7 @@ FixedMm ItemFields::mm(int field) const
 int ItemFields::integer(int field, int limit) const
 {
     bool ok = false;
-    const qint64 value = text(field).trimmed().toLongLong(&ok);
+    const qint64 value = toInteger(view(field).trimmed(), &ok);
     if (!ok)
         throw FieldError{field, text(field)};
     if (value > limit || value < -qint64(limit))
@@ -25,7 +66,7 @@ int ItemFields::integer(int field, int limit) const
 int ItemFields::integerOr(int field, int fallback, int limit) const
 {
     bool ok = false;
-    const qint64 value = text(field).trimmed().toLongLong(&ok);
+    const qint64 value = toInteger(view(field).trimmed(), &ok);
     if (!ok)
         return fallback;
     if (value > limit || value < -qint64(limit))
@@ -36,7 +77,7 @@ int ItemFields::integerOr(int field, int fallback, int limit) const
 QColor ItemFields::colour(int field) const
 {
     bool ok = false;
-    const qint64 value = text(field).trimmed().toLongLong(&ok);
+    const qint64 value = toInteger(view(field).trimmed(), &ok);
     return colourFromNumber(ok ? value : 0);
 }
 

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QPoint>
 #include <QStringList>
+#include <QVarLengthArray>
 
+class FontCache;
 class QPainter;
 
 // What a number field of a layout may hold. Beyond it a value is an error of the file, as a
@@ -30,12 +32,18 @@ struct FieldError
     bool outOfRange = false;
 };
 
-// The ';'-fields of one layout record, numbered from 1; a missing field reads as empty.
+// The ';'-fields of one layout record, numbered from 1; a missing field reads as empty. The
+// fields are views into the record (every pass reads every record of the form, so splitting
+// them into strings of their own would cost an allocation per field and slip).
 class ItemFields
 {
 public:
-    explicit ItemFields(const QString &line) : m_fields(line.split(u';')) {}
-    QString text(int field) const { return m_fields.value(field - 1); }
+    explicit ItemFields(const QString &line);
+    QStringView view(int field) const
+    {
+        return field >= 1 && field <= m_fields.size() ? m_fields.at(field - 1) : QStringView();
+    }
+    QString text(int field) const { return view(field).toString(); }
     // Millimetres; throws FieldError when not a number or beyond FieldLimits::kMaxMm.
     FixedMm mm(int field) const;
     // An integer within -limit .. limit; throws FieldError when not a number or beyond.
@@ -46,7 +54,8 @@ public:
     QColor colour(int field) const;
 
 private:
-    QStringList m_fields;
+    QString m_line; // holds the text the views point into
+    QVarLengthArray<QStringView, 32> m_fields;
 };
 
 // The state of one render pass: canvas, resolution, the whole-form offset in force and what
@@ -65,6 +74,8 @@ struct RenderPass
     // recorded).
     qsizetype line = 0;
     ItemBoxes *boxes = nullptr;
+    // The renderer's fonts, kept from pass to pass (none: every item makes its own).
+    FontCache *fonts = nullptr;
 
     // Layout millimetres to device pixels, whole-form offset included, truncated.
     int toPixelX(FixedMm x) const { return int(Trunc((FixedMm::fromInt(offsetXMm) + x) * ppmX)); }

@@ -16,7 +16,7 @@ namespace {
 
 enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot, InsideFrame };
 
-LineStyle lineStyle(const QString &name)
+LineStyle lineStyle(QStringView name)
 {
     if (name == u"破線")
         return LineStyle::Dash;
@@ -36,7 +36,7 @@ bool isSolid(LineStyle style)
     return style == LineStyle::Solid || style == LineStyle::InsideFrame;
 }
 
-Qt::BrushStyle brushStyle(const QString &name)
+Qt::BrushStyle brushStyle(QStringView name)
 {
     if (name == u"ClearBrush" || name == u"枠")
         return Qt::NoBrush;
@@ -147,6 +147,7 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
     pass.canvas = canvas;
     pass.options = options;
     pass.boxes = boxes;
+    pass.fonts = &m_fonts;
     if (boxes)
         boxes->clear();
     pass.ppmX = pixelsPerMm(options.dpiX);
@@ -176,7 +177,7 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
         if (line.isEmpty())
             break;
         const ItemFields item(line);
-        const QString kind = item.text(LayoutField::Kind);
+        const QStringView kind = item.view(LayoutField::Kind);
         pass.line = i;
         if (i == options.skipLine || (options.onlyLine >= 0 && i != options.onlyLine && kind != u"header"))
             continue;
@@ -262,7 +263,7 @@ void StyleRenderer::penReset(RenderPass &pass)
 
 void StyleRenderer::lineDraw(RenderPass &pass, const ItemFields &item)
 {
-    const LineStyle style = lineStyle(item.text(LayoutField::LineStyle));
+    const LineStyle style = lineStyle(item.view(LayoutField::LineStyle));
     const QColor colour = item.colour(LayoutField::LineColour);
     if (pass.options.printer && item.integer(LayoutField::LinePreviewOnly) == 1) {
         penReset(pass);
@@ -284,7 +285,7 @@ void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
 {
     // The fields of a line record, numbered from 1 instead of from 6.
     constexpr auto at = [](int lineField) { return lineField - (LayoutField::Left - 1); };
-    const LineStyle style = lineStyle(rect.text(at(LayoutField::LineStyle)));
+    const LineStyle style = lineStyle(rect.view(at(LayoutField::LineStyle)));
     const QColor colour = rect.colour(at(LayoutField::LineColour));
     if (pass.options.printer && rect.integer(at(LayoutField::LinePreviewOnly)) == 1) {
         penReset(pass);
@@ -306,9 +307,9 @@ void StyleRenderer::rectDraw(RenderPass &pass, const ItemFields &rect)
 
 void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
 {
-    const LineStyle style = lineStyle(item.text(LayoutField::RoundRectStyle));
+    const LineStyle style = lineStyle(item.view(LayoutField::RoundRectStyle));
     const QColor colour = item.colour(LayoutField::RoundRectColour);
-    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::RoundRectBrush));
+    const Qt::BrushStyle brush = brushStyle(item.view(LayoutField::RoundRectBrush));
     pass.brushColour = item.colour(LayoutField::RoundRectBrushColour);
     if (pass.options.printer && item.integer(LayoutField::RoundRectPreviewOnly) == 1) {
         penReset(pass);
@@ -330,9 +331,9 @@ void StyleRenderer::rrectDraw(RenderPass &pass, const ItemFields &item)
 
 void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
 {
-    const LineStyle style = lineStyle(item.text(LayoutField::EllipseStyle));
+    const LineStyle style = lineStyle(item.view(LayoutField::EllipseStyle));
     const QColor colour = item.colour(LayoutField::EllipseColour);
-    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::EllipseBrush));
+    const Qt::BrushStyle brush = brushStyle(item.view(LayoutField::EllipseBrush));
     pass.brushColour = item.colour(LayoutField::EllipseBrushColour);
     if (pass.options.printer && item.integer(LayoutField::EllipsePreviewOnly) == 1) {
         penReset(pass);
@@ -352,9 +353,9 @@ void StyleRenderer::ellipseDraw(RenderPass &pass, const ItemFields &item)
 
 void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord)
 {
-    const LineStyle style = lineStyle(item.text(LayoutField::ArcStyle));
+    const LineStyle style = lineStyle(item.view(LayoutField::ArcStyle));
     const QColor colour = item.colour(LayoutField::ArcColour);
-    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::ArcBrush));
+    const Qt::BrushStyle brush = brushStyle(item.view(LayoutField::ArcBrush));
     pass.brushColour = item.colour(LayoutField::ArcBrushColour);
     if (pass.options.printer && item.integer(LayoutField::ArcPreviewOnly) == 1) {
         penReset(pass);
@@ -387,7 +388,7 @@ void StyleRenderer::arcDraw(RenderPass &pass, const ItemFields &item, bool chord
 
 void StyleRenderer::fillrectDraw(RenderPass &pass, const ItemFields &item, int frameFlag)
 {
-    const Qt::BrushStyle brush = brushStyle(item.text(LayoutField::FillBrush));
+    const Qt::BrushStyle brush = brushStyle(item.view(LayoutField::FillBrush));
     const QColor frameColour = item.colour(LayoutField::FillFrameColour);
     if (pass.options.printer && item.integer(LayoutField::FillPreviewOnly) == 1) {
         penReset(pass);

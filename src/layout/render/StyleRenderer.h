@@ -2,6 +2,7 @@
 
 #include "layout/LayoutError.h"
 #include "layout/StyleSheet.h"
+#include "layout/render/FontCache.h"
 #include "layout/render/ImageCache.h"
 #include "layout/render/RenderOptions.h"
 
@@ -53,5 +54,6 @@ private:
     void penReset(RenderPass &pass);
 
     ImageCache m_images;
+    FontCache m_fonts;
     QStringList m_unfitted;
 };

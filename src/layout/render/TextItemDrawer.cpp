@@ -1,6 +1,7 @@
 #include "layout/render/TextItemDrawer.h"
 
 #include "layout/LayoutFields.h"
+#include "layout/render/FontCache.h"
 #include "layout/render/RenderPass.h"
 
 #include <QFontMetricsF>
@@ -23,21 +24,13 @@ const QColor SampleInk(120, 130, 150);
 constexpr qreal kMinCondense = 0.6;
 constexpr int kFloorPoints = 6;
 
-QFont baseFont(const QString &face, int pixels)
-{
-    QFont font(face);
-    font.setPixelSize(pixels);
-    // Unhinted outlines keep the advances of the printer on the screen too.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 } // namespace
 
-void TextItemDrawer::applyStyleName(QFont &font, const QString &name)
+QFont TextItemDrawer::itemFont(const ItemFields &item, int pixels) const
 {
-    font.setBold(name == u"太字" || name == u"太字斜体");
-    font.setItalic(name == u"斜体" || name == u"太字斜体");
+    return m_pass.fonts
+               ? m_pass.fonts->font(item.view(Face), pixels, item.view(StyleName), m_pass.canvas->device())
+               : FontCache::makeFont(item.view(Face), pixels, item.view(StyleName));
 }
 
 QStringList TextItemDrawer::characters(const QString &text)
@@ -70,7 +63,7 @@ void TextItemDrawer::drawItem(const ItemFields &item)
     item.integer(TextPreviewOnly);
     const int maxLength = item.integer(MaxLength);
     // The fit width is optional: a missing or empty field means no fitting.
-    if (!item.text(kFitWidthField).trimmed().isEmpty())
+    if (!item.view(kFitWidthField).trimmed().isEmpty())
         item.mm(kFitWidthField);
     // An item at x = 0 is hidden, its shadow with it.
     if (x.isZero())
@@ -126,13 +119,12 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
     const int angle = item.integerOr(Angle, 0, FieldLimits::kMaxAngle);
     if (angle != 0)
         mode = 4;
-    QFont font = baseFont(item.text(Face), m_pass.fontPixels(size));
-    applyStyleName(font, item.text(StyleName));
+    QFont font = itemFont(item, m_pass.fontPixels(size));
     m_pass.canvas->setPen(ink);
     m_pass.canvas->setBrush(Qt::NoBrush);
     FixedMm pitch = item.mm(Pitch);
     const FixedMm fitWidth =
-        item.text(kFitWidthField).trimmed().isEmpty() ? FixedMm() : item.mm(kFitWidthField);
+        item.view(kFitWidthField).trimmed().isEmpty() ? FixedMm() : item.mm(kFitWidthField);
     if (mode == 0) {
         if (pitch.isZero()) {
             if (fitWidth > FixedMm())
@@ -247,9 +239,7 @@ qreal TextItemDrawer::fitSteps(QFont &font, FixedMm &pitch, qsizetype count, Fix
 void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
                                   const QColor &colour, bool gradient)
 {
-    QFont font =
-        baseFont(item.text(Face), m_pass.fontPixels(item.integer(Size, FieldLimits::kMaxFontPoints)));
-    applyStyleName(font, item.text(StyleName));
+    QFont font = itemFont(item, m_pass.fontPixels(item.integer(Size, FieldLimits::kMaxFontPoints)));
     font.setBold(true);
     const QFontMetricsF metrics(font, m_pass.canvas->device());
     const int X = m_pass.toPixelX(x);
@@ -296,9 +286,10 @@ void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, c
     if (cell < 1)
         cell = 1;
     // A cell height covers ascent and descent; Qt sizes a font by its em.
-    QFont probe = baseFont(item.text(Face), 100);
+    const QFont probe = FontCache::makeFont(item.view(Face), 100, {});
     const qreal cellOfHundred = QFontMetricsF(probe, m_pass.canvas->device()).height();
-    QFont font = baseFont(item.text(Face), qMax(1, qRound(cell * 100 / qMax<qreal>(1, cellOfHundred))));
+    const QFont font =
+        FontCache::makeFont(item.view(Face), qMax(1, qRound(cell * 100 / qMax<qreal>(1, cellOfHundred))), {});
     const QFontMetricsF metrics(font, m_pass.canvas->device());
     m_pass.canvas->save();
     m_pass.canvas->translate(m_pass.toPixelX(x), m_pass.toPixelY(y));

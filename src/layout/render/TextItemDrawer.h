@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FixedMm.h"
+#include "layout/LayoutFields.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,20 +21,20 @@ public:
 
     // Field 24 of a text item, after the last field the record had: the width in mm a longer
     // value is condensed, then set smaller into. Missing or empty: no fitting.
-    static constexpr int kFitWidthField = 24;
+    static constexpr int kFitWidthField = LayoutField::FitWidth;
     // One text item: its shadow first when it has one, then the text.
     void drawItem(const ItemFields &item);
     // True when the last item drawn had a value that stays wider than its fit width even at
     // the floor (condensed to 60 %, 6 pt); it is drawn so, never cut off.
     bool lastItemUnfitted() const { return m_unfitted; }
 
-    // Font style names of layout files: "太字", "斜体", "太字斜体", anything else regular.
-    static void applyStyleName(QFont &font, const QString &name);
     // The characters of a text as the pass steps through it: one code unit, or two for a
     // surrogate pair, for the characters that begin within the first 256 code units.
     static QStringList characters(const QString &text);
 
 private:
+    // The item's face and style name ("太字", "斜体", "太字斜体", anything else regular) at a size.
+    QFont itemFont(const ItemFields &item, int pixels) const;
     void textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour, int maxLength);
     void drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text, qreal sx = 1, qreal sy = 1);
     // A horizontal value of natural pitch kept within fitWidth: condensed, then set smaller.
