@@ -22,8 +22,12 @@ if ((${#targets[@]} == 0)); then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-# Qt's caches (fonts, glyphs) live until exit and would read as leaks after every input.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Qt's caches (fonts, glyphs) live until exit and would read as leaks after every input. The
+# sanitizer's store of allocation stacks grows with every input (to gigabytes in ten minutes,
+# while the same target without sanitizers stays flat), so allocation stacks are not kept: a
+# report still shows the stack of the bad access; run the saved input again with
+# ASAN_OPTIONS=detect_leaks=0 for the allocation and free stacks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:malloc_context_size=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 for target in "${targets[@]}"; do
