@@ -10,7 +10,7 @@ fuzz=0
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libsqlite3-dev
           libxlsxwriter-dev fonts-ipafont-mincho fonts-ipafont-gothic libgl-dev poppler-utils
-          qt6-translations-l10n clang-format unzip)
+          qt6-translations-l10n clang-format unzip sqlite3)
 ((fuzz)) && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -36,10 +36,10 @@ int main(int argc, char **argv)
     const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     // Every argument is ours, checked before the application object exists: the window takes
     // none, and a mistake (whatever it looks like) is one line and exit 2, with or without a
-    // display. File names are taken as the system passes them.
-    QStringList arguments;
+    // display. File names are taken as the system passes them, byte for byte.
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(QByteArray(argv[i]));
     CommandLine line;
     QString error;
     if (!CommandLine::parse(arguments, &line, &error)) {

@@ -5,6 +5,7 @@
 #include "app/EditionProfile.h"
 #include "app/OutputTarget.h"
 #include "app/StartupSession.h"
+#include "base/OutputFile.h"
 #include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
@@ -20,13 +21,10 @@
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -43,11 +41,6 @@ QString oneLine(QString text)
     text.replace(u'\n', u' ');
     text.replace(u'\r', u' ');
     return text.trimmed();
-}
-
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 // The window's state after its start-up, without the window: the shared start-up steps, where
@@ -216,6 +209,10 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         } else {
             composer.controls().recipientPage = false;
             composer.compose(QString());
+            // As in the window: a single-slip file that cannot be used is said, and the slip is
+            // printed from empty values.
+            if (!composer.singleSlipProblem().isEmpty())
+                err << oneLine(composer.singleSlipProblem()) << Qt::endl;
             result = SlipPrintRun::printSlips(composer, sink, session.printerDrawer(), 1);
             if (result.ok)
                 printed.append(composer.values());
@@ -271,7 +268,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 return OutputFailed;
             }
         }
-        out << u"%1 に %2 ページを出力しました。"_s.arg(nativePath(line.outputFile),
+        out << u"%1 に %2 ページを出力しました。"_s.arg(line.outputFile.shown(),
                                                         QString::number(printed.size()));
         if (!line.noHistory)
             out << u"履歴に %1 件記録しました。"_s.arg(recorded);
@@ -321,21 +318,26 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
             err << oneLine(drawError) << Qt::endl;
             return OutputFailed;
         }
-        QSaveFile file(line.outputFile);
+        OutputFile file(line.outputFile);
         QImageWriter writer(&file, "png");
-        if (QFileInfo(line.outputFile).isDir() || !file.open(QIODevice::WriteOnly) || !writer.write(image) ||
-            !file.commit()) {
-            const QString reason = QFileInfo(line.outputFile).isDir()     ? u"フォルダーです"_s
-                                   : file.error() != QFileDevice::NoError ? file.errorString()
-                                                                          : writer.errorString();
-            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(nativePath(line.outputFile),
-                                                                  oneLine(reason))
+        bool written = file.open(QIODevice::WriteOnly);
+        QString reason = written ? QString() : file.errorString();
+        if (written && !writer.write(image)) {
+            written = false;
+            reason = file.failed() ? file.errorString() : writer.errorString();
+        }
+        if (written && !file.commit()) {
+            written = false;
+            reason = file.errorString();
+        }
+        if (!written) {
+            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(line.outputFile.shown(), oneLine(reason))
                 << Qt::endl;
             return OutputFailed;
         }
         out << u"%1 に伝票を出力しました(%2 x %3 ピクセル、%4 dpi)。"_s.arg(
-                   nativePath(line.outputFile), QString::number(image.width()),
-                   QString::number(image.height()), QString::number(line.dpi))
+                   line.outputFile.shown(), QString::number(image.width()), QString::number(image.height()),
+                   QString::number(line.dpi))
             << Qt::endl;
         return Success;
     } catch (const DatabaseError &e) {

@@ -3,6 +3,7 @@
 #include "base/CodePage932File.h"
 #include "base/SettingsFileReader.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +85,19 @@ bool readIdsFile(const QString &name, QStringList *ids, QString *error)
 
 bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QString *error)
 {
+    QByteArrayList bytes;
+    bytes.reserve(arguments.size());
+    for (const QString &argument : arguments)
+        bytes.append(QFile::encodeName(argument));
+    return parse(bytes, result, error);
+}
+
+bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *result, QString *error)
+{
+    QStringList arguments;
+    arguments.reserve(systemArguments.size());
+    for (const QByteArray &argument : systemArguments)
+        arguments.append(QFile::decodeName(argument));
     CommandLine line;
     bool haveIds = false;
     bool haveId = false;
@@ -110,19 +124,19 @@ bool CommandLine::parse(const QStringList &arguments, CommandLine *result, QStri
             if (!setMode(arg == u"--pdf"_s ? Mode::Pdf : Mode::Png, arg) ||
                 !takeValue(arguments, &i, &value, error))
                 return false;
-            line.outputFile = value;
+            line.outputFile = SystemPath::fromBytes(systemArguments.at(i));
         } else if (arg == u"--export-csv"_s || arg == u"--export-senders"_s || arg == u"--export-history"_s) {
             const Mode mode = arg == u"--export-csv"_s       ? Mode::ExportCsv
                               : arg == u"--export-senders"_s ? Mode::ExportSenders
                                                              : Mode::ExportHistory;
             if (!setMode(mode, arg) || !takeValue(arguments, &i, &value, error))
                 return false;
-            line.outputFile = value;
+            line.outputFile = SystemPath::fromBytes(systemArguments.at(i));
         } else if (arg == u"--backup"_s || arg == u"--restore"_s) {
             if (!setMode(arg == u"--backup"_s ? Mode::Backup : Mode::Restore, arg) ||
                 !takeValue(arguments, &i, &value, error))
                 return false;
-            line.folder = value;
+            line.folder = SystemPath::fromBytes(systemArguments.at(i));
         } else if (arg == u"--paste-mail"_s) {
             if (!setMode(Mode::PasteMail, arg) || !takeValue(arguments, &i, &value, error))
                 return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/SystemPath.h"
+
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +27,8 @@ struct CommandLine
     };
 
     Mode mode = Mode::Window;
-    QString outputFile;           // --pdf, --png, --export-csv, --export-senders, --export-history FILE
-    QString folder;               // --backup FOLDER or --restore FOLDER
+    SystemPath outputFile;        // --pdf, --png, --export-csv, --export-senders, --export-history FILE
+    SystemPath folder;            // --backup FOLDER or --restore FOLDER
     bool allRecipients = false;   // --ids all
     QStringList recipientIds;     // --ids ID,ID,... or --ids-file FILE|- (order kept, any length)
     bool noHistory = false;       // --no-history
@@ -39,8 +42,11 @@ struct CommandLine
     bool duplicatesAsNew = false; // --duplicates add (default update)
     QString layoutFile;           // --layout NAME: a layout file of the style folder (--pdf, --png)
 
-    // Parses the arguments after the program name. Returns false with a one-line reason in
-    // Japanese for anything it does not understand.
+    // Parses the arguments after the program name as the system passed them (output names keep
+    // their exact bytes). Returns false with a one-line reason in Japanese for anything it does
+    // not understand.
+    static bool parse(const QByteArrayList &arguments, CommandLine *result, QString *error);
+    // The same for arguments given as text, encoded as the system encodes names.
     static bool parse(const QStringList &arguments, CommandLine *result, QString *error);
     static QString usage();
 };

@@ -3,13 +3,13 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/HistoryModel.h"
+#include "app/OutputTarget.h"
+#include "base/HeldPath.h"
 #include "exchange/CsvExport.h"
 #include "exchange/DatabaseBackup.h"
 #include "exchange/HistoryWorkbook.h"
 #include "store/SqliteDatabase.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -24,19 +24,14 @@ QString oneLine(QString text)
     return text.trimmed();
 }
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-int exportDone(const ExportResult &result, const QString &file, const QString &what, QTextStream &out,
+int exportDone(const ExportResult &result, const SystemPath &file, const QString &what, QTextStream &out,
                QTextStream &err)
 {
     if (!result.ok) {
         err << oneLine(result.message) << Qt::endl;
         return result.databaseFailed ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
     }
-    out << u"%1 に%2 %3 件を出力しました。"_s.arg(nativePath(file), what, QString::number(result.records))
+    out << u"%1 に%2 %3 件を出力しました。"_s.arg(file.shown(), what, QString::number(result.records))
         << Qt::endl;
     return DataCommands::Success;
 }
@@ -71,6 +66,13 @@ QVector<qint64> DataCommands::historyListIds(const AppEnvironment &env)
 
 int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
+    if (!line.outputFile.isEmpty()) {
+        const QString refused = OutputTarget::refusal(line.outputFile, env);
+        if (!refused.isEmpty()) {
+            err << refused << Qt::endl;
+            return BadArguments;
+        }
+    }
     QString error;
     AppEnvironment::DatabaseState state;
     if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
@@ -92,15 +94,16 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
         case CommandLine::Mode::Backup:
         case CommandLine::Mode::Restore: {
             const bool restoring = line.mode == CommandLine::Mode::Restore;
+            const HeldPath folder(line.folder);
             const DatabaseBackup::Result result =
-                restoring ? DatabaseBackup::restore(line.folder, env.databaseFolder())
-                          : DatabaseBackup::backup(env.databaseFolder(), line.folder);
+                restoring ? DatabaseBackup::restore(folder.path(), env.databaseFolder())
+                          : DatabaseBackup::backup(env.databaseFolder(), folder.path());
             if (!result.ok()) {
-                err << oneLine(result.message) << Qt::endl;
+                err << oneLine(folder.named(result.message)) << Qt::endl;
                 return backupExitCode(result, restoring);
             }
             out << (restoring ? u"%1 からリストアしました。"_s : u"%1 にバックアップしました。"_s)
-                       .arg(nativePath(line.folder))
+                       .arg(line.folder.shown())
                 << Qt::endl;
             return Success;
         }

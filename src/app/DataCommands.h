@@ -16,6 +16,7 @@ public:
     enum ExitCode {
         Success = 0,
         StartupFailed = 1,  // folders or databases unusable
+        BadArguments = 2,   // the output is one of the program's own files, or not a regular file
         OutputFailed = 4,   // the file or the backup cannot be written; nothing was written
         DatabaseFailed = 6, // a database failed during the run (damaged, locked by another program,
                             // could not be copied); nothing changed

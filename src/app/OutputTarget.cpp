@@ -1,15 +1,16 @@
 #include "app/OutputTarget.h"
 
 #include "base/AppFolders.h"
+#include "base/OutputFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -17,49 +18,52 @@ namespace {
 
 // The path with every link resolved, also when the file itself does not exist yet: its folder
 // resolved, its name kept.
-QString resolved(const QString &path)
+QByteArray resolved(const SystemPath &path)
 {
-    QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
-    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops)
-        info = QFileInfo(QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget()));
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
+    QByteArray bytes = path.bytes();
+    if (!bytes.startsWith('/'))
+        bytes = QFile::encodeName(QDir::currentPath()) + '/' + bytes;
+    bytes = OutputFile::resolvedLinks(bytes);
+    auto canonical = [](const QByteArray &name) {
+        char buffer[PATH_MAX];
+        return ::realpath(name.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+    };
+    const QByteArray whole = canonical(bytes);
+    if (!whole.isEmpty())
+        return whole;
+    const qsizetype slash = bytes.lastIndexOf('/');
+    const QByteArray folder = canonical(slash == 0 ? QByteArray("/") : bytes.left(slash));
+    return folder.isEmpty() ? bytes : (folder == "/" ? QByteArray() : folder) + bytes.mid(slash);
 }
 
-QString canonicalFolder(const QString &folder)
+QByteArray canonicalFolder(const QString &folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+    return QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical);
 }
 
-bool inside(const QString &path, const QString &folder)
+bool inside(const QByteArray &path, const QByteArray &folder)
 {
-    return path.startsWith(folder + u'/');
+    return path.startsWith(folder + '/');
 }
 
-#ifdef Q_OS_UNIX
 // A hard link to one of the program's files is that file under another name.
-bool sameFile(const QString &a, const QString &b)
+bool sameFile(const struct stat &target, const QString &other)
 {
-    struct stat sa;
-    struct stat sb;
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    struct stat info;
+    return ::stat(QFile::encodeName(other).constData(), &info) == 0 && info.st_dev == target.st_dev &&
+           info.st_ino == target.st_ino;
 }
-#endif
 
 } // namespace
 
 namespace OutputTarget {
 
-QString refusal(const QString &path, const AppFolders &folders)
+QString refusal(const SystemPath &path, const AppFolders &folders)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString target = resolved(path);
-    const QStringList ownFolders = {
+    const QString shown = path.shown();
+    const QByteArray target = resolved(path);
+    const QList<QByteArray> ownFolders = {
         canonicalFolder(folders.databaseFolder()),
         canonicalFolder(folders.styleFolder()),
         canonicalFolder(folders.confFolder()),
@@ -69,25 +73,25 @@ QString refusal(const QString &path, const AppFolders &folders)
         canonicalFolder(folders.programFolder() + u"/databaseXe2"_s),
     };
     const QString ownProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    bool own = !ownProgram.isEmpty() && target == ownProgram;
-    for (const QString &folder : ownFolders)
+    bool own = !ownProgram.isEmpty() && target == QFile::encodeName(ownProgram);
+    for (const QByteArray &folder : ownFolders)
         own = own || target == folder || inside(target, folder);
-#ifdef Q_OS_UNIX
-    if (!own && QFileInfo(target).isFile()) {
-        for (const QString &folder : ownFolders) {
-            QDirIterator files(folder, QDir::Files | QDir::Hidden);
+
+    struct stat info;
+    const bool exists = ::stat(target.constData(), &info) == 0;
+    if (!own && exists && S_ISREG(info.st_mode)) {
+        for (const QByteArray &folder : ownFolders) {
+            QDirIterator files(QFile::decodeName(folder), QDir::Files | QDir::Hidden);
             while (!own && files.hasNext())
-                own = sameFile(target, files.next());
+                own = sameFile(info, files.next());
         }
     }
-#endif
     if (own)
         return u"出力先 %1 はこのプログラムのデータファイルまたはそのフォルダーです。別の場所を指定してください。"_s
             .arg(shown);
 
-    const QFileInfo info(target);
-    if (info.exists() && !info.isFile())
-        return info.isDir()
+    if (exists && !S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode)
                    ? u"出力先 %1 はフォルダーです。ファイル名を指定してください。"_s.arg(shown)
                    : u"出力先 %1 は通常のファイルではありません(デバイスやFIFOには出力しません)。"_s.arg(
                          shown);

@@ -1,23 +1,15 @@
 #include "exchange/CsvExport.h"
 
 #include "base/CodePage932File.h"
+#include "base/OutputFile.h"
 #include "store/SqliteDatabase.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 ExportResult writeTable(const QString &dbPath, const QString &select, const QStringList &header,
-                        const QString &file)
+                        const SystemPath &file)
 {
     ExportResult result;
     QString text = CsvExport::line(header) + u"\r\n"_s;
@@ -42,12 +34,9 @@ ExportResult writeTable(const QString &dbPath, const QString &select, const QStr
         return result;
     }
 
-    QSaveFile out(file);
-    if (QFileInfo(file).isDir() || !out.open(QIODevice::WriteOnly) ||
-        out.write(CodePage932File::encode(text)) < 0 || !out.commit()) {
-        const QString reason =
-            QFileInfo(file).isDir() ? u"同じ名前のフォルダーがあります"_s : out.errorString();
-        result.message = u"CSVファイルに書き込めません。\n%1\n(%2)"_s.arg(nativePath(file), reason);
+    OutputFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(CodePage932File::encode(text)) < 0 || !out.commit()) {
+        result.message = u"CSVファイルに書き込めません。\n%1\n(%2)"_s.arg(file.shown(), out.errorString());
         return result;
     }
     result.ok = true;
@@ -88,7 +77,7 @@ QString CsvExport::doneMessage()
     return u"CSVファイル出力しました。"_s;
 }
 
-ExportResult CsvExport::exportAddressBook(const QString &addressDbPath, const QString &file)
+ExportResult CsvExport::exportAddressBook(const QString &addressDbPath, const SystemPath &file)
 {
     return writeTable(addressDbPath,
                       u"SELECT namae1, namae2, zipcode, area, city, location, building, tel FROM address "
@@ -96,7 +85,7 @@ ExportResult CsvExport::exportAddressBook(const QString &addressDbPath, const QS
                       addressHeader(), file);
 }
 
-ExportResult CsvExport::exportSenders(const QString &addressDbPath, const QString &file)
+ExportResult CsvExport::exportSenders(const QString &addressDbPath, const SystemPath &file)
 {
     return writeTable(addressDbPath,
                       u"SELECT NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, tagchr1, tagchr2, "

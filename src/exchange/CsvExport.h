@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SystemPath.h"
 #include "exchange/ExportResult.h"
 
 #include <QString>
@@ -14,9 +15,9 @@ class CsvExport
 {
 public:
     // Columns namae1, namae2, zipcode, area, city, location, building, tel of "address".
-    static ExportResult exportAddressBook(const QString &addressDbPath, const QString &file);
+    static ExportResult exportAddressBook(const QString &addressDbPath, const SystemPath &file);
     // Columns NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, tagchr1..3 of "company".
-    static ExportResult exportSenders(const QString &addressDbPath, const QString &file);
+    static ExportResult exportSenders(const QString &addressDbPath, const SystemPath &file);
 
     // One line without its terminator: each field quoted, quotes inside doubled, a comma after
     // every field. Commas and line breaks stay inside their quotes unchanged.

@@ -1,13 +1,13 @@
 #include "exchange/HistoryWorkbook.h"
 
 #include "base/EditionTraits.h"
+#include "base/OutputFile.h"
 #include "store/HistoryColumns.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -33,11 +33,6 @@ constexpr int kFirstDataRow = 2;
 
 // A record's ten cells as UTF-8, each followed by a NUL (what the writer takes).
 using Cells = std::array<QByteArrayView, HistoryWorkbook::kColumns>;
-
-QString nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 // The records in the order of the list: the IDs go into a temporary table of this connection,
 // and one join reads the rows in that order as a single pass.
@@ -99,17 +94,12 @@ QString libraryError(lxw_error error)
     return QString::fromUtf8(lxw_strerror(error));
 }
 
-// The bytes of a finished temporary file into the target, through QSaveFile.
-bool copyInto(const QString &source, const QString &target, QString *reason)
+// The bytes of a finished temporary file into the opened target.
+bool copyInto(const QString &source, OutputFile &out, QString *reason)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         *reason = in.errorString();
-        return false;
-    }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *reason = out.errorString();
         return false;
     }
     while (!in.atEnd()) {
@@ -200,17 +190,19 @@ int HistoryWorkbook::displayWidth(QByteArrayView utf8)
 }
 
 ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode editionCode,
-                                    const QVector<qint64> &recordIds, const QString &file,
+                                    const QVector<qint64> &recordIds, const SystemPath &file,
                                     const Progress &progress)
 {
     ExportResult result;
-    const QString target = nativePath(file);
+    const QString target = file.shown();
     if (recordIds.size() > kMaxRows - kFirstDataRow) {
         result.message = u"送付履歴が多すぎて1枚のシートに入りません(%1 件)。"_s.arg(recordIds.size());
         return result;
     }
-    if (QFileInfo(file).isDir()) {
-        result.message = u"ファイルに書き込めません。\n%1\n(同じ名前のフォルダーがあります)"_s.arg(target);
+    // Opened before the work: a target that cannot be written is found at once.
+    OutputFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.message = u"ファイルに書き込めません。\n%1\n(%2)"_s.arg(target, out.errorString());
         return result;
     }
     QTemporaryDir work;
@@ -318,7 +310,7 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode ed
     }
 
     QString reason;
-    if (!copyInto(temporary, file, &reason)) {
+    if (!copyInto(temporary, out, &reason)) {
         result.message = u"ファイルに書き込めません。\n%1\n(%2)"_s.arg(target, reason);
         result.records = 0;
         return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Edition.h"
+#include "base/SystemPath.h"
 #include "exchange/ExportResult.h"
 
 #include <QByteArrayView>
@@ -40,6 +41,6 @@ public:
     // Writes the records of these IDs in this order. IDs without a record (deleted since they
     // were listed) are left out. Records go in as the list shows column 6 of this edition.
     static ExportResult write(const QString &membersDbPath, EditionCode editionCode,
-                              const QVector<qint64> &recordIds, const QString &file,
+                              const QVector<qint64> &recordIds, const SystemPath &file,
                               const Progress &progress = {});
 };

@@ -3,6 +3,7 @@
 #include "base/AppFolders.h"
 #include "base/SettingsFileReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,7 +27,12 @@ bool WindowPlacementFile::read(const QString &path, WindowPlacement *placement, 
     case SettingsFileReader::Result::Read:
         break;
     }
-    return parse(bytes, placement, error);
+    QString damaged;
+    if (parse(bytes, placement, &damaged))
+        return true;
+    if (error)
+        *error = u"ファイル %1 を読み込めません(%2)。"_s.arg(QDir::toNativeSeparators(path), damaged);
+    return false;
 }
 
 bool WindowPlacementFile::parse(const QByteArray &bytes, WindowPlacement *placement, QString *error)

@@ -1,12 +1,10 @@
 #include "slip/PdfFilePageSink.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPdfWriter>
 
 using namespace Qt::StringLiterals;
 
-PdfFilePageSink::PdfFilePageSink(const QString &path, const QPageLayout &layout, int dpi)
+PdfFilePageSink::PdfFilePageSink(const SystemPath &path, const QPageLayout &layout, int dpi)
     : m_path(path), m_layout(layout), m_dpi(dpi), m_file(path)
 {
 }
@@ -15,22 +13,16 @@ PdfFilePageSink::~PdfFilePageSink()
 {
     if (m_painter.isActive())
         m_painter.end();
-    // Without a commit the temporary file goes away with the QSaveFile.
+    // Without a commit the unfinished file goes away with the OutputFile.
 }
 
 QString PdfFilePageSink::failure(const QString &reason) const
 {
-    return u"PDFファイル %1 に書き込めません(%2)。"_s.arg(
-        QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()), reason);
+    return u"PDFファイル %1 に書き込めません(%2)。"_s.arg(m_path.shown(), reason);
 }
 
 bool PdfFilePageSink::beginJob(QString *error)
 {
-    if (QFileInfo(m_path).isDir()) {
-        if (error)
-            *error = failure(u"フォルダーです"_s);
-        return false;
-    }
     if (!m_file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = failure(m_file.errorString());
@@ -51,7 +43,7 @@ bool PdfFilePageSink::beginJob(QString *error)
 
 bool PdfFilePageSink::newPage(QString *error)
 {
-    if (m_writer->newPage() && m_file.error() == QFileDevice::NoError)
+    if (m_writer->newPage() && !m_file.failed())
         return true;
     if (error)
         *error = failure(m_file.errorString());
@@ -62,8 +54,7 @@ bool PdfFilePageSink::endJob(QString *error)
 {
     const bool painted = m_painter.end();
     m_writer.reset();
-    if (painted && m_file.error() == QFileDevice::NoError && m_file.flush() &&
-        (m_deferPublish || m_file.commit()))
+    if (painted && m_file.sync() && (m_deferPublish || m_file.commit()))
         return true;
     m_file.cancelWriting();
     if (error)

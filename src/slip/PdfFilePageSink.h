@@ -1,22 +1,22 @@
 #pragma once
 
+#include "base/OutputFile.h"
 #include "slip/SlipPageSink.h"
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <memory>
 
 class QPdfWriter;
 
 // Pages into one PDF file for the command line. The file appears only when the job ended
-// well: it is written beside its final name and renamed at the end, so a failed run never
-// leaves a partial PDF behind and never replaces an older file with one.
+// well: it is written beside its final name and put in place at the end (OutputFile), so a
+// failed run never leaves a partial PDF behind and never replaces an older file with one.
 class PdfFilePageSink : public SlipPageSink
 {
 public:
-    PdfFilePageSink(const QString &path, const QPageLayout &layout, int dpi);
+    PdfFilePageSink(const SystemPath &path, const QPageLayout &layout, int dpi);
     ~PdfFilePageSink() override;
 
     bool beginJob(QString *error) override;
@@ -38,10 +38,10 @@ public:
 private:
     QString failure(const QString &reason) const;
 
-    QString m_path;
+    SystemPath m_path;
     QPageLayout m_layout;
     int m_dpi;
-    QSaveFile m_file;
+    OutputFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     bool m_deferPublish = false;

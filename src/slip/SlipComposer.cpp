@@ -166,7 +166,8 @@ void SlipComposer::compose(const QString &recipientId, Source source)
             m_values.append(QString());
         m_values.append(building);
     } else {
-        m_values.readFile(m_singleSlipPath);
+        m_singleSlipProblem.clear();
+        m_values.readFile(m_singleSlipPath, &m_singleSlipProblem);
         senderId = selectedSenderId();
     }
 

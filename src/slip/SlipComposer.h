@@ -43,6 +43,9 @@ public:
     EditionCode editionCode() const { return m_editionCode; }
     StyleSheet &styleSheet() { return m_sheet; }
     QString singleSlipPath() const { return m_singleSlipPath; }
+    // Why the last compose of the single slip could not read its file (in Japanese, naming the
+    // file; the slip was composed from empty values); empty when it could.
+    QString singleSlipProblem() const { return m_singleSlipProblem; }
 
     SlipControls &controls() { return m_controls; }
     const SlipControls &controls() const { return m_controls; }
@@ -114,6 +117,7 @@ private:
     QString m_addressDbPath;
     QString m_membersDbPath;
     QString m_singleSlipPath;
+    QString m_singleSlipProblem;
     StyleSheet &m_sheet;
     SlipControls m_controls;
     SlipValues m_values;

@@ -601,11 +601,17 @@ bool MainWindow::showSteps(QString *error)
     m_previewReady = true;
     m_composer->setControls(slipControls());
     m_composer->compose(QString());
+    // A single-slip or window file that cannot be used is said once; its defaults apply.
+    if (!m_composer->singleSlipProblem().isEmpty())
+        InfoMessage(this, kConfirm, m_composer->singleSlipProblem());
     const QList<QAction *> zoomEntries = m_commands->zoomEntries();
     for (int i = 0; i < zoomEntries.size(); ++i)
         zoomEntries.at(i)->setChecked(i == 1);
     WindowPlacement placement;
-    WindowPlacementFile::read(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)), &placement);
+    QString placementProblem;
+    if (!WindowPlacementFile::read(QDir(m_env.iniFolder()).filePath(m_env.settingsFileName(u"xml"_s)),
+                                   &placement, &placementProblem))
+        InfoMessage(this, kConfirm, placementProblem);
     move(placement.left, placement.top);
     readRecipients();
     f.zoomSlider->setValue(110);

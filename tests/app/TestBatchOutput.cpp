@@ -16,6 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 // The program's --pdf and --png outputs, run as shops run them: the real binary under an
@@ -27,6 +32,7 @@ class TestBatchOutput : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void continuousRunWithHistory();
     void noHistory();
     void singleSlip();
@@ -41,6 +47,10 @@ private slots:
     void unknownArgumentsWithoutDisplay_data();
     void unknownArgumentsWithoutDisplay();
     void longIdLists();
+    void systemEncodedNames_data();
+    void systemEncodedNames();
+    void systemEncodedNamesRefused_data();
+    void systemEncodedNamesRefused();
 
 private:
     struct Run
@@ -52,6 +62,7 @@ private:
     Run run(const QStringList &arguments, const QString &program = u"miroha_xe2"_s);
     Run run(const QStringList &arguments, const QByteArray &input, bool display = true);
     Run runAs(const QString &program, const QStringList &arguments, const QByteArray &input, bool display);
+    Run runWithNames(const QList<QByteArray> &arguments);
     QStringList pdfPages(const QString &path);
     int historyRows();
 
@@ -94,6 +105,67 @@ TestBatchOutput::Run TestBatchOutput::runAs(const QString &program, const QStrin
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+// Runs the program with arguments given as bytes, as a shell passes them: QProcess would encode
+// text arguments, and a name that is not UTF-8 has no text form.
+TestBatchOutput::Run TestBatchOutput::runWithNames(const QList<QByteArray> &arguments)
+{
+    QStringList escaped{u"-c"_s,
+                        u"p=\"$1\"; shift; for a; do shift; set -- \"$@\" \"$(printf \"$a\")\"; done; "
+                        u"exec \"$p\" \"$@\""_s,
+                        u"sh"_s, QStringLiteral(OMBARO_PROGRAM_DIR) + u"/miroha_xe2"_s};
+    for (const QByteArray &argument : arguments) {
+        QString octal;
+        for (const char byte : argument)
+            octal += u"\\%1"_s.arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+        escaped.append(octal);
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"OMBARO_APPDATA"_s, m_appData);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(env);
+    process.start(u"/bin/sh"_s, escaped);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+namespace {
+
+// The names in a folder, as the system spells them.
+QList<QByteArray> entries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArray readBytes(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return bytes;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, got);
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace
 
 QStringList TestBatchOutput::pdfPages(const QString &path)
 {
@@ -143,6 +215,12 @@ void TestBatchOutput::init()
     QVERIFY(PrinterSettingsFile::write(m_work + u"/conf/miroha_xe2.prt"_s, a4));
     QVERIFY(CodePage932File::writeLines(m_work + u"/conf/miroha_xe2.conf"_s,
                                         {u"[SeqWrite]=True"_s, u"[SEQHEADER]=No."_s, u"[SEQNUMBER]=5"_s}));
+}
+
+void TestBatchOutput::cleanup()
+{
+    // Qt cannot name files whose names are not UTF-8, so it could not remove them either.
+    QProcess::execute(u"rm"_s, {u"-rf"_s, m_appData + u"/out"_s});
 }
 
 void TestBatchOutput::continuousRunWithHistory()
@@ -445,6 +523,124 @@ void TestBatchOutput::longIdLists()
     result = run({u"--pdf"_s, pdf, u"--ids-file"_s, u"-"_s}, QByteArray("1\nx2\n"));
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(u"2行目"_s), qPrintable(result.err));
+}
+
+void TestBatchOutput::systemEncodedNames_data()
+{
+    QTest::addColumn<QByteArray>("subfolder");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("starts");
+    const QByteArray latin("\xff\xfe");
+    const QByteArray japanese = u"伝票"_s.toUtf8();
+    QTest::newRow("pdf, byte 0xFF") << QByteArray() << QByteArray("run\xff.pdf")
+                                    << QList<QByteArray>{"--pdf", "@", "--ids", "1,2,3"}
+                                    << QByteArray("%PDF");
+    QTest::newRow("pdf, Japanese") << QByteArray() << japanese + ".pdf"
+                                   << QList<QByteArray>{"--pdf", "@", "--ids", "1,2,3"} << QByteArray("%PDF");
+    QTest::newRow("pdf, folder and name not UTF-8")
+        << QByteArray("\xe5\xff") << latin + ".pdf" << QList<QByteArray>{"--pdf", "@", "--ids", "1,2,3"}
+        << QByteArray("%PDF");
+    QTest::newRow("png") << QByteArray() << QByteArray("\x8e\xa0.png") << QList<QByteArray>{"--png", "@"}
+                         << QByteArray("\x89PNG");
+    QTest::newRow("csv") << QByteArray() << QByteArray("\xb0\xb8.csv")
+                         << QList<QByteArray>{"--export-csv", "@"} << QByteArray("\"");
+    QTest::newRow("workbook") << QByteArray("\xa4") << japanese + "\xff.xlsx"
+                              << QList<QByteArray>{"--export-history", "@"} << QByteArray("PK");
+    QTest::newRow("backup") << QByteArray() << QByteArray("\xff\x80") << QList<QByteArray>{"--backup", "@"}
+                            << QByteArray();
+}
+
+// Names from the command line are written under exactly their bytes, also where they are not
+// UTF-8, with nothing else left beside them.
+void TestBatchOutput::systemEncodedNames()
+{
+    QFETCH(QByteArray, subfolder);
+    QFETCH(QByteArray, name);
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, starts);
+    QByteArray folder = QFile::encodeName(m_appData) + "/out";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    if (!subfolder.isEmpty()) {
+        folder += '/' + subfolder;
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    }
+    const QByteArray path = folder + '/' + name;
+    if (starts.isEmpty()) // a backup is written into a folder that exists
+        QVERIFY(::mkdir(path.constData(), 0755) == 0);
+    arguments[arguments.indexOf("@")] = path;
+    const Run result = runWithNames(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(entries(folder), QList<QByteArray>{name});
+    if (starts.isEmpty()) {
+        QCOMPARE(entries(path), (QList<QByteArray>{"addressXe2.db3", "membersXe2.db3"}));
+        return;
+    }
+    const QByteArray written = readBytes(path);
+    QVERIFY(written.startsWith(starts));
+    if (starts == "%PDF") {
+        const QString copy = m_dir.filePath(u"copy.pdf"_s);
+        QFile::remove(copy);
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(written);
+        file.close();
+        QCOMPARE(pdfPages(copy).size(), 3);
+        QCOMPARE(historyRows(), 3);
+    }
+}
+
+void TestBatchOutput::systemEncodedNamesRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a link to the members file") << u"link"_s << 2;
+    QTest::newRow("a FIFO") << u"fifo"_s << 2;
+    QTest::newRow("an earlier file and a failed run") << u"earlier"_s << 3;
+    QTest::newRow("a folder that is not there") << u"nofolder"_s << 4;
+}
+
+// The checks before a run and the failure of a run hold for such names as well: the program's
+// own files and what is not a regular file are refused, an earlier file stays as it was, and a
+// failed run leaves nothing behind.
+void TestBatchOutput::systemEncodedNamesRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    const QByteArray folder = QFile::encodeName(m_appData) + "/out";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QByteArray path = folder + "/\xff.pdf";
+    const QByteArray members = QFile::encodeName(m_database) + "/membersXe2.db3";
+    const QByteArray membersBefore = readBytes(members);
+    QList<QByteArray> arguments{"--pdf", path, "--ids", "1"};
+    if (kind == u"link"_s) {
+        QVERIFY(::symlink(members.constData(), path.constData()) == 0);
+    } else if (kind == u"fifo"_s) {
+        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
+    } else if (kind == u"earlier"_s) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "old", 3), ssize_t(3));
+        ::close(fd);
+        arguments[3] = "99";
+    } else {
+        path = folder + "/\xff/\xff.pdf";
+        arguments[1] = path;
+    }
+    const Run result = runWithNames(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.err.trimmed().count(u'\n'), 0);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(readBytes(members), membersBefore);
+    QCOMPARE(historyRows(), 0);
+    if (kind == u"nofolder"_s) {
+        QVERIFY2(result.err.contains(u"フォルダーがありません"_s), qPrintable(result.err));
+        QCOMPARE(entries(folder), QList<QByteArray>());
+    } else {
+        QCOMPARE(entries(folder), QList<QByteArray>{"\xff.pdf"});
+    }
+    if (kind == u"earlier"_s)
+        QCOMPARE(readBytes(path), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchOutput)

@@ -150,7 +150,7 @@ void TestDataCommands::parse()
         return;
     }
     QCOMPARE(int(line.mode), mode);
-    QCOMPARE(line.outputFile.isEmpty() ? line.folder : line.outputFile, value);
+    QCOMPARE((line.outputFile.isEmpty() ? line.folder : line.outputFile).text(), value);
 }
 
 void TestDataCommands::exportCsv()
