@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "base/CodePage932File.h"
+#include "base/HeldPath.h"
 #include "base/SettingsFileReader.h"
 
 #include <QFile>
@@ -42,25 +43,27 @@ bool allIds(const QStringList &ids)
 }
 
 // One id a line (CR LF, LF or CR; blank lines skipped), from a file or, for "-", standard input.
-bool readIdsFile(const QString &name, QStringList *ids, QString *error)
+bool readIdsFile(const SystemPath &file, QStringList *ids, QString *error)
 {
     QByteArray bytes;
     QString problem;
-    if (name == u"-"_s) {
+    const QString name = file.text();
+    if (file.bytes() == "-") {
         if (!SettingsFileReader::readStream(0, u"(標準入力)"_s, SettingsFileReader::kIdListCap, &bytes,
                                             &problem)) {
             *error = problem;
             return false;
         }
     } else {
+        const HeldPath held(file);
         const SettingsFileReader::Result read =
-            SettingsFileReader::read(name, SettingsFileReader::kIdListCap, &bytes, &problem);
+            SettingsFileReader::read(held.path(), SettingsFileReader::kIdListCap, &bytes, &problem);
         if (read == SettingsFileReader::Result::Missing) {
             *error = u"--ids-file のファイルがありません: %1"_s.arg(name);
             return false;
         }
         if (read == SettingsFileReader::Result::Refused) {
-            *error = problem;
+            *error = held.named(problem);
             return false;
         }
     }
@@ -140,7 +143,7 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
         } else if (arg == u"--paste-mail"_s) {
             if (!setMode(Mode::PasteMail, arg) || !takeValue(arguments, &i, &value, error))
                 return false;
-            line.inputFile = value;
+            line.inputFile = SystemPath::fromBytes(systemArguments.at(i));
         } else if (arg == u"--reprint"_s) {
             if (!setMode(Mode::Reprint, arg) || !takeValue(arguments, &i, &value, error))
                 return false;
@@ -171,7 +174,8 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
                 }
             }
         } else if (arg == u"--ids-file"_s) {
-            if (!takeValue(arguments, &i, &value, error) || !readIdsFile(value, &line.recipientIds, error))
+            if (!takeValue(arguments, &i, &value, error) ||
+                !readIdsFile(SystemPath::fromBytes(systemArguments.at(i)), &line.recipientIds, error))
                 return false;
             if (haveIds) {
                 *error = u"--ids と --ids-file は一緒に指定できません。"_s;
@@ -217,7 +221,7 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
         } else if (arg == u"--import"_s) {
             if (!setMode(Mode::Import, arg) || !takeValue(arguments, &i, &value, error))
                 return false;
-            line.importFile = value;
+            line.importFile = SystemPath::fromBytes(systemArguments.at(i));
         } else if (arg == u"--map"_s) {
             if (!takeValue(arguments, &i, &value, error))
                 return false;

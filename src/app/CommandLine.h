@@ -34,9 +34,9 @@ struct CommandLine
     bool noHistory = false;       // --no-history
     QString recipientId;          // --png --id ID
     int dpi = 96;                 // --png --dpi N
-    QString inputFile;            // --paste-mail FILE
+    SystemPath inputFile;         // --paste-mail FILE
     QString recordId;             // --reprint ID
-    QString importFile;           // --import FILE
+    SystemPath importFile;        // --import FILE
     QString importMap;            // --map LIST (one entry per CSV column, comma-separated)
     bool noHeader = false;        // --no-header: the first line is data
     bool duplicatesAsNew = false; // --duplicates add (default update)

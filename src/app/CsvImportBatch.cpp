@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/RecipientQuery.h"
+#include "base/HeldPath.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
 #include "exchange/CsvReader.h"
@@ -51,8 +52,9 @@ int CsvImportBatch::writeHandOver(const QString &confFolder, const CommandLine &
 {
     QString error;
     CsvTable table;
-    if (!CsvReader::readFile(line.importFile, &table, &error)) {
-        err << oneLine(error) << Qt::endl;
+    const HeldPath source(line.importFile);
+    if (!CsvReader::readFile(source.path(), &table, &error)) {
+        err << oneLine(source.named(error)) << Qt::endl;
         return CsvUnreadable;
     }
     CsvGrid grid(std::move(table), !line.noHeader);

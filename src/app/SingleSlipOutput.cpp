@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "base/CodePage932File.h"
+#include "base/HeldPath.h"
 #include "exchange/HistoryReuse.h"
 #include "exchange/MarketplaceMail.h"
 #include "exchange/SlipEditFields.h"
@@ -23,11 +24,12 @@ QString singleSlipPath(const AppEnvironment &env)
     return QDir(env.confFolder()).filePath(u"singledata.txt"_s);
 }
 
-int pasteMail(const AppEnvironment &env, const QString &mailPath, QTextStream &out, QTextStream &err)
+int pasteMail(const AppEnvironment &env, const SystemPath &mailPath, QTextStream &out, QTextStream &err)
 {
-    QFile file(mailPath);
+    const HeldPath held(mailPath);
+    QFile file(held.path());
     if (!file.open(QIODevice::ReadOnly)) {
-        err << u"メールのファイルを読めません: "_s << QDir::toNativeSeparators(mailPath) << Qt::endl;
+        err << u"メールのファイルを読めません: "_s << mailPath.shown() << Qt::endl;
         return 4;
     }
     MainOptions options;

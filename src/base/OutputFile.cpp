@@ -50,6 +50,8 @@ QString OutputFile::reason(int systemError)
         return u"書き込む権限がありません"_s;
     case EROFS:
         return u"読み取り専用の場所です"_s;
+    case EFBIG:
+        return u"ファイルの大きさの上限を超えました"_s;
     case ENOENT:
         return u"フォルダーがありません"_s;
     case ENOTDIR:

@@ -77,10 +77,14 @@ DatabaseBackup::Result onlineCopy(const QString &sourcePath, const QString &targ
                            u"しばらくしてからもう一度実行してください。\n%1"_s.arg(nativePath(livePath)));
         }
         if (rc != SQLITE_DONE) {
-            const QString detail = QString::fromUtf8(sqlite3_errstr(rc));
-            return outcome(
-                DatabaseBackup::Outcome::Failed,
-                u"データベースファイルをコピーできません。\n%1\n(%2)"_s.arg(nativePath(targetPath), detail));
+            // A full disk or a file without write permission is said as such.
+            const DatabaseError failure(targetPath, QString::fromUtf8(sqlite3_errstr(rc)), rc,
+                                        sqlite3_system_errno(target.handle()));
+            return outcome(DatabaseBackup::Outcome::Failed,
+                           failure.kind() != DatabaseError::Kind::Other
+                               ? failure.message()
+                               : u"データベースファイルをコピーできません。\n%1\n(%2)"_s.arg(
+                                     nativePath(targetPath), failure.detail()));
         }
     } catch (const DatabaseError &e) {
         return outcome(DatabaseBackup::Outcome::Failed, e.message());

@@ -51,6 +51,7 @@ private slots:
     void systemEncodedNames();
     void systemEncodedNamesRefused_data();
     void systemEncodedNamesRefused();
+    void systemEncodedInputNames();
 
 private:
     struct Run
@@ -641,6 +642,36 @@ void TestBatchOutput::systemEncodedNamesRefused()
     }
     if (kind == u"earlier"_s)
         QCOMPARE(readBytes(path), QByteArray("old"));
+}
+
+// Files read from the command line are found under their bytes as well.
+void TestBatchOutput::systemEncodedInputNames()
+{
+    const QByteArray folder = QFile::encodeName(m_appData) + "/out";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const auto put = [](const QByteArray &path, const QByteArray &bytes) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        return fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size()) &&
+               ::close(fd) == 0;
+    };
+    QVERIFY(put(folder + "/\xff-ids.txt", "3\n1\n"));
+    const QString pdf = m_dir.filePath(u"input-names.pdf"_s);
+    Run result = runWithNames({"--pdf", QFile::encodeName(pdf), "--ids-file", folder + "/\xff-ids.txt"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(pdfPages(pdf).size(), 2);
+
+    // Read, and found to be no marketplace mail (exit 3), not "cannot be read" (4).
+    QVERIFY(put(folder + "/\xfe-mail.txt", "こんにちは\n"));
+    result = runWithNames({"--paste-mail", folder + "/\xfe-mail.txt"});
+    QVERIFY2(result.exitCode == 3, qPrintable(result.err));
+
+    QVERIFY(put(folder + "/\xfd.csv", u"高橋,1000001\r\n"_s.toUtf8()));
+    SqliteDatabase address(m_database + u"/addressXe2.db3"_s);
+    const int before = address.scalar(u"SELECT count(*) FROM address"_s).toInt();
+    result = runWithNames(
+        {"--import", folder + "/\xfd.csv", "--no-header", "--map", u"名前1,郵便番号"_s.toUtf8()});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(address.scalar(u"SELECT count(*) FROM address"_s).toInt(), before + 1);
 }
 
 QTEST_GUILESS_MAIN(TestBatchOutput)

@@ -213,7 +213,7 @@ void TestOutputFile::writeErrorLeavesNothing()
     QVERIFY(opened);
     QVERIFY(!committed);
     QVERIFY(file.failed());
-    QVERIFY(!file.errorString().isEmpty());
+    QVERIFY2(file.errorString().contains(u"上限"_s), qPrintable(file.errorString()));
     QCOMPARE(contents(path), QByteArray("earlier"));
     QCOMPARE(entries(m_folder), QList<QByteArray>{"\xff.pdf"});
 }
