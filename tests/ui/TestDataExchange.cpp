@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +65,8 @@ private slots:
     void restoreCancelledOrRefusedChangesNothing();
     void csvExportsAndCancel();
     void workbookUsesTheListsOrder();
+    void exportFailuresSayWhy_data();
+    void exportFailuresSayWhy();
 
 private:
     void open();
@@ -302,6 +307,42 @@ void TestDataExchange::workbookUsesTheListsOrder()
     }
     QCOMPARE(m_window->historyView()->model()->recordIds(), (QVector<qint64>{2, 1}));
     QVERIFY(QFile::exists(file));
+}
+
+void TestDataExchange::exportFailuresSayWhy_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("csv, missing folder") << u"ActionCsvOut"_s << u"missing"_s << u"フォルダーがありません"_s;
+    QTest::newRow("csv, FIFO") << u"ActionCsvOut"_s << u"fifo"_s << u"通常のファイルではありません"_s;
+    QTest::newRow("workbook, missing folder")
+        << u"ActionRirekiExcelout"_s << u"missing"_s << u"フォルダーがありません"_s;
+    QTest::newRow("workbook, folder") << u"ActionRirekiExcelout"_s << u"folder"_s << u"フォルダー"_s;
+}
+
+// A file the window cannot write is named with what stands in the way, and nothing is written.
+void TestDataExchange::exportFailuresSayWhy()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QString, says);
+    QString file = m_dir->filePath(u"out"_s);
+    if (target == u"missing"_s)
+        file = m_dir->filePath(u"no-such-folder/out.csv"_s);
+    else if (target == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+    else
+        QVERIFY(QDir().mkdir(file));
+    answer(QString(), file);
+    MessageCatcher catcher;
+    m_window->commands()->action(action)->trigger();
+    QCOMPARE(catcher.messages.size(), 1);
+    QVERIFY2(catcher.messages.first().contains(QDir::toNativeSeparators(file)),
+             qPrintable(catcher.messages.first()));
+    QVERIFY2(catcher.messages.first().contains(says), qPrintable(catcher.messages.first()));
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!QFileInfo(file).isFile());
 }
 
 QTEST_MAIN(TestDataExchange)
