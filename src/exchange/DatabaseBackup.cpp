@@ -1,5 +1,6 @@
 #include "exchange/DatabaseBackup.h"
 
+#include "base/OutputFile.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDeadlineTimer>
@@ -9,6 +10,8 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -94,11 +97,17 @@ DatabaseBackup::Result onlineCopy(const QString &sourcePath, const QString &targ
 
 // A free name for a temporary copy beside its final place (the same folder, so the rename at
 // the end is a rename and not another copy). The empty file it leaves is a valid empty database.
-bool reserveName(const QString &folder, const QString &fileName, QTemporaryFile *file)
+// Otherwise reason says why, in Japanese (no permission, disk full ...).
+bool reserveName(const QString &folder, const QString &fileName, QTemporaryFile *file, QString *reason)
 {
     file->setFileTemplate(QDir(folder).filePath(u"."_s + fileName + u".XXXXXX"_s));
-    if (!file->open())
+    errno = 0;
+    if (!file->open()) {
+        // The system's error of the failed create, where it is known.
+        const int error = errno;
+        *reason = error != 0 ? OutputFile::reason(error) : file->errorString();
         return false;
+    }
     file->close();
     return true;
 }
@@ -144,9 +153,10 @@ DatabaseBackup::Result DatabaseBackup::backup(const QString &databaseFolder, con
     QTemporaryFile copies[2];
     const QStringList names = fileNames();
     for (int i = 0; i < names.size(); ++i) {
-        if (!reserveName(targetFolder, names.at(i), &copies[i]))
+        QString reason;
+        if (!reserveName(targetFolder, names.at(i), &copies[i], &reason))
             return outcome(Outcome::Failed, u"保存先フォルダに書き込めません。\n%1\n(%2)"_s.arg(
-                                                nativePath(targetFolder), copies[i].errorString()));
+                                                nativePath(targetFolder), reason));
         const QString source = QDir(databaseFolder).filePath(names.at(i));
         const Result copied =
             onlineCopy(source, copies[i].fileName(), Target::NewFile, source, busyTimeoutMs);
@@ -222,9 +232,10 @@ DatabaseBackup::Result DatabaseBackup::restore(const QString &backupFolder, cons
     // fails, the address book goes back, so the two never come from different points in time.
     const QString liveAddress = QDir(databaseFolder).filePath(kAddressFile);
     QTemporaryFile undo;
-    if (!reserveName(databaseFolder, kAddressFile + u".undo"_s, &undo))
+    QString reason;
+    if (!reserveName(databaseFolder, kAddressFile + u".undo"_s, &undo, &reason))
         return outcome(Outcome::Failed, u"データフォルダに書き込めません。\n%1\n(%2)"_s.arg(
-                                            nativePath(databaseFolder), undo.errorString()));
+                                            nativePath(databaseFolder), reason));
     Result step = onlineCopy(liveAddress, undo.fileName(), Target::Spare, liveAddress, busyTimeoutMs);
     if (!step.ok())
         return step;
