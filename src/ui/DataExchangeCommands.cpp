@@ -1,6 +1,7 @@
 #include "ui/DataExchangeCommands.h"
 
 #include "app/AppEnvironment.h"
+#include "app/OutputTarget.h"
 #include "base/FileSystem.h"
 #include "exchange/CsvExport.h"
 #include "exchange/DatabaseBackup.h"
@@ -127,10 +128,18 @@ void DataExchangeCommands::showFailure(const QString &text)
                 text);
 }
 
+bool DataExchangeCommands::refusedTarget(const QString &file)
+{
+    const QString refusal = OutputTarget::refusal(file, *m_context.env);
+    if (!refusal.isEmpty())
+        showFailure(refusal);
+    return !refusal.isEmpty();
+}
+
 void DataExchangeCommands::exportAddressBook()
 {
     const QString file = askCsvFile();
-    if (file.isEmpty())
+    if (file.isEmpty() || refusedTarget(file))
         return;
     ExportResult result;
     {
@@ -146,7 +155,7 @@ void DataExchangeCommands::exportAddressBook()
 void DataExchangeCommands::exportSenders()
 {
     const QString file = askCsvFile();
-    if (file.isEmpty())
+    if (file.isEmpty() || refusedTarget(file))
         return;
     ExportResult result;
     {
@@ -165,7 +174,7 @@ void DataExchangeCommands::exportHistory()
     const QVector<qint64> ids = m_context.historyIds();
     const QString file = m_context.chooseWorkbookFile(SpecialFolderPath(SpecialFolder::Personal),
                                                       HistoryWorkbook::defaultFileName(QDate::currentDate()));
-    if (file.isEmpty())
+    if (file.isEmpty() || refusedTarget(file))
         return;
 
     QProgressDialog progress(kWorkbookProgress, kCancel, 0, 1000, m_context.owner);

@@ -53,6 +53,9 @@ private:
     QString askFolder(const QString &caption);
     void showNotice(const QString &text);
     void showFailure(const QString &text);
+    // True (and the reason shown) when file is one of the program's own files or not a regular
+    // file: an export never overwrites the address book or a layout, however it was chosen.
+    bool refusedTarget(const QString &file);
 
     Context m_context;
     QString m_lastFolder;

@@ -319,6 +319,9 @@ void TestDataExchange::exportFailuresSayWhy_data()
     QTest::newRow("workbook, missing folder")
         << u"ActionRirekiExcelout"_s << u"missing"_s << u"フォルダーがありません"_s;
     QTest::newRow("workbook, folder") << u"ActionRirekiExcelout"_s << u"folder"_s << u"フォルダー"_s;
+    QTest::newRow("csv, the address book") << u"ActionCsvOut"_s << u"own"_s << u"データファイル"_s;
+    QTest::newRow("workbook, the members file")
+        << u"ActionRirekiExcelout"_s << u"own"_s << u"データファイル"_s;
 }
 
 // A file the window cannot write is named with what stands in the way, and nothing is written.
@@ -332,8 +335,15 @@ void TestDataExchange::exportFailuresSayWhy()
         file = m_dir->filePath(u"no-such-folder/out.csv"_s);
     else if (target == u"fifo"_s)
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+    else if (target == u"own"_s)
+        file = action == u"ActionCsvOut"_s ? m_window->environment().addressDbPath()
+                                           : m_window->environment().membersDbPath();
     else
         QVERIFY(QDir().mkdir(file));
+    QFile original(file);
+    const QByteArray before =
+        target == u"own"_s && original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    original.close();
     answer(QString(), file);
     MessageCatcher catcher;
     m_window->commands()->action(action)->trigger();
@@ -342,7 +352,12 @@ void TestDataExchange::exportFailuresSayWhy()
              qPrintable(catcher.messages.first()));
     QVERIFY2(catcher.messages.first().contains(says), qPrintable(catcher.messages.first()));
     QVERIFY(m_opened.isEmpty());
-    QVERIFY(!QFileInfo(file).isFile());
+    if (target == u"own"_s) {
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), before);
+    } else {
+        QVERIFY(!QFileInfo(file).isFile());
+    }
 }
 
 QTEST_MAIN(TestDataExchange)
