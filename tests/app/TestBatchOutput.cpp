@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "base/CodePage932File.h"
+#include "fixtures/RawFiles.h"
 #include "fixtures/SlipBuilder.h"
 #include "settings/PrinterSettingsFile.h"
 #include "store/CreateTables.h"
@@ -16,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,39 +133,7 @@ TestBatchOutput::Run TestBatchOutput::runWithNames(const QList<QByteArray> &argu
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-namespace {
-
-// The names in a folder, as the system spells them.
-QList<QByteArray> entries(const QByteArray &folder)
-{
-    QList<QByteArray> names;
-    if (DIR *dir = ::opendir(folder.constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names.append(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-QByteArray readBytes(const QByteArray &path)
-{
-    QByteArray bytes;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return bytes;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, got);
-    ::close(fd);
-    return bytes;
-}
-
-} // namespace
+using RawFiles::entries;
 
 QStringList TestBatchOutput::pdfPages(const QString &path)
 {
@@ -577,7 +544,7 @@ void TestBatchOutput::systemEncodedNames()
         QCOMPARE(entries(path), (QList<QByteArray>{"addressXe2.db3", "membersXe2.db3"}));
         return;
     }
-    const QByteArray written = readBytes(path);
+    const QByteArray written = RawFiles::read(path);
     QVERIFY(written.startsWith(starts));
     if (starts == "%PDF") {
         const QString copy = m_dir.filePath(u"copy.pdf"_s);
@@ -612,17 +579,14 @@ void TestBatchOutput::systemEncodedNamesRefused()
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
     QByteArray path = folder + "/\xff.pdf";
     const QByteArray members = QFile::encodeName(m_database) + "/membersXe2.db3";
-    const QByteArray membersBefore = readBytes(members);
+    const QByteArray membersBefore = RawFiles::read(members);
     QList<QByteArray> arguments{"--pdf", path, "--ids", "1"};
     if (kind == u"link"_s) {
         QVERIFY(::symlink(members.constData(), path.constData()) == 0);
     } else if (kind == u"fifo"_s) {
         QVERIFY(::mkfifo(path.constData(), 0644) == 0);
     } else if (kind == u"earlier"_s) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "old", 3), ssize_t(3));
-        ::close(fd);
+        QVERIFY(RawFiles::write(path, "old"));
         arguments[3] = "99";
     } else {
         path = folder + "/\xff/\xff.pdf";
@@ -632,7 +596,7 @@ void TestBatchOutput::systemEncodedNamesRefused()
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.err.trimmed().count(u'\n'), 0);
     QVERIFY(result.out.isEmpty());
-    QCOMPARE(readBytes(members), membersBefore);
+    QCOMPARE(RawFiles::read(members), membersBefore);
     QCOMPARE(historyRows(), 0);
     if (kind == u"nofolder"_s) {
         QVERIFY2(result.err.contains(u"フォルダーがありません"_s), qPrintable(result.err));
@@ -641,7 +605,7 @@ void TestBatchOutput::systemEncodedNamesRefused()
         QCOMPARE(entries(folder), QList<QByteArray>{"\xff.pdf"});
     }
     if (kind == u"earlier"_s)
-        QCOMPARE(readBytes(path), QByteArray("old"));
+        QCOMPARE(RawFiles::read(path), QByteArray("old"));
 }
 
 // Files read from the command line are found under their bytes as well.
@@ -649,11 +613,7 @@ void TestBatchOutput::systemEncodedInputNames()
 {
     const QByteArray folder = QFile::encodeName(m_appData) + "/out";
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-    const auto put = [](const QByteArray &path, const QByteArray &bytes) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        return fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size()) &&
-               ::close(fd) == 0;
-    };
+    const auto put = RawFiles::write;
     QVERIFY(put(folder + "/\xff-ids.txt", "3\n1\n"));
     const QString pdf = m_dir.filePath(u"input-names.pdf"_s);
     Run result = runWithNames({"--pdf", QFile::encodeName(pdf), "--ids-file", folder + "/\xff-ids.txt"});

@@ -1,5 +1,6 @@
 #include "base/HeldPath.h"
 #include "base/OutputFile.h"
+#include "fixtures/RawFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,41 +39,11 @@ private:
 
 namespace {
 
-QList<QByteArray> entries(const QByteArray &folder)
-{
-    QList<QByteArray> names;
-    if (DIR *dir = ::opendir(folder.constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names.append(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-QByteArray contents(const QByteArray &path)
-{
-    QByteArray bytes;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "(none)";
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, got);
-    ::close(fd);
-    return bytes;
-}
+using RawFiles::entries;
 
 void put(const QByteArray &path, const QByteArray &bytes)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    ::close(fd);
+    QVERIFY(RawFiles::write(path, bytes));
 }
 
 } // namespace
@@ -113,7 +82,7 @@ void TestOutputFile::appearsOnlyWhenCommitted()
     QCOMPARE(entries(m_folder), QList<QByteArray>());
     QVERIFY2(file.commit(), qPrintable(file.errorString()));
     QCOMPARE(entries(m_folder), QList<QByteArray>{name});
-    QCOMPARE(contents(m_folder + '/' + name), QByteArray(300 * 1024, 'x') + "end");
+    QCOMPARE(RawFiles::read(m_folder + '/' + name), QByteArray(300 * 1024, 'x') + "end");
 }
 
 void TestOutputFile::replacesAnEarlierFileOnlyOnCommit()
@@ -132,12 +101,12 @@ void TestOutputFile::replacesAnEarlierFileOnlyOnCommit()
         QVERIFY(dropped.open(QIODevice::WriteOnly));
         dropped.write("never either");
     }
-    QCOMPARE(contents(path), QByteArray("earlier"));
+    QCOMPARE(RawFiles::read(path), QByteArray("earlier"));
     OutputFile file(SystemPath::fromBytes(path));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("new");
     QVERIFY2(file.commit(), qPrintable(file.errorString()));
-    QCOMPARE(contents(path), QByteArray("new"));
+    QCOMPARE(RawFiles::read(path), QByteArray("new"));
     QCOMPARE(entries(m_folder), QList<QByteArray>{"\xff.csv"});
     struct stat info;
     QVERIFY(::stat(path.constData(), &info) == 0);
@@ -154,7 +123,7 @@ void TestOutputFile::followsALink()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("new");
     QVERIFY(file.commit());
-    QCOMPARE(contents(target), QByteArray("new"));
+    QCOMPARE(RawFiles::read(target), QByteArray("new"));
     struct stat info;
     QVERIFY(::lstat(link.constData(), &info) == 0 && S_ISLNK(info.st_mode));
 }
@@ -214,7 +183,7 @@ void TestOutputFile::writeErrorLeavesNothing()
     QVERIFY(!committed);
     QVERIFY(file.failed());
     QVERIFY2(file.errorString().contains(u"上限"_s), qPrintable(file.errorString()));
-    QCOMPARE(contents(path), QByteArray("earlier"));
+    QCOMPARE(RawFiles::read(path), QByteArray("earlier"));
     QCOMPARE(entries(m_folder), QList<QByteArray>{"\xff.pdf"});
 }
 
