@@ -37,6 +37,15 @@ bool allDigits(const QString &text)
     return !text.isEmpty();
 }
 
+// Characters from position to position + count (count < 0: to the end), counted as
+// characters: a character beyond U+FFFF is never cut in half.
+QString characters(const QString &text, qsizetype position, qsizetype count = -1)
+{
+    const QList<uint> all = text.toUcs4();
+    const QList<uint> part = all.mid(position, count);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
+}
+
 QStringList splitLines(const QString &text)
 {
     static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
@@ -106,9 +115,9 @@ void MarketplaceMail::splitTelephone(const QString &number, QString parts[3])
         return;
     }
     // Laid out as 3, 3 and 4 characters with one separator between them.
-    parts[0] = text.left(3).trimmed();
-    parts[1] = text.mid(4, 3).trimmed();
-    parts[2] = text.mid(8).trimmed();
+    parts[0] = characters(text, 0, 3).trimmed();
+    parts[1] = characters(text, 4, 3).trimmed();
+    parts[2] = characters(text, 8).trimmed();
 }
 
 MarketplaceMail MarketplaceMail::read(const QString &text, bool keepPrefecture)

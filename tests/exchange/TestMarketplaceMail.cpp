@@ -162,6 +162,9 @@ void TestMarketplaceMail::telephone_data()
     QTest::newRow("mobile digits only") << u"09012345678"_s << u"090|1234|5678"_s;
     QTest::newRow("landline digits only") << u"0312345678"_s << u"031|234|5678"_s;
     QTest::newRow("empty") << QString() << u"||"_s;
+    // Laid out by character positions: a character beyond U+FFFF counts as one, never cut in half.
+    QTest::newRow("characters beyond U+FFFF")
+        << u"0\U0001F4DE3 \U00020B9F45 6789"_s << u"0\U0001F4DE3|\U00020B9F45|6789"_s;
 }
 
 void TestMarketplaceMail::telephone()
