@@ -136,6 +136,8 @@ private slots:
     void previewOnlyItems_data();
     void previewOnlyItems();
     void offsetRuleAndHeaderItem();
+    void printerCalibration_data();
+    void printerCalibration();
     void storedRectUsesLineFields();
     void negativePitch();
     void verticalPitchZero();
@@ -317,6 +319,88 @@ void TestRenderer::offsetRuleAndHeaderItem()
     const QList<int> printed = inkColumns(render(items, printer));
     QCOMPARE(runStarts(printed).size(), 1);
     QVERIFY(printed.contains(56) && printed.size() == 3);
+}
+
+void TestRenderer::printerCalibration_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<int>("scaleX");
+    QTest::addColumn<int>("scaleY");
+    QTest::newRow("none") << u"0"_s << u"0"_s << 1000 << 1000;
+    QTest::newRow("tenths") << u"1.5"_s << u"-0.7"_s << 1000 << 1000;
+    QTest::newRow("limits") << u"-50"_s << u"50"_s << 1000 << 1000;
+    QTest::newRow("scale") << u"0"_s << u"0"_s << 990 << 1010;
+    QTest::newRow("offset and scale") << u"2.3"_s << u"-1.1"_s << 1004 << 996;
+}
+
+void TestRenderer::printerCalibration()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(int, scaleX);
+    QFETCH(int, scaleY);
+    // Two vertical rules at 10 and 40 mm, a horizontal one at 10 mm; a header item between
+    // them sets the whole-form offset again: the calibration stays in force after it.
+    const QStringList items{u"0;0;0;0;line;10;30;10;40;0;実線;0;0;"_s, u"0;0;0;0;header;"_s,
+                            u"0;0;0;0;line;40;30;40;40;0;実線;0;0;"_s,
+                            u"0;0;0;0;line;50;10;60;10;0;実線;0;0;"_s};
+    const PrinterCalibration calibration{*FixedMm::parse(x), *FixedMm::parse(y), scaleX, scaleY};
+    RenderOptions printer = printerAt(600, 96);
+    printer.offsetXMm = 3;
+    printer.offsetYMm = 2;
+    printer.calibration = calibration;
+    // Room for 50 mm either way: the image starts 55 mm left of and above the printable area.
+    const QSize size(4100, 3600);
+    const QPoint origin(1300, 1300);
+    StyleSheet sheet;
+    sheet.setLines(QStringList{Header} + items);
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(origin);
+    StyleRenderer renderer;
+    QVERIFY(!renderer.styleDraw(painter, sheet, printer));
+    painter.end();
+
+    // Where the pass puts a position: offset, calibration, then the scaled resolution, truncated.
+    const FixedMm ppmX = pixelsPerMm(600) * FixedMm::ratio(scaleX, 1000);
+    const FixedMm ppmY = pixelsPerMm(600) * FixedMm::ratio(scaleY, 1000);
+    const auto column = [&](int mm) {
+        return int(Trunc((FixedMm::fromInt(3 + mm) + calibration.offsetX) * ppmX)) + origin.x();
+    };
+    const auto row = [&](int mm) {
+        return int(Trunc((FixedMm::fromInt(2 + mm) + calibration.offsetY) * ppmY)) + origin.y();
+    };
+    // The middle of each rule (3 pixels wide at this resolution).
+    const auto middles = [](const QList<int> &ink) {
+        QList<int> result;
+        for (qsizetype i = 0; i < ink.size(); ++i) {
+            qsizetype end = i;
+            while (end + 1 < ink.size() && ink.at(end + 1) == ink.at(end) + 1)
+                ++end;
+            result << (ink.at(i) + ink.at(end)) / 2;
+            i = end;
+        }
+        return result;
+    };
+    const QList<int> columns =
+        middles(inkColumns(image.copy(0, row(20), size.width(), size.height() - row(20))));
+    const QList<int> rows =
+        middles(inkRows(image.copy(column(45), 0, size.width() - column(45), size.height())));
+    QCOMPARE(columns, (QList<int>{column(10), column(40)}));
+    QCOMPARE(rows, QList<int>{row(10)});
+    // Against the physical length: within a pixel of millimetres x 600 / 25.4 x scale.
+    const double physical = (43 + x.toDouble()) * 600 / 25.4 * scaleX / 1000;
+    QVERIFY2(qAbs(columns.at(1) - origin.x() - physical) <= 1.0, qPrintable(QString::number(columns.at(1))));
+
+    // The preview never shows it, even with the offset shown.
+    RenderOptions preview = previewAt(96);
+    preview.offsetInPreview = true;
+    preview.offsetXMm = 3;
+    const QImage plain = render(items, preview);
+    preview.calibration = calibration;
+    QCOMPARE(render(items, preview), plain);
 }
 
 void TestRenderer::storedRectUsesLineFields()

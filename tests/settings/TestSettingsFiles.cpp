@@ -1,6 +1,7 @@
 #include "app/AppEnvironment.h"
 #include "base/CodePage932File.h"
 #include "settings/OptionsFile.h"
+#include "settings/PrinterCalibrationFile.h"
 #include "settings/PrinterSettingsFile.h"
 #include "settings/WindowPlacementFile.h"
 #include "slip/SlipValues.h"
@@ -46,6 +47,11 @@ private slots:
     void printerDamagedFile();
     void printerValuesOutOfRange_data();
     void printerValuesOutOfRange();
+
+    void calibrationRoundTrip();
+    void calibrationKeys();
+    void calibrationValues_data();
+    void calibrationValues();
 
     void sequenceNumber_data();
     void sequenceNumber();
@@ -287,6 +293,7 @@ void TestSettingsFiles::pathsNamedAfterTheProgram()
     QCOMPARE(OptionsFile::pathFor(env), env.workFolder() + u"/conf/dokari_xe2.conf"_s);
     QCOMPARE(WindowPlacementFile::pathFor(env), env.workFolder() + u"/ini/dokari_xe2.xml"_s);
     QCOMPARE(PrinterSettingsFile::pathFor(env), env.workFolder() + u"/conf/dokari_xe2.prt"_s);
+    QCOMPARE(PrinterCalibrationFile::pathFor(env), env.workFolder() + u"/conf/dokari_xe2.cal"_s);
     QCOMPARE(WindowPlacementFile::rootNameFor(env), u"dokari_xe2"_s);
 }
 
@@ -455,11 +462,120 @@ void TestSettingsFiles::sequenceNumber()
     QCOMPARE(sequenceNumberOf(options.seqNumber).value_or(-1) + 1, read.toLongLong() + 1);
 }
 
+void TestSettingsFiles::calibrationRoundTrip()
+{
+    PrinterCalibrations written;
+    written.insert(u"EPSON LP-S180 (事務所)"_s,
+                   PrinterCalibration{*FixedMm::parse(u"1.5"), *FixedMm::parse(u"-0.7"), 1000, 1000});
+    written.insert(u"\\\\server\\dot;matrix"_s,
+                   PrinterCalibration{*FixedMm::parse(u"-50"), *FixedMm::parse(u"50"), 900, 1100});
+    written.insert(PrinterCalibrationFile::pdfKey(),
+                   PrinterCalibration{{}, *FixedMm::parse(u"0.1"), 1000, 1003});
+    // No calibration at all: not worth a line.
+    written.insert(u"既定"_s, PrinterCalibration{});
+    const QString file = path(u"round.cal"_s);
+    QString error;
+    QVERIFY2(PrinterCalibrationFile::write(file, written, &error), qPrintable(error));
+    PrinterCalibrations read;
+    QVERIFY2(PrinterCalibrationFile::read(file, &read, &error), qPrintable(error));
+    written.remove(u"既定"_s);
+    QCOMPARE(read.keys(), written.keys());
+    for (const QString &key : written.keys())
+        QVERIFY2(read.value(key) == written.value(key), qPrintable(key));
+    // Written again, byte for byte the same.
+    QCOMPARE(PrinterCalibrationFile::encode(read), PrinterCalibrationFile::encode(written));
+
+    // A missing file: no calibration and no error.
+    QVERIFY(PrinterCalibrationFile::read(path(u"missing.cal"_s), &read, &error));
+    QVERIFY(read.isEmpty());
+    // A folder that cannot take the file: the message names it.
+    QVERIFY(!PrinterCalibrationFile::write(path(u"nowhere/x.cal"_s), written, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path(u"nowhere/x.cal"_s))), qPrintable(error));
+}
+
+void TestSettingsFiles::calibrationKeys()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QCOMPARE(PrinterCalibrationFile::keyFor(printer), PrinterCalibrationFile::pdfKey());
+    printer.setOutputFileName(path(u"out.pdf"_s));
+    QCOMPARE(PrinterCalibrationFile::keyFor(printer), PrinterCalibrationFile::pdfKey());
+}
+
+void TestSettingsFiles::calibrationValues_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<int>("scaleX");
+    QTest::addColumn<int>("scaleY");
+    QTest::addColumn<QString>("problem"); // empty: the file reads clean
+
+    QTest::newRow("typical") << QByteArray("# c\n1.5;-0.7;1000;998;A\n") << u"A"_s << u"1.5"_s << u"-0.7"_s
+                             << 1000 << 998 << QString();
+    QTest::newRow("CR LF and BOM") << QByteArray("\xEF\xBB\xBF"
+                                                 "2;3;1000;1000;B\r\n")
+                                   << u"B"_s << u"2"_s << u"3"_s << 1000 << 1000 << QString();
+    QTest::newRow("limits") << QByteArray("-50;50;900;1100;C") << u"C"_s << u"-50"_s << u"50"_s << 900 << 1100
+                            << QString();
+    QTest::newRow("finer than 0.1 mm") << QByteArray("1.29;-0.75;1000;1000;D") << u"D"_s << u"1.2"_s
+                                       << u"-0.7"_s << 1000 << 1000 << QString();
+    QTest::newRow("name with semicolons")
+        << QByteArray("1;1;1000;1000;a;b;c") << u"a;b;c"_s << u"1"_s << u"1"_s << 1000 << 1000 << QString();
+    QTest::newRow("offset beyond 50 mm") << QByteArray("50.1;-2;1000;1000;E") << u"E"_s << u"0"_s << u"-2"_s
+                                         << 1000 << 1000 << u"1行目 左右「50.1」"_s;
+    QTest::newRow("offset not a number") << QByteArray("\n1;x;1000;1000;F") << u"F"_s << u"1"_s << u"0"_s
+                                         << 1000 << 1000 << u"2行目 上下「x」"_s;
+    QTest::newRow("scale too small") << QByteArray("1;1;899;1000;G") << u"G"_s << u"1"_s << u"1"_s << 1000
+                                     << 1000 << u"1行目 横倍率「899」"_s;
+    QTest::newRow("scale too large") << QByteArray("1;1;1000;1101;H") << u"H"_s << u"1"_s << u"1"_s << 1000
+                                     << 1000 << u"1行目 縦倍率「1101」"_s;
+    QTest::newRow("scale not whole") << QByteArray("1;1;1000.5;1000;I") << u"I"_s << u"1"_s << u"1"_s << 1000
+                                     << 1000 << u"1行目 横倍率「1000.5」"_s;
+    QTest::newRow("huge number") << QByteArray("99999999999999999999;1;1000;1000;J") << u"J"_s << u"0"_s
+                                 << u"1"_s << 1000 << 1000 << u"1行目 左右"_s;
+    QTest::newRow("no name") << QByteArray("1;1;1000;1000;\n2;2;1000;1000;K") << u"K"_s << u"2"_s << u"2"_s
+                             << 1000 << 1000 << u"1行目(プリンタ名なし)"_s;
+    QTest::newRow("too few fields") << QByteArray("1;1;K\n3;3;1000;1000;K") << u"K"_s << u"3"_s << u"3"_s
+                                    << 1000 << 1000 << u"1行目(項目不足)"_s;
+    QTest::newRow("later line wins") << QByteArray("1;1;1000;1000;L\n4;4;1000;1000;L") << u"L"_s << u"4"_s
+                                     << u"4"_s << 1000 << 1000 << QString();
+}
+
+void TestSettingsFiles::calibrationValues()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, printer);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(int, scaleX);
+    QFETCH(int, scaleY);
+    QFETCH(QString, problem);
+    writeRaw(u"values.cal"_s, bytes);
+    PrinterCalibrations calibrations;
+    QString error;
+    const bool ok = PrinterCalibrationFile::read(path(u"values.cal"_s), &calibrations, &error);
+    QCOMPARE(ok, problem.isEmpty());
+    if (!ok) {
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path(u"values.cal"_s))), qPrintable(error));
+        QVERIFY2(error.contains(problem), qPrintable(error));
+        QVERIFY(!error.contains(u'\n'));
+    }
+    QCOMPARE(calibrations.size(), 1);
+    QVERIFY(calibrations.contains(printer));
+    const PrinterCalibration c = calibrations.value(printer);
+    QCOMPARE(c.offsetX, *FixedMm::parse(x));
+    QCOMPARE(c.offsetY, *FixedMm::parse(y));
+    QCOMPARE(c.scaleXPermille, scaleX);
+    QCOMPARE(c.scaleYPermille, scaleY);
+}
+
 void TestSettingsFiles::notRegularOrTooLarge_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
-    for (const QString &file : {u"conf"_s, u"xml"_s, u"prt"_s, u"single"_s}) {
+    for (const QString &file : {u"conf"_s, u"xml"_s, u"prt"_s, u"cal"_s, u"single"_s}) {
         QTest::addRow("%s, too large", qPrintable(file)) << file << u"large"_s;
         QTest::addRow("%s, folder", qPrintable(file)) << file << u"folder"_s;
 #ifdef Q_OS_UNIX
@@ -505,6 +621,10 @@ void TestSettingsFiles::notRegularOrTooLarge()
         printer.setPageSize(QPageSize(QPageSize::A5));
         ok = PrinterSettingsFile::read(name, &printer, &error);
         QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
+    } else if (file == u"cal"_s) {
+        PrinterCalibrations calibrations{{u"old"_s, PrinterCalibration{FixedMm::fromInt(1), {}, 1000, 1000}}};
+        ok = PrinterCalibrationFile::read(name, &calibrations, &error);
+        QVERIFY(calibrations.isEmpty());
     } else {
         SlipValues values;
         values.setValue(3, u"old"_s);

@@ -21,10 +21,12 @@ RenderOptions RenderOptions::forPreview(const DeviceMetrics &metrics, const Prev
 }
 
 RenderOptions RenderOptions::forPrinter(const DeviceMetrics &metrics, const PreviewGeometry &geometry,
-                                        const LayoutControls &controls, const QString &styleFolder)
+                                        const LayoutControls &controls, const QString &styleFolder,
+                                        const PrinterCalibration &calibration)
 {
     RenderOptions o = forPreview(metrics, geometry, controls, true, styleFolder);
     o.printer = true;
+    o.calibration = calibration;
     o.dpiX = metrics.printerDpiX;
     o.dpiY = metrics.printerDpiY;
     return o;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FixedMm.h"
+#include "base/PrinterCalibration.h"
 #include "layout/LayoutControls.h"
 #include "layout/render/DeviceMetrics.h"
 
@@ -23,6 +24,9 @@ struct RenderOptions
     int offsetXMm = 0; // the offset boxes, always applied on the printer
     int offsetYMm = 0;
     bool offsetInPreview = false; // "全体位置も反映させる"
+    // The printer's own correction, on top of the whole-form offset; used on printer canvases
+    // only, never in the preview (whatever offsetInPreview says).
+    PrinterCalibration calibration;
     QString styleFolder;
     // Preview only: the text item of this line shows sampleText, in grey, while its own text is
     // empty, so an item chosen for adjusting is seen where it lands. Never on a printer.
@@ -39,9 +43,10 @@ struct RenderOptions
                                     const LayoutControls &controls, bool offsetInPreview,
                                     const QString &styleFolder);
     // A printer page at the printer's resolution; geometry is the preview's (its resolution
-    // sets the line widths on paper too).
+    // sets the line widths on paper too). calibration: the printer's own correction.
     static RenderOptions forPrinter(const DeviceMetrics &metrics, const PreviewGeometry &geometry,
-                                    const LayoutControls &controls, const QString &styleFolder);
+                                    const LayoutControls &controls, const QString &styleFolder,
+                                    const PrinterCalibration &calibration = {});
     // An image of the page drawn as the preview draws it, at any resolution (96 dpi screen).
     static RenderOptions forImage(int dpi, const LayoutControls &controls, bool offsetInPreview,
                                   const QString &styleFolder);

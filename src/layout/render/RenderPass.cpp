@@ -86,6 +86,23 @@ QColor colourFromNumber(qint64 number)
     return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
 }
 
+void RenderPass::applyCalibration(const PrinterCalibration &calibration)
+{
+    // Values beyond the calibration's range never come from its file; kept within it anyway.
+    const FixedMm limit = FixedMm::fromInt(PrinterCalibration::kMaxOffsetMm);
+    calibrationX = qBound(-limit, calibration.offsetX, limit);
+    calibrationY = qBound(-limit, calibration.offsetY, limit);
+    const auto scale = [](int permille) {
+        return FixedMm::ratio(
+            qBound(PrinterCalibration::kMinScalePermille, permille, PrinterCalibration::kMaxScalePermille),
+            PrinterCalibration::kNoScale);
+    };
+    if (calibration.scaleXPermille != PrinterCalibration::kNoScale)
+        ppmX = ppmX * scale(calibration.scaleXPermille);
+    if (calibration.scaleYPermille != PrinterCalibration::kNoScale)
+        ppmY = ppmY * scale(calibration.scaleYPermille);
+}
+
 int RenderPass::lineWidth(int width, bool solid) const
 {
     if (!solid)

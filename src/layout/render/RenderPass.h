@@ -68,6 +68,10 @@ struct RenderPass
     FixedMm ppmY;
     qint64 offsetXMm = 0;
     qint64 offsetYMm = 0;
+    // The printer's calibration offset (zero on every other canvas); ppmX and ppmY carry its
+    // scale.
+    FixedMm calibrationX;
+    FixedMm calibrationY;
     QColor brushColour = Qt::white;
     int penWidth = 1;
     // The line being drawn, and where text items record the rectangles they cover (none: not
@@ -77,10 +81,19 @@ struct RenderPass
     // The renderer's fonts, kept from pass to pass (none: every item makes its own).
     FontCache *fonts = nullptr;
 
-    // Layout millimetres to device pixels, whole-form offset included, truncated.
-    int toPixelX(FixedMm x) const { return int(Trunc((FixedMm::fromInt(offsetXMm) + x) * ppmX)); }
-    int toPixelY(FixedMm y) const { return int(Trunc((FixedMm::fromInt(offsetYMm) + y) * ppmY)); }
+    // Layout millimetres to device pixels, whole-form offset and calibration included, truncated.
+    int toPixelX(FixedMm x) const
+    {
+        return int(Trunc((FixedMm::fromInt(offsetXMm) + calibrationX + x) * ppmX));
+    }
+    int toPixelY(FixedMm y) const
+    {
+        return int(Trunc((FixedMm::fromInt(offsetYMm) + calibrationY + y) * ppmY));
+    }
     QPoint toPixel(FixedMm x, FixedMm y) const { return QPoint(toPixelX(x), toPixelY(y)); }
+    // Takes a printer's calibration into the mapping: its offset, and its scale into ppmX and
+    // ppmY (set those first).
+    void applyCalibration(const PrinterCalibration &calibration);
     // The line width rule: width x preview dpi / 144 rounded, 4 more on the printer, at least
     // 1; dashed and dotted lines are always 1 pixel.
     int lineWidth(int width, bool solid) const;

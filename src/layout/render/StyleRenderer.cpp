@@ -161,6 +161,8 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
         pass.offsetXMm = pass.options.offsetXMm;
         pass.offsetYMm = pass.options.offsetYMm;
     }
+    if (options.printer)
+        pass.applyCalibration(options.calibration);
     if (canvas) {
         canvas->save();
         canvas->setRenderHint(QPainter::Antialiasing, false);

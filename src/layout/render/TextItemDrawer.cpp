@@ -91,8 +91,8 @@ void TextItemDrawer::recordBox(const ItemFields &item)
     ItemBox box;
     box.line = m_pass.line;
     box.dataNumber = item.integerOr(DataNumber, 0);
-    const FixedMm offsetX = FixedMm::fromInt(m_pass.offsetXMm);
-    const FixedMm offsetY = FixedMm::fromInt(m_pass.offsetYMm);
+    const FixedMm offsetX = FixedMm::fromInt(m_pass.offsetXMm) + m_pass.calibrationX;
+    const FixedMm offsetY = FixedMm::fromInt(m_pass.offsetYMm) + m_pass.calibrationY;
     box.left = FixedMm::fromInt(qFloor(m_covered.left())) / m_pass.ppmX - offsetX;
     box.top = FixedMm::fromInt(qFloor(m_covered.top())) / m_pass.ppmY - offsetY;
     box.right = FixedMm::fromInt(qCeil(m_covered.right())) / m_pass.ppmX - offsetX;
