@@ -13,6 +13,7 @@
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
+#include "settings/PrinterCalibrationFile.h"
 #include "slip/PdfFilePageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
@@ -62,8 +63,16 @@ public:
             return false;
         m_metrics = printerRead(m_printer, 96, 96);
         m_geometry = previewSize(m_metrics, kStartZoomPercent);
+        // PDF files take the calibration kept for PDF output; a value that cannot be used is
+        // said once and left at its default, as with the other settings files.
+        QString problem;
+        if (!PrinterCalibrationFile::read(PrinterCalibrationFile::pathFor(m_env), &m_calibrations, &problem))
+            m_warnings << oneLine(problem) << Qt::endl;
         return true;
     }
+
+    // The calibration every page of a PDF file is printed with.
+    PrinterCalibration calibration() const { return m_calibrations.value(PrinterCalibrationFile::pdfKey()); }
 
     SlipComposer &composer() { return m_composer; }
     QPrinter &printer() { return m_printer; }
@@ -74,7 +83,8 @@ public:
     SlipPrintRun::Drawer printerDrawer()
     {
         return SlipPrintRun::rendererDrawer(m_renderer, [this] {
-            return RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder());
+            return RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder(),
+                                             calibration());
         });
     }
 
@@ -132,6 +142,7 @@ private:
     StyleRenderer m_renderer;
     DeviceMetrics m_metrics;
     PreviewGeometry m_geometry;
+    PrinterCalibrations m_calibrations;
 };
 
 // A leading zero names the same recipient as the list shows it: "007" is "7".

@@ -240,3 +240,12 @@ const EditionProfile::ItemButton *EditionProfile::button(const QString &control)
     }
     return nullptr;
 }
+
+QString EditionProfile::sampleText(int dataNumber) const
+{
+    for (const ItemButton &b : buttons) {
+        if (b.dataNumber == dataNumber && !b.caption.isEmpty())
+            return b.caption;
+    }
+    return u"項目%1"_s.arg(dataNumber);
+}

@@ -51,4 +51,7 @@ struct EditionProfile
     // The caption a control gets, or an empty text when the profile leaves it as designed.
     QString captionOf(const QString &control) const;
     const ItemButton *button(const QString &control) const;
+    // What an item the slip left empty shows on the alignment test page: the caption of the
+    // item button that selects its data number, else "項目" and the number.
+    QString sampleText(int dataNumber) const;
 };

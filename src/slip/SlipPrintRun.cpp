@@ -1,5 +1,6 @@
 #include "slip/SlipPrintRun.h"
 
+#include "layout/StyleSheet.h"
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
@@ -23,6 +24,27 @@ SlipPrintRun::Drawer SlipPrintRun::rendererDrawer(StyleRenderer &renderer,
         const auto failure =
             painter ? renderer.styleDraw(*painter, sheet, options) : renderer.styleCheck(sheet, options);
         return failure ? failure->message() : QString();
+    };
+}
+
+SlipPrintRun::Drawer SlipPrintRun::alignmentDrawer(StyleRenderer &renderer, AlignmentSource source)
+{
+    return [&renderer, source = std::move(source)](QPainter *painter, const StyleSheet &sheet, int dpiX,
+                                                   int dpiY) {
+        RenderOptions options = source.printerOptions();
+        options.dpiX = dpiX;
+        options.dpiY = dpiY;
+        const StyleSheet page = AlignmentTestPage::withSamples(sheet, source.sampleFor);
+        if (!painter) {
+            const auto failure = renderer.styleCheck(page, options);
+            return failure ? failure->message() : QString();
+        }
+        const auto failure = renderer.styleDraw(*painter, page, options);
+        if (failure)
+            return failure->message();
+        AlignmentTestPage::drawMarks(*painter, options, source.paper(),
+                                     AlignmentTestPage::title(source.printerName(), options));
+        return QString();
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/render/AlignmentTestPage.h"
 #include "slip/SlipValues.h"
 
 #include <QString>
@@ -43,6 +44,20 @@ public:
     // The drawer of every printer page: the render pass with the printer's render options as
     // printerOptions gives them when the page is drawn, at the page's resolution.
     static Drawer rendererDrawer(StyleRenderer &renderer, std::function<RenderOptions()> printerOptions);
+
+    // What the alignment test page is drawn from, read when the page is drawn: the printer's
+    // render options (calibration included), its paper, its name, and the sample text of an
+    // item the slip left empty.
+    struct AlignmentSource
+    {
+        std::function<RenderOptions()> printerOptions;
+        std::function<AlignmentTestPage::Paper()> paper;
+        std::function<QString()> printerName;
+        std::function<QString(int dataNumber)> sampleFor;
+    };
+    // The drawer of the alignment test page: the slip's items (samples where empty), then the
+    // ruler, the crosshairs and the title, all through the printer's calibration.
+    static Drawer alignmentDrawer(StyleRenderer &renderer, AlignmentSource source);
 
     // The whole part of a copies value; below 0 counts as 0.
     static int copiesOf(double copies);

@@ -7,6 +7,7 @@
 #include "layout/StyleSheet.h"
 #include "layout/render/FontSubstitutions.h"
 #include "layout/render/TextItemDrawer.h"
+#include "ui/PrinterCalibrationGroup.h"
 #include "ui/common/Messages.h"
 
 #include <QButtonGroup>
@@ -140,8 +141,6 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     fitBox = box(itemGroup, "fitWidthBox");
     fitBox->setToolTip(
         u"値がこの幅(mm)より長いときは、文字を細く、さらに小さくして収めます。空欄なら調整しません。"_s);
-    grid->addWidget(new QLabel(u"収める幅:"_s, itemGroup), 5, 0);
-    grid->addWidget(fitBox, 5, 1);
 
     auto *arrows = new QGridLayout;
     arrows->setSpacing(2);
@@ -165,6 +164,9 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     hint->setStyleSheet(u"color: #555;"_s);
     arrows->addWidget(hint, 1, 3);
     grid->addLayout(arrows, 5, 0, 3, 3, Qt::AlignLeft);
+    // Below the arrows, in a row of its own.
+    grid->addWidget(new QLabel(u"収める幅:"_s, itemGroup), 8, 0);
+    grid->addWidget(fitBox, 8, 1);
 
     // Controls of the item that the panel carries through unchanged; not shown to the user.
     lineBox = box(this, "nl");
@@ -193,6 +195,8 @@ LayoutAdjustPanel::LayoutAdjustPanel(QWidget *parent) : QWidget(parent)
     shadowColourBox->setProperty(kTag, 0);
     colourBox->setProperty(kTag, 0);
     outer->addWidget(itemGroup);
+    m_calibration = new PrinterCalibrationGroup(this);
+    outer->addWidget(m_calibration);
 
     struct Group
     {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class PrinterCalibrationGroup;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -46,6 +47,9 @@ public:
     void clearSelection();
     // An arrow: Shift 0.1 mm, else Ctrl 10 mm, else 1 mm.
     void move(Direction direction, Qt::KeyboardModifiers modifiers);
+
+    // "プリンタ補正" under the item's values: the printer's own correction of every printed page.
+    PrinterCalibrationGroup *calibrationGroup() const { return m_calibration; }
 
     int selectedNumber() const;
     int selectedLine() const;
@@ -110,6 +114,7 @@ private:
     QStatusBar *extentStatus;
     QLabel *m_extentRight, *m_extentBottom, *m_extentText;
     QButtonGroup *m_itemButtons;
+    PrinterCalibrationGroup *m_calibration;
 
     RecordUndoStack m_undo;
     int m_dragLine = 0;

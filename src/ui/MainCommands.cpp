@@ -14,6 +14,8 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     printSlip = add(u"ActionPrint1"_s, u"単票印刷"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
     printRun = add(u"ActionPrint2"_s, u"連票印刷"_s);
     pageSetup = add(u"N37"_s, u"用紙設定"_s);
+    alignmentPage = add(u"ActionAlignmentTest"_s, u"位置合わせテスト印刷"_s);
+    alignmentPage->setStatusTip(u"無地の用紙に定規と十字線を付けて印刷し、プリンタ補正の値を確かめます"_s);
     historyWorkbook = add(u"ActionRirekiExcelout"_s, u"履歴をエクセル出力"_s);
     exit = add(u"FileExit1"_s, u"終了(&X)"_s);
     exit->setStatusTip(u"アプリケーションを終了します"_s);
@@ -85,7 +87,7 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
         return m;
     };
     QMenu *file = addMenu(u"N1"_s, u"ファイル(&F)"_s);
-    file->addActions({printSlip, printRun, pageSetup});
+    file->addActions({printSlip, printRun, pageSetup, alignmentPage});
     file->addSeparator();
     file->addAction(historyWorkbook);
     file->addSeparator();

@@ -33,6 +33,7 @@ public:
     QAction *printSlip = nullptr;          // ActionPrint1
     QAction *printRun = nullptr;           // ActionPrint2
     QAction *pageSetup = nullptr;          // N37
+    QAction *alignmentPage = nullptr;      // ActionAlignmentTest
     QAction *historyWorkbook = nullptr;    // ActionRirekiExcelout
     QAction *exit = nullptr;               // FileExit1
     QAction *preview = nullptr;            // ActionPreview

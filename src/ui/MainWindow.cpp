@@ -29,6 +29,7 @@
 #include "ui/PreviewAdjustment.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintCommands.h"
+#include "ui/PrinterCalibrationGroup.h"
 #include "ui/SingleSlipCommands.h"
 #include "ui/WindowKeys.h"
 #include "ui/common/CommandGuard.h"
@@ -196,11 +197,19 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     print.owner = this;
     print.printer = &m_printer;
     print.composer = m_composer.get();
-    m_printerDrawer = SlipPrintRun::rendererDrawer(m_renderer, [this] {
+    const auto printerOptions = [this] {
         return RenderOptions::forPrinter(m_metrics, previewSize(m_metrics, zoom()), m_layoutControls,
-                                         m_env.styleFolder());
-    });
+                                         m_env.styleFolder(),
+                                         m_form.adjustPanel->calibrationGroup()->current());
+    };
+    m_printerDrawer = SlipPrintRun::rendererDrawer(m_renderer, printerOptions);
     print.draw = m_printerDrawer;
+    SlipPrintRun::AlignmentSource alignment;
+    alignment.printerOptions = printerOptions;
+    alignment.paper = [this] { return AlignmentTestPage::Paper::of(m_printer.pageLayout()); };
+    alignment.printerName = [this] { return m_form.adjustPanel->calibrationGroup()->printerKey(); };
+    alignment.sampleFor = [this](int number) { return m_profile.sampleText(number); };
+    print.alignmentDraw = SlipPrintRun::alignmentDrawer(m_renderer, alignment);
     print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
     print.membersDbPath = m_env.membersDbPath();
     print.printerChanged = [this] { printerChanged(); };
@@ -295,6 +304,16 @@ void MainWindow::connectCommands()
                 redrawPreview();
             }));
     connect(c.pageSetup, &QAction::triggered, this, [this] { m_print->pageSetup(); });
+    connect(c.alignmentPage, &QAction::triggered, this, guarded([this] {
+                followToday();
+                showRightPage(kPreviewPage);
+                redrawPreview();
+                m_composer->setControls(slipControls());
+                m_print->printAlignmentPage();
+            }));
+    PrinterCalibrationGroup *calibration = f.adjustPanel->calibrationGroup();
+    connect(calibration, &PrinterCalibrationGroup::saveFailed, this,
+            [this](const QString &message) { InfoMessage(this, kConfirm, message); });
     connect(c.exportCsv, &QAction::triggered, this, guarded([this] { m_exchange->exportAddressBook(); }));
     connect(c.senderCsv, &QAction::triggered, this, guarded([this] { m_exchange->exportSenders(); }));
     connect(c.historyWorkbook, &QAction::triggered, this, guarded([this] { m_exchange->exportHistory(); }));
@@ -590,6 +609,11 @@ bool MainWindow::showSteps(QString *error)
     StartupSession startup(m_env, {m_printer, m_options, m_sheet, m_layoutControls, *m_composer});
     if (!startup.run(steps, error))
         return false;
+    // The printers' own corrections; a value that cannot be used is said once and left at its default.
+    const QString calibrationProblem =
+        f.adjustPanel->calibrationGroup()->load(PrinterCalibrationFile::pathFor(m_env));
+    if (!calibrationProblem.isEmpty())
+        InfoMessage(this, kConfirm, calibrationProblem);
     if (!m_layoutFileName.isEmpty())
         showLayoutControls();
     showPaperKind(StyleFiles::paperKindOf(m_layoutFileName));
@@ -729,12 +753,19 @@ void MainWindow::offsetChanged()
 void MainWindow::printerChanged()
 {
     m_metrics = printerRead(m_printer, logicalDpiX(), logicalDpiY());
+    m_form.adjustPanel->calibrationGroup()->showPrinter(m_printerKey(m_printer));
     if (m_zoomFits) {
         applyZoom(fittingZoom());
         return;
     }
     m_form.previewWidget->setGeometryFor(m_metrics, zoom());
     redrawPreview();
+}
+
+void MainWindow::setPrinterKey(std::function<QString(const QPrinter &)> keyOf)
+{
+    m_printerKey = std::move(keyOf);
+    m_form.adjustPanel->calibrationGroup()->showPrinter(m_printerKey(m_printer));
 }
 
 void MainWindow::composeCurrent()

@@ -8,6 +8,7 @@
 #include "layout/render/DeviceMetrics.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
+#include "settings/PrinterCalibrationFile.h"
 #include "slip/SlipControls.h"
 #include "slip/SlipPrintRun.h"
 #include "ui/MainWindowForm.h"
@@ -70,6 +71,9 @@ public:
     // The printer every print command of the window uses, as the window created it.
     QPrinter &printer() { return m_printer; }
     PrintCommands &printCommands() { return *m_print; }
+    // How the printer in use is named for its calibration (PrinterCalibrationFile::keyFor;
+    // tests give PDF printers names of their own).
+    void setPrinterKey(std::function<QString(const QPrinter &)> keyOf);
     HistoryView *historyView() const { return m_history; }
     EditorCommands *editors() const { return m_editors.get(); }
     SingleSlipCommands *singleSlip() const { return m_singleSlip.get(); }
@@ -192,6 +196,7 @@ private:
     bool m_shown = false;
     bool m_zoomFits = false;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
+    std::function<QString(const QPrinter &)> m_printerKey = &PrinterCalibrationFile::keyFor;
     bool m_printDateChosen = false;
     bool m_settingPrintDate = false;
 };

@@ -150,6 +150,19 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
     return true;
 }
 
+void PrintCommands::printAlignmentPage()
+{
+    if (!askPrinter())
+        return;
+    PrinterPageSink sink(*m_context.printer);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SlipPrintRun::Result result =
+        SlipPrintRun::printSlips(*m_context.composer, sink, m_context.alignmentDraw, 1);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok)
+        showFailure(result.error);
+}
+
 void PrintCommands::pageSetup()
 {
     QString error;

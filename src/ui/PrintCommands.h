@@ -11,8 +11,8 @@ class QPrinter;
 class QWidget;
 class SlipComposer;
 
-// The window's print commands: "単票印刷", "連票印刷" and "用紙設定". They ask for the printer,
-// keep the printer-settings file, run the print through SlipPrintRun on the window's printer,
+// The window's print commands: "単票印刷", "連票印刷", "位置合わせテスト印刷" and "用紙設定". They ask for
+// the printer, keep the printer-settings file, run the print through SlipPrintRun on the window's printer,
 // record the history and tell the user what happened. The window connects its actions here.
 class PrintCommands
 {
@@ -20,10 +20,11 @@ public:
     struct Context
     {
         QWidget *owner = nullptr;
-        QPrinter *printer = nullptr;      // the window's current printer, kept for the whole run
-        SlipComposer *composer = nullptr; // its controls() mirror the window's boxes
-        SlipPrintRun::Drawer draw;        // the preview's render pass
-        QString printerSettingsPath;      // WorkFolder/conf/<program>.prt
+        QPrinter *printer = nullptr;        // the window's current printer, kept for the whole run
+        SlipComposer *composer = nullptr;   // its controls() mirror the window's boxes
+        SlipPrintRun::Drawer draw;          // the preview's render pass
+        SlipPrintRun::Drawer alignmentDraw; // the alignment test page
+        QString printerSettingsPath;        // WorkFolder/conf/<program>.prt
         QString membersDbPath;
         // Measures the printer again, resizes the preview and redraws it.
         std::function<void()> printerChanged;
@@ -48,6 +49,10 @@ public:
     // panel's caption (for the empty-selection message). Returns true when a run happened;
     // nextSequence then holds the new text of the sequence start box.
     bool printSelected(const QStringList &ids, const QString &recipientCaption, QString *nextSequence);
+    // "位置合わせテスト印刷": the printer dialog, then one page of the slip shown (samples where
+    // it is empty) with a millimetre ruler and crosshairs, calibrated like every print. No
+    // history is written.
+    void printAlignmentPage();
     // "用紙設定": the stored printer settings, the print set-up dialog (printer, paper,
     // orientation, source), and the file rewritten when it is accepted.
     void pageSetup();

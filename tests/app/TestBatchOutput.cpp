@@ -39,6 +39,7 @@ private slots:
     void failures();
     void png();
     void layoutOption();
+    void pdfTakesTheCalibrationOfPdfOutput();
     void layoutOptionMistakes_data();
     void layoutOptionMistakes();
     void refusedOutputs_data();
@@ -303,6 +304,59 @@ void TestBatchOutput::png()
     result = run({u"--png"_s, png, u"--id"_s, u"999"_s});
     QCOMPARE(result.exitCode, 3);
     QVERIFY(result.err.contains(u"999"_s));
+}
+
+void TestBatchOutput::pdfTakesTheCalibrationOfPdfOutput()
+{
+    QVERIFY(CodePage932File::writeLines(m_work + u"/style/shop.sle"_s,
+                                        {u"header;Ver1.2;0;0;0;1;401;100;0;0;;"_s,
+                                         u"0;6;0;0;data;120;60;0;0;0;0;0;0;ＭＳ 明朝;14;;0;0;0;;0;0;"_s}));
+    auto namePosition = [&](const QString &name) {
+        const QString pdf = m_dir.filePath(name + u".pdf"_s);
+        const Run result =
+            run({u"--pdf"_s, pdf, u"--ids"_s, u"1"_s, u"--no-history"_s, u"--layout"_s, u"shop.sle"_s});
+        if (result.exitCode != 0)
+            return QPointF(-1, -1);
+        QProcess bbox;
+        bbox.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        bbox.waitForFinished();
+        static const QRegularExpression word(
+            u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>山田太郎</word>"_s);
+        const auto found = word.match(QString::fromUtf8(bbox.readAllStandardOutput()));
+        return found.hasMatch() ? QPointF(found.captured(1).toDouble() * 25.4 / 72,
+                                          found.captured(2).toDouble() * 25.4 / 72)
+                                : QPointF(-2, -2);
+    };
+    const QPointF plain = namePosition(u"plain"_s);
+    QVERIFY2(plain.x() > 100, qPrintable(u"%1 %2"_s.arg(plain.x()).arg(plain.y())));
+    // PDF files are printed as the printer "PDFファイル": another printer's values play no part.
+    const QString calibration = m_work + u"/conf/miroha_xe2.cal"_s;
+    QFile file(calibration);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(u"10;10;1000;1000;レーザー\n2.5;-1.5;1000;1000;PDFファイル\n"_s.toUtf8());
+    file.close();
+    const QPointF moved = namePosition(u"moved"_s);
+    QVERIFY2(qAbs(moved.x() - plain.x() - 2.5) < 0.1 && qAbs(moved.y() - plain.y() + 1.5) < 0.1,
+             qPrintable(u"%1 %2 -> %3 %4"_s.arg(plain.x()).arg(plain.y()).arg(moved.x()).arg(moved.y())));
+
+    // A value out of range is said on stderr, naming the file, and the run goes on without it.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(u"75;-1.5;1000;1000;PDFファイル\n"_s.toUtf8());
+    file.close();
+    const QString pdf = m_dir.filePath(u"range.pdf"_s);
+    const Run result =
+        run({u"--pdf"_s, pdf, u"--ids"_s, u"1"_s, u"--no-history"_s, u"--layout"_s, u"shop.sle"_s});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(QDir::toNativeSeparators(calibration)) && result.err.contains(u"「75」"_s),
+             qPrintable(result.err));
+
+    // The preview (and --png, drawn as the preview) never shows a calibration.
+    const QString png = m_dir.filePath(u"calibrated.png"_s);
+    QCOMPARE(run({u"--png"_s, png, u"--id"_s, u"1"_s, u"--layout"_s, u"shop.sle"_s}).exitCode, 0);
+    QVERIFY(QFile::remove(calibration));
+    const QString pngPlain = m_dir.filePath(u"plain.png"_s);
+    QCOMPARE(run({u"--png"_s, pngPlain, u"--id"_s, u"1"_s, u"--layout"_s, u"shop.sle"_s}).exitCode, 0);
+    QCOMPARE(QImage(png), QImage(pngPlain));
 }
 
 void TestBatchOutput::layoutOption()

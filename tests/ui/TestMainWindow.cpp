@@ -18,6 +18,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PreviewWidget.h"
 #include "ui/PrintCommands.h"
+#include "ui/PrinterCalibrationGroup.h"
 #include "ui/dialogs/PrintSetupDialog.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -109,6 +111,7 @@ private slots:
     void optionsGiveTheSameControlsAsTheCommandLine_data();
     void optionsGiveTheSameControlsAsTheCommandLine();
     void windowPrintsAtThePrintersResolution();
+    void calibrationMovesOnlyThePrintedPage();
     void freshInstallKeepsTheFormPaper();
     void composingBringsThePreviewBack();
     void printDateFollowsTodayUntilChosen();
@@ -1108,6 +1111,130 @@ void TestMainWindow::windowPrintsAtThePrintersResolution()
     // 0.1 mm; drawn at screen resolution it would be 3 screen pixels, 0.8 mm (19 dots at 600 dpi).
     const int thickness = darkRunAt(pdf, 600, 600);
     QVERIFY2(thickness >= 1 && thickness <= 3, qPrintable(QString::number(thickness)));
+}
+
+namespace {
+
+// The smallest rectangle holding every dark pixel of a page image.
+QRect inkBounds(const QImage &page)
+{
+    QRect bounds;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar *row = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x) {
+            if (row[x] < 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+QImage pageAt600(const QString &pdf)
+{
+    const QString base = pdf + u".page"_s;
+    QProcess::execute(u"pdftoppm"_s, {u"-r"_s, u"600"_s, u"-gray"_s, u"-singlefile"_s, pdf, base});
+    return QImage(base + u".pgm"_s).convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
+void TestMainWindow::calibrationMovesOnlyThePrintedPage()
+{
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        QSKIP("pdftoppm is not installed");
+    open(u"miroha_xe2"_s);
+    // Two printers by name; here both write PDF files, so the window is told their names.
+    QString printerName = u"レーザー"_s;
+    m_window->setPrinterKey([&](const QPrinter &) { return printerName; });
+    QPrinter &printer = m_window->printer();
+    printer.setResolution(600);
+    QString pdf;
+    m_window->printCommands().setDialogs(
+        [&](QPrinter *p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        },
+        {});
+    // Only two rules: a vertical one at x = 30 mm, a horizontal one at y = 40 mm.
+    StyleSheet &sheet = m_window->layoutSheet();
+    sheet.setLines({sheet.line(0), u"0;0;0;0;line;30;10;30;60;0;実線;0;0;"_s,
+                    u"0;0;0;0;line;50;40;90;40;0;実線;0;0;"_s});
+    m_window->redrawPreview();
+    auto *preview = m_window->form().previewWidget;
+    const QImage previewBefore = preview->pageImage();
+
+    PrinterCalibrationGroup *group = m_window->form().adjustPanel->calibrationGroup();
+    QCOMPARE(group->printerKey(), printerName);
+    QVERIFY(group->findChild<QLabel *>(u"calibrationPrinterLabel"_s)->text().contains(printerName));
+    // The boxes set the shown printer's values; each printer keeps its own.
+    group->offsetXBox()->setValue(1.5);
+    group->offsetYBox()->setValue(-0.7);
+    m_window->setPrinterKey([&](const QPrinter &) { return printerName; });
+    printerName = u"ドット"_s;
+    m_window->setPrinterKey([&](const QPrinter &) { return printerName; });
+    QCOMPARE(group->offsetXBox()->value(), 0.0);
+    group->offsetXBox()->setValue(-2.0);
+    group->offsetYBox()->setValue(3.1);
+    PrinterCalibrations stored;
+    QVERIFY(PrinterCalibrationFile::read(PrinterCalibrationFile::pathFor(m_window->environment()), &stored));
+    QCOMPARE(stored.value(u"レーザー"_s).offsetX, *FixedMm::parse(u"1.5"));
+    QCOMPARE(stored.value(u"レーザー"_s).offsetY, *FixedMm::parse(u"-0.7"));
+    QCOMPARE(stored.value(u"ドット"_s).offsetX, *FixedMm::parse(u"-2"));
+    QCOMPARE(stored.value(u"ドット"_s).offsetY, *FixedMm::parse(u"3.1"));
+
+    // The preview does not move, with or without the whole-form offset shown.
+    QCOMPARE(preview->pageImage(), previewBefore);
+    m_window->form().previewOffsetCheck->setChecked(true);
+    m_window->redrawPreview();
+    const QImage shownWithOffset = preview->pageImage();
+    printerName = u"レーザー"_s;
+    m_window->setPrinterKey([&](const QPrinter &) { return printerName; });
+    m_window->redrawPreview();
+    QCOMPARE(preview->pageImage(), shownWithOffset);
+
+    // The same slip through the window's print path to each printer, at 600 dpi.
+    const QString laser = m_dir->filePath(u"laser.pdf"_s);
+    const QString dot = m_dir->filePath(u"dot.pdf"_s);
+    pdf = laser;
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    QCOMPARE(group->printerKey(), u"レーザー"_s);
+    printerName = u"ドット"_s;
+    pdf = dot;
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    QCOMPARE(group->printerKey(), u"ドット"_s);
+    QCOMPARE(printer.resolution(), 600);
+    const QImage a = pageAt600(laser);
+    const QImage b = pageAt600(dot);
+    QVERIFY(!a.isNull() && a.size() == b.size());
+
+    // Where the pass puts the rules on each printer, and the shift between them in dots.
+    const FixedMm ppm = pixelsPerMm(600);
+    const auto dots = [&](qint64 mm, const QString &calibration, int offset) {
+        return Trunc((FixedMm::fromInt(mm + offset) + *FixedMm::parse(calibration)) * ppm);
+    };
+    const int offsetX = m_window->form().offsetXBox->value();
+    const int offsetY = m_window->form().offsetYBox->value();
+    const qint64 shiftX = dots(30, u"-2"_s, offsetX) - dots(30, u"1.5"_s, offsetX);
+    const qint64 shiftY = dots(40, u"3.1"_s, offsetY) - dots(40, u"-0.7"_s, offsetY);
+    // -3.5 mm and +3.8 mm: within a dot of the length itself.
+    QVERIFY(qAbs(shiftX + 3.5 * 600 / 25.4) <= 1.0);
+    QVERIFY(qAbs(shiftY - 3.8 * 600 / 25.4) <= 1.0);
+    // The ink's edges: left and top are the vertical rule's (x = 30, y = 10), right the
+    // horizontal rule's end (x = 90), bottom the vertical rule's end (y = 60). Each moves by
+    // exactly what the pass computes for it.
+    const QRect inkA = inkBounds(a);
+    const QRect inkB = inkBounds(b);
+    // From the vertical rule at 30 mm to the horizontal one's end at 90 mm; 10 to 60 mm down.
+    QVERIFY2(qAbs(inkA.width() - 60 * 600 / 25.4) < 8, qPrintable(QString::number(inkA.width())));
+    QVERIFY2(qAbs(inkA.height() - 50 * 600 / 25.4) < 8, qPrintable(QString::number(inkA.height())));
+    QCOMPARE(inkB.left() - inkA.left(), int(shiftX));
+    QCOMPARE(inkB.right() - inkA.right(), int(dots(90, u"-2"_s, offsetX) - dots(90, u"1.5"_s, offsetX)));
+    QCOMPARE(inkB.top() - inkA.top(), int(dots(10, u"3.1"_s, offsetY) - dots(10, u"-0.7"_s, offsetY)));
+    QCOMPARE(inkB.bottom() - inkA.bottom(), int(dots(60, u"3.1"_s, offsetY) - dots(60, u"-0.7"_s, offsetY)));
+    // And the same shape, moved.
+    QCOMPARE(inkB.size(), inkA.size() + QSize(inkB.right() - inkA.right() - (inkB.left() - inkA.left()),
+                                              inkB.bottom() - inkA.bottom() - (inkB.top() - inkA.top())));
 }
 
 void TestMainWindow::freshInstallKeepsTheFormPaper()
