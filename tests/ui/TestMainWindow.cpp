@@ -890,13 +890,15 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("file") << u"N1"_s << QStringList{u"ActionPrint1"_s,
-                                                    u"ActionPrint2"_s,
-                                                    u"N37"_s,
-                                                    u"-"_s,
-                                                    u"ActionRirekiExcelout"_s,
-                                                    u"-"_s,
-                                                    u"FileExit1"_s};
+    QTest::newRow("file") << u"N1"_s
+                          << QStringList{u"ActionPrint1"_s,
+                                         u"ActionPrint2"_s,
+                                         u"N37"_s,
+                                         u"ActionAlignmentTest"_s,
+                                         u"-"_s,
+                                         u"ActionRirekiExcelout"_s,
+                                         u"-"_s,
+                                         u"FileExit1"_s};
     QTest::newRow("view") << u"N2"_s
                           << QStringList{
                                  u"ActionPreview"_s,    u"N501"_s, u"N1001"_s, u"N1501"_s,     u"N2001"_s,
