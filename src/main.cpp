@@ -70,6 +70,8 @@ int main(int argc, char **argv)
         return BatchOutput::runPdf(env, line, out, err);
     case CommandLine::Mode::Png:
         return BatchOutput::runPng(env, line, out, err);
+    case CommandLine::Mode::TestPage:
+        return BatchOutput::runTestPage(env, line, out, err);
     case CommandLine::Mode::ExportCsv:
     case CommandLine::Mode::ExportSenders:
     case CommandLine::Mode::ExportHistory:

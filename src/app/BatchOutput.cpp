@@ -88,6 +88,22 @@ public:
         });
     }
 
+    // The alignment test page's render pass, as the printer "PDFファイル".
+    SlipPrintRun::Drawer alignmentDrawer()
+    {
+        SlipPrintRun::AlignmentSource source;
+        source.printerOptions = [this] {
+            return RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder(),
+                                             calibration());
+        };
+        source.paper = [this] { return AlignmentTestPage::Paper::of(m_printer.pageLayout()); };
+        source.printerName = [] { return PrinterCalibrationFile::pdfKey(); };
+        source.sampleFor = [profile = EditionProfile::forEdition(m_env.editionCode())](int number) {
+            return profile.sampleText(number);
+        };
+        return SlipPrintRun::alignmentDrawer(m_renderer, source);
+    }
+
     // The preview's render pass into an image of the printable area.
     QString drawImage(QImage *image, int dpi)
     {
@@ -353,6 +369,45 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
         return Success;
     } catch (const DatabaseError &e) {
         // Start-up reports its own database errors; this one came later, in the run.
+        err << oneLine(e.message()) << Qt::endl;
+        return DatabaseFailed;
+    }
+}
+
+int BatchOutput::runTestPage(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    const QString outputRefused = OutputTarget::refusal(line.outputFile, env);
+    if (!outputRefused.isEmpty()) {
+        err << outputRefused << Qt::endl;
+        return BadArguments;
+    }
+    try {
+        BatchSession session(env, err);
+        QString error;
+        if (!session.start(&error, line.layoutFile)) {
+            err << oneLine(error) << Qt::endl;
+            return StartupFailed;
+        }
+        // The form's items with the single slip's values, samples where it has none.
+        SlipComposer &composer = session.composer();
+        composer.controls().recipientPage = false;
+        composer.compose(QString());
+        const QPrinter &printer = session.printer();
+        PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
+        const SlipPrintRun::Result result =
+            SlipPrintRun::printSlips(composer, sink, session.alignmentDrawer(), 1);
+        if (!result.ok) {
+            err << oneLine(result.error) << u" PDFは作成していません。"_s << Qt::endl;
+            return OutputFailed;
+        }
+        const PrinterCalibration c = session.calibration();
+        out << u"%1 に位置合わせテストページを出力しました(プリンタ補正 %2: 左右 %3 mm、上下 %4 mm、倍率 %5‰／%6‰)。"_s
+                   .arg(line.outputFile.shown(), PrinterCalibrationFile::pdfKey(), c.offsetX.toText(),
+                        c.offsetY.toText(), QString::number(c.scaleXPermille),
+                        QString::number(c.scaleYPermille))
+            << Qt::endl;
+        return Success;
+    } catch (const DatabaseError &e) {
         err << oneLine(e.message()) << Qt::endl;
         return DatabaseFailed;
     }

@@ -5,8 +5,9 @@ struct CommandLine;
 class QTextStream;
 
 // The command line's outputs without a window: --pdf (a continuous run, or the single slip,
-// into one PDF) and --png (one slip as the preview draws it). Both start up as the window does:
-// folders, databases, printer settings, options, the edition's layout, the cleared value items.
+// into one PDF), --png (one slip as the preview draws it) and --test-page (the alignment test
+// page into a PDF, as the printer "PDFファイル" with its calibration; no history). Both start up as the
+// window does: folders, databases, printer settings, options, the edition's layout, the cleared value items.
 // On success one line goes to out; on any error one line in Japanese goes to err and the
 // return value is the exit code. Only start-up failures exit with 1.
 class BatchOutput
@@ -24,4 +25,5 @@ public:
 
     static int runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
     static int runPng(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
+    static int runTestPage(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
 };

@@ -123,9 +123,9 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
                 return false;
         } else if (arg == u"--help"_s || arg == u"-h"_s) {
             line.mode = Mode::Help;
-        } else if (arg == u"--pdf"_s || arg == u"--png"_s) {
-            if (!setMode(arg == u"--pdf"_s ? Mode::Pdf : Mode::Png, arg) ||
-                !takeValue(arguments, &i, &value, error))
+        } else if (arg == u"--pdf"_s || arg == u"--png"_s || arg == u"--test-page"_s) {
+            const Mode mode = arg == u"--pdf"_s ? Mode::Pdf : arg == u"--png"_s ? Mode::Png : Mode::TestPage;
+            if (!setMode(mode, arg) || !takeValue(arguments, &i, &value, error))
                 return false;
             line.outputFile = SystemPath::fromBytes(systemArguments.at(i));
         } else if (arg == u"--export-csv"_s || arg == u"--export-senders"_s || arg == u"--export-history"_s) {
@@ -249,8 +249,9 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
         *error = u"--ids と --no-history は --pdf と一緒に指定してください。"_s;
         return false;
     }
-    if (!line.layoutFile.isEmpty() && line.mode != Mode::Pdf && line.mode != Mode::Png) {
-        *error = u"--layout は --pdf か --png と一緒に指定してください。"_s;
+    if (!line.layoutFile.isEmpty() && line.mode != Mode::Pdf && line.mode != Mode::Png &&
+        line.mode != Mode::TestPage) {
+        *error = u"--layout は --pdf、--png か --test-page と一緒に指定してください。"_s;
         return false;
     }
     if ((haveId || haveDpi) && line.mode != Mode::Png) {
@@ -274,6 +275,7 @@ QString CommandLine::usage()
                                               連続印刷(または単票)を PDF に出力します
   --png FILE [--id ID] [--dpi N] [--layout NAME]
                                               伝票を PNG 画像に出力します
+  --test-page FILE [--layout NAME]            位置合わせテストページ(定規と十字線付き)を PDF に出力します
   --layout NAME                               スタイルフォルダーのレイアウトファイル NAME を使います
   --export-csv FILE                           住所録を CSV ファイルに出力します
   --export-senders FILE                       送り主の一覧を CSV ファイルに出力します

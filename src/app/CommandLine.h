@@ -23,12 +23,13 @@ struct CommandLine
         Import,
         Help,
         PasteMail,
-        Reprint
+        Reprint,
+        TestPage
     };
 
     Mode mode = Mode::Window;
-    SystemPath outputFile;        // --pdf, --png, --export-csv, --export-senders, --export-history FILE
-    SystemPath folder;            // --backup FOLDER or --restore FOLDER
+    SystemPath outputFile; // --pdf, --png, --test-page, --export-csv, --export-senders, --export-history FILE
+    SystemPath folder;     // --backup FOLDER or --restore FOLDER
     bool allRecipients = false;   // --ids all
     QStringList recipientIds;     // --ids ID,ID,... or --ids-file FILE|- (order kept, any length)
     bool noHistory = false;       // --no-history
@@ -40,7 +41,7 @@ struct CommandLine
     QString importMap;            // --map LIST (one entry per CSV column, comma-separated)
     bool noHeader = false;        // --no-header: the first line is data
     bool duplicatesAsNew = false; // --duplicates add (default update)
-    QString layoutFile;           // --layout NAME: a layout file of the style folder (--pdf, --png)
+    QString layoutFile; // --layout NAME: a layout file of the style folder (--pdf, --png, --test-page)
 
     // Parses the arguments after the program name as the system passed them (output names keep
     // their exact bytes). Returns false with a one-line reason in Japanese for anything it does

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMultiMap>
 #include <QPointF>
 #include <QPrinter>
 #include <QProcess>
@@ -19,6 +20,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +43,7 @@ private slots:
     void png();
     void layoutOption();
     void pdfTakesTheCalibrationOfPdfOutput();
+    void testPage();
     void layoutOptionMistakes_data();
     void layoutOptionMistakes();
     void refusedOutputs_data();
@@ -357,6 +361,92 @@ void TestBatchOutput::pdfTakesTheCalibrationOfPdfOutput()
     const QString pngPlain = m_dir.filePath(u"plain.png"_s);
     QCOMPARE(run({u"--png"_s, pngPlain, u"--id"_s, u"1"_s, u"--layout"_s, u"shop.sle"_s}).exitCode, 0);
     QCOMPARE(QImage(png), QImage(pngPlain));
+}
+
+void TestBatchOutput::testPage()
+{
+    // Edition 40 without stored printer settings: the form's own paper, 9.5 x 4.5 in.
+    QVERIFY(runAs(u"tegiru_xe2"_s, {u"--check"_s}, {}, true).exitCode == 0);
+    const QString conf = m_appData + u"/ombaro/tegiru_xe2/conf/"_s;
+    QFile calibration(conf + u"tegiru_xe2.cal"_s);
+    QVERIFY(calibration.open(QIODevice::WriteOnly));
+    calibration.write(u"2.5;-1.5;1000;1000;PDFファイル\n"_s.toUtf8());
+    calibration.close();
+    const int rows = historyRows();
+    const QString pdf = m_dir.filePath(u"test page.pdf"_s);
+    const Run result = runAs(u"tegiru_xe2"_s, {u"--test-page"_s, pdf}, {}, true);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out.trimmed().count(u'\n'), 0);
+    QVERIFY2(result.out.contains(QDir::toNativeSeparators(pdf)) && result.out.contains(u"左右 2.5 mm"_s),
+             qPrintable(result.out));
+    QCOMPARE(historyRows(), rows);
+
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    info.waitForFinished();
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(infoText));
+    QVERIFY2(infoText.contains(u"684 x 324 pts"_s), qPrintable(infoText));
+
+    // The ruler's numbers where their millimetres are, moved by the calibration: along the top
+    // every 10 mm from 20 to 230 (centred on its tick; 240 leaves the paper), down the left side
+    // from 20 to 110 (centred beside its tick). Other numbers are the slip's own values.
+    QProcess bbox;
+    bbox.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    bbox.waitForFinished();
+    static const QRegularExpression word(
+        u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([0-9]+)</word>"_s);
+    QMultiMap<int, QPointF> numbers;
+    auto words = word.globalMatch(QString::fromUtf8(bbox.readAllStandardOutput()));
+    while (words.hasNext()) {
+        const auto m = words.next();
+        numbers.insert(m.captured(5).toInt(),
+                       QPointF((m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 * 25.4 / 72,
+                               (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2 * 25.4 / 72));
+    }
+    // The top ruler's numbers sit 4.5 mm under its base line at 6 mm; the left ruler's 4.5 mm
+    // beside it (their centre a little further, by half the width of the number).
+    for (int mm = 20; mm <= 230; mm += 10) {
+        const QList<QPointF> found = numbers.values(mm);
+        const bool onTop = std::any_of(found.cbegin(), found.cend(), [&](const QPointF &p) {
+            return qAbs(p.x() - (mm + 2.5)) < 0.3 && p.y() > 10.5 - 1.5 && p.y() < 13 - 1.5;
+        });
+        QVERIFY2(onTop, qPrintable(u"top %1"_s.arg(mm)));
+    }
+    for (int mm = 20; mm <= 110; mm += 10) {
+        const QList<QPointF> found = numbers.values(mm);
+        const bool onLeft = std::any_of(found.cbegin(), found.cend(), [&](const QPointF &p) {
+            return qAbs(p.y() - (mm - 1.5)) < 0.5 && p.x() > 10.5 + 2.5 && p.x() < 14 + 2.5;
+        });
+        QVERIFY2(onLeft, qPrintable(u"left %1"_s.arg(mm)));
+    }
+    // Crosshairs 20 mm in from each corner are labelled with their positions.
+    QProcess raw;
+    raw.start(u"pdftotext"_s, {u"-raw"_s, pdf, u"-"_s});
+    raw.waitForFinished();
+    const QString text = QString::fromUtf8(raw.readAllStandardOutput());
+    QCOMPARE(text.count(u'\f'), 1);
+    for (const QString &label : {u"(20, 20)"_s, u"(221.3, 20)"_s, u"(20, 94.3)"_s, u"(221.3, 94.3)"_s})
+        QVERIFY2(text.contains(label), qPrintable(label));
+
+    // The program's own files are never an output; nothing is written then.
+    const Run refused =
+        runAs(u"tegiru_xe2"_s, {u"--test-page"_s, m_database + u"/addressXe2.db3"_s}, {}, true);
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY(refused.out.isEmpty());
+    QCOMPARE(refused.err.trimmed().count(u'\n'), 0);
+    // It prints no recipients and records nothing: --ids and --no-history belong to --pdf; a
+    // layout that is not there is a start-up failure.
+    const QString never = m_dir.filePath(u"never.pdf"_s);
+    QCOMPARE(runAs(u"tegiru_xe2"_s, {u"--test-page"_s, never, u"--ids"_s, u"1"_s}, {}, true).exitCode, 2);
+    QCOMPARE(
+        runAs(u"tegiru_xe2"_s, {u"--test-page"_s, never, u"--layout"_s, u"none.sle"_s}, {}, true).exitCode,
+        1);
+    QVERIFY(!QFile::exists(never));
+    // With another form of the edition.
+    const Run cod =
+        runAs(u"tegiru_xe2"_s, {u"--test-page"_s, never, u"--layout"_s, u"d_tegiru.sle"_s}, {}, true);
+    QVERIFY2(cod.exitCode == 0 && QFile::exists(never), qPrintable(cod.err));
 }
 
 void TestBatchOutput::layoutOption()

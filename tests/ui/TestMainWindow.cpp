@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
@@ -112,6 +113,7 @@ private slots:
     void optionsGiveTheSameControlsAsTheCommandLine();
     void windowPrintsAtThePrintersResolution();
     void calibrationMovesOnlyThePrintedPage();
+    void alignmentPageFromTheWindow();
     void freshInstallKeepsTheFormPaper();
     void composingBringsThePreviewBack();
     void printDateFollowsTodayUntilChosen();
@@ -1237,6 +1239,57 @@ void TestMainWindow::calibrationMovesOnlyThePrintedPage()
     // And the same shape, moved.
     QCOMPARE(inkB.size(), inkA.size() + QSize(inkB.right() - inkA.right() - (inkB.left() - inkA.left()),
                                               inkB.bottom() - inkA.bottom() - (inkB.top() - inkA.top())));
+}
+
+void TestMainWindow::alignmentPageFromTheWindow()
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        QSKIP("pdftotext is not installed");
+    open(u"tegiru_xe2"_s);
+    const QString pdf = m_dir->filePath(u"alignment.pdf"_s);
+    int asked = 0;
+    m_window->printCommands().setDialogs(
+        [&](QPrinter *p) {
+            ++asked;
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        },
+        {});
+    // PDF output is the printer "PDFファイル": its values are the ones the page is printed with.
+    PrinterCalibrationGroup *group = m_window->form().adjustPanel->calibrationGroup();
+    SqliteDatabase members(m_window->environment().membersDbPath());
+    const QString before = members.scalar(u"SELECT count(*) FROM sender"_s);
+    m_window->commands()->action(u"ActionAlignmentTest"_s)->trigger();
+    QCOMPARE(asked, 1);
+    QCOMPARE(group->printerKey(), PrinterCalibrationFile::pdfKey());
+    group->offsetXBox()->setValue(2.5);
+    const auto wordX = [&](const QString &text) {
+        QProcess bbox;
+        bbox.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        bbox.waitForFinished();
+        const QRegularExpression word(u"<word xMin=\"([0-9.]+)\"[^>]*>"_s + QRegularExpression::escape(text) +
+                                      u"</word>"_s);
+        const auto found = word.match(QString::fromUtf8(bbox.readAllStandardOutput()));
+        return found.hasMatch() ? found.captured(1).toDouble() * 25.4 / 72 : -1.0;
+    };
+    const double plain = wordX(u"120"_s);
+    QVERIFY(plain > 100);
+    QVERIFY(QFile::remove(pdf));
+    m_window->commands()->action(u"ActionAlignmentTest"_s)->trigger();
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY2(qAbs(wordX(u"120"_s) - plain - 2.5) < 0.1, qPrintable(QString::number(wordX(u"120"_s))));
+    // The title names the printer and its calibration.
+    QProcess raw;
+    raw.start(u"pdftotext"_s, {u"-raw"_s, pdf, u"-"_s});
+    raw.waitForFinished();
+    const QString text = QString::fromUtf8(raw.readAllStandardOutput());
+    QCOMPARE(text.count(u'\f'), 1);
+    QVERIFY2(text.contains(u"位置合わせテスト印刷"_s) && text.contains(u"左右 +2.5 mm"_s), qPrintable(text));
+    // Items the slip leaves empty show what they are: the caption of their item button.
+    QVERIFY2(text.contains(u"住所3"_s) && text.contains(u"TEL3"_s), qPrintable(text));
+    // No history row.
+    QCOMPARE(members.scalar(u"SELECT count(*) FROM sender"_s), before);
 }
 
 void TestMainWindow::freshInstallKeepsTheFormPaper()

@@ -22,7 +22,7 @@ constexpr int kTickMiddle = 25;
 constexpr int kTickLong = 40;
 constexpr int kCrossArmMm = 5;
 constexpr int kCircleRadiusMm = 2;
-constexpr int kTitleFromBottomMm = 12;
+constexpr int kTitleFromBottomMm = 8;
 
 FixedMm tenths(qint64 value)
 {
