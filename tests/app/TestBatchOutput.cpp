@@ -437,16 +437,17 @@ void TestBatchOutput::testPage()
     QCOMPARE(refused.err.trimmed().count(u'\n'), 0);
     // It prints no recipients and records nothing: --ids and --no-history belong to --pdf; a
     // layout that is not there is a start-up failure.
-    const QString never = m_dir.filePath(u"never.pdf"_s);
+    const QString never = m_dir.filePath(u"no test page.pdf"_s);
     QCOMPARE(runAs(u"tegiru_xe2"_s, {u"--test-page"_s, never, u"--ids"_s, u"1"_s}, {}, true).exitCode, 2);
     QCOMPARE(
         runAs(u"tegiru_xe2"_s, {u"--test-page"_s, never, u"--layout"_s, u"none.sle"_s}, {}, true).exitCode,
         1);
     QVERIFY(!QFile::exists(never));
     // With another form of the edition.
+    const QString codPage = m_dir.filePath(u"test page cod.pdf"_s);
     const Run cod =
-        runAs(u"tegiru_xe2"_s, {u"--test-page"_s, never, u"--layout"_s, u"d_tegiru.sle"_s}, {}, true);
-    QVERIFY2(cod.exitCode == 0 && QFile::exists(never), qPrintable(cod.err));
+        runAs(u"tegiru_xe2"_s, {u"--test-page"_s, codPage, u"--layout"_s, u"d_tegiru.sle"_s}, {}, true);
+    QVERIFY2(cod.exitCode == 0 && QFile::exists(codPage), qPrintable(cod.err));
 }
 
 void TestBatchOutput::layoutOption()
