@@ -555,8 +555,11 @@ public:
     std::function<void(const AppEnvironment::DatabaseState &)> afterDatabases;
     std::function<void()> beforeLayoutOpens;
 
-    bool carryOn(StartupSession::Step, QString &problem) override
+    bool carryOn(StartupSession::Step step, QString &problem) override
     {
+        // Edition 60 has no form of its own: its forms open from the paper kinds.
+        if (step == StartupSession::Step::NoLayoutFile)
+            problem += u"\n「用紙の種類」で用紙を選んでください。"_s;
         InfoMessage(owner, kConfirm, problem);
         return true;
     }
@@ -802,6 +805,10 @@ void MainWindow::paperKindClicked(int kind)
     m_form.adjustPanel->forgetUndo();
     if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
         InfoMessage(this, kConfirm, problem);
+    // Until the user stores printer settings, the printer takes the form's paper, as at start-up
+    // (edition 60 opens its first form here).
+    if (!QFileInfo::exists(PrinterSettingsFile::pathFor(m_env)))
+        preparePrinterForLayout(m_printer, m_layoutFileName, m_layoutControls.landscape);
     showLayoutControls();
     printerChanged();
     m_previewReady = true;

@@ -6,6 +6,7 @@
 #include "base/Edition.h"
 #include "base/TextSplit.h"
 #include "fixtures/RecipientBuilder.h"
+#include "layout/FormPaper.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
 #include "layout/render/RenderOptions.h"
@@ -1437,6 +1438,12 @@ void TestMainWindow::edition60ReachesItsFormsByRadioGroup()
     QVERIFY(m_window->layoutSheet().layoutPath().endsWith(u"/tegiru2.sle"_s));
     QVERIFY(m_window->layoutSheet().size() > 1);
     QVERIFY(m_window->form().paperKinds.at(2)->isChecked());
+    // With no printer settings stored, the printer takes the form's paper (115 x 198 mm), as it
+    // does at start-up for an edition with a form of its own: nothing of the form is cut off.
+    const FormPaper form = *factoryFormPaper(u"tegiru2.sle"_s);
+    const QPageLayout page = m_window->printer().pageLayout();
+    QVERIFY(page.pageSize().isEquivalentTo(form.pageSize));
+    QCOMPARE(page.orientation(), form.orientation);
 }
 
 void TestMainWindow::firstSelectionAppendsADrawableItem()
