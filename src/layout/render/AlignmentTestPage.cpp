@@ -178,13 +178,16 @@ void AlignmentTestPage::drawMarks(QPainter &canvas, const RenderOptions &options
         }
     }
 
-    // The title between the lower crosshairs, under their labels.
+    // The title under the lower crosshairs, ending near the right edge: forms print least in
+    // their lower right corner.
     if (!titleText.isEmpty()) {
         const QFont titleFont = markFont(map.fontPixels(kTitlePoints));
         canvas.setFont(titleFont);
-        const QPoint at = map.point(inset + arm + arm, paper.height - FixedMm::fromInt(kTitleFromBottomMm));
-        canvas.drawText(QRect(at, QSize(map.x(paper.width) - at.x(), QFontMetrics(titleFont).height() * 2)),
-                        Qt::AlignLeft | Qt::AlignTop, titleText);
+        const int left = map.x(inset + arm + arm);
+        const int right = map.x(paper.width - edge);
+        const int top = map.y(paper.height - FixedMm::fromInt(kTitleFromBottomMm));
+        canvas.drawText(QRect(left, top, qMax(1, right - left), QFontMetrics(titleFont).height() * 2),
+                        Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, titleText);
     }
     canvas.restore();
 }
