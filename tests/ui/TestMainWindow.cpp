@@ -47,6 +47,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -115,6 +116,7 @@ private slots:
     void windowPrintsAtThePrintersResolution();
     void calibrationMovesOnlyThePrintedPage();
     void alignmentPageFromTheWindow();
+    void calibrationBoxesSaveEachChange();
     void freshInstallKeepsTheFormPaper();
     void composingBringsThePreviewBack();
     void printDateFollowsTodayUntilChosen();
@@ -1240,6 +1242,67 @@ void TestMainWindow::calibrationMovesOnlyThePrintedPage()
     // And the same shape, moved.
     QCOMPARE(inkB.size(), inkA.size() + QSize(inkB.right() - inkA.right() - (inkB.left() - inkA.left()),
                                               inkB.bottom() - inkA.bottom() - (inkB.top() - inkA.top())));
+}
+
+void TestMainWindow::calibrationBoxesSaveEachChange()
+{
+    open(u"dokari_xe2"_s);
+    PrinterCalibrationGroup *group = m_window->form().adjustPanel->calibrationGroup();
+    const QString path = PrinterCalibrationFile::pathFor(m_window->environment());
+    QSignalSpy failed(group, &PrinterCalibrationGroup::saveFailed);
+    const auto stored = [&] {
+        PrinterCalibrations all;
+        PrinterCalibrationFile::read(path, &all);
+        return all.value(group->printerKey());
+    };
+    group->scaleYBox()->setValue(1004);
+    QCOMPARE(stored().scaleYPermille, 1004);
+    group->scaleXBox()->setValue(997);
+    group->offsetYBox()->setValue(-12.3);
+    PrinterCalibration expected{{}, *FixedMm::parse(u"-12.3"), 997, 1004};
+    QVERIFY(stored() == expected);
+    QCOMPARE(failed.count(), 0);
+
+    // A file that cannot be written is said once, however many changes follow; the values
+    // still print (they are in force for this run).
+    // The window says it in a message box, closed here as it appears.
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text() + box->informativeText();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    group->offsetXBox()->setValue(0.5);
+    group->offsetXBox()->setValue(0.6);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.first().first().toString().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(group->current().offsetX, *FixedMm::parse(u"0.6"));
+    // Writable again: saved, and the next failure is said again.
+    QVERIFY(QDir().rmdir(path));
+    group->offsetXBox()->setValue(0.7);
+    QCOMPARE(stored().offsetX, *FixedMm::parse(u"0.7"));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    group->offsetXBox()->setValue(0.8);
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.first().contains(QDir::toNativeSeparators(path)), qPrintable(shown.first()));
+    closer.stop();
+    QVERIFY(QDir().rmdir(path));
+
+    // All back to none: the printer leaves the file.
+    for (QDoubleSpinBox *box : {group->offsetXBox(), group->offsetYBox()})
+        box->setValue(0);
+    group->scaleXBox()->setValue(1000);
+    group->scaleYBox()->setValue(1000);
+    PrinterCalibrations all;
+    QVERIFY(PrinterCalibrationFile::read(path, &all));
+    QVERIFY(all.isEmpty());
 }
 
 void TestMainWindow::alignmentPageFromTheWindow()
