@@ -181,22 +181,36 @@ QStringList missingIds(const QStringList &wanted, const QStringList &existing)
     return missing;
 }
 
+// An output name the run must not write to: its line on err and the exit code, else Success.
+int refusedOutput(const AppEnvironment &env, const CommandLine &line, QTextStream &err)
+{
+    const QString refusal = OutputTarget::refusal(line.outputFile, env);
+    if (refusal.isEmpty())
+        return BatchOutput::Success;
+    err << refusal << Qt::endl;
+    return BatchOutput::BadArguments;
+}
+
+// The shared start-up of a run: Success, or its line on err and the exit code.
+int startSession(BatchSession &session, const CommandLine &line, QTextStream &err)
+{
+    QString error;
+    if (session.start(&error, line.layoutFile))
+        return BatchOutput::Success;
+    err << oneLine(error) << Qt::endl;
+    return BatchOutput::StartupFailed;
+}
+
 } // namespace
 
 int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    const QString outputRefused = OutputTarget::refusal(line.outputFile, env);
-    if (!outputRefused.isEmpty()) {
-        err << outputRefused << Qt::endl;
-        return BadArguments;
-    }
+    if (const int refused = refusedOutput(env, line, err); refused != Success)
+        return refused;
     try {
         BatchSession session(env, err);
-        QString error;
-        if (!session.start(&error, line.layoutFile)) {
-            err << oneLine(error) << Qt::endl;
-            return StartupFailed;
-        }
+        if (const int failed = startSession(session, line, err); failed != Success)
+            return failed;
         SlipComposer &composer = session.composer();
 
         QStringList ids;
@@ -255,6 +269,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
 
         int recorded = 0;
         int refused = 0;
+        QString error;
         if (!line.noHistory) {
             // A malformed members file is not written into: the run stops before its first row.
             const QString damaged = DatabaseCheck::quickCheck(env.membersDbPath());
@@ -310,18 +325,12 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
 
 int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    const QString outputRefused = OutputTarget::refusal(line.outputFile, env);
-    if (!outputRefused.isEmpty()) {
-        err << outputRefused << Qt::endl;
-        return BadArguments;
-    }
+    if (const int refused = refusedOutput(env, line, err); refused != Success)
+        return refused;
     try {
         BatchSession session(env, err);
-        QString error;
-        if (!session.start(&error, line.layoutFile)) {
-            err << oneLine(error) << Qt::endl;
-            return StartupFailed;
-        }
+        if (const int failed = startSession(session, line, err); failed != Success)
+            return failed;
         SlipComposer &composer = session.composer();
         if (!line.recipientId.isEmpty()) {
             const QString id = normalisedId(line.recipientId);
@@ -376,18 +385,12 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
 
 int BatchOutput::runTestPage(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
-    const QString outputRefused = OutputTarget::refusal(line.outputFile, env);
-    if (!outputRefused.isEmpty()) {
-        err << outputRefused << Qt::endl;
-        return BadArguments;
-    }
+    if (const int refused = refusedOutput(env, line, err); refused != Success)
+        return refused;
     try {
         BatchSession session(env, err);
-        QString error;
-        if (!session.start(&error, line.layoutFile)) {
-            err << oneLine(error) << Qt::endl;
-            return StartupFailed;
-        }
+        if (const int failed = startSession(session, line, err); failed != Success)
+            return failed;
         // The form's items with the single slip's values, samples where it has none.
         SlipComposer &composer = session.composer();
         composer.controls().recipientPage = false;

@@ -44,6 +44,22 @@ QStringView SplitFieldView(QStringView text, int n)
     }
 }
 
+FieldViews SplitFieldViews(QStringView text)
+{
+    FieldViews fields;
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == u';') {
+            fields.append(QStringView(data + start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.append(QStringView(data + start, size - start));
+    return fields;
+}
+
 bool SpellsNumber(QStringView text, qint64 n)
 {
     char digits[24];

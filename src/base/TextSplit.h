@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 
 // Field splitters for the system's record formats. Field numbers are 1-based; a field that
 // does not exist reads as an empty text. The splitters differ on purpose in their edge cases:
@@ -10,6 +11,11 @@
 QString SplitField(const QString &text, int n);
 // The same field as a view into text, for readers that only compare or parse it.
 QStringView SplitFieldView(QStringView text, int n);
+// Every field of a ';'-separated record as a view into it, as QString::split(';') keeps them
+// ("a;b;" gives "a", "b" and ""), without copying one: layout records are read this way for
+// every item of every slip.
+using FieldViews = QVarLengthArray<QStringView, 32>;
+FieldViews SplitFieldViews(QStringView text);
 // True when text is n spelled as QString::number spells it ("6", not "06" or "+6").
 bool SpellsNumber(QStringView text, qint64 n);
 // ','-separated hand-over lines: the text after the last comma is never returned, and a field

@@ -4,7 +4,6 @@
 #include "layout/LayoutFields.h"
 
 #include <QFileInfo>
-#include <QVarLengthArray>
 
 qsizetype StyleSheet::findItem(int dataNumber) const
 {
@@ -33,14 +32,7 @@ void StyleSheet::setItemTextAt(qsizetype index, const QString &text)
     // The fields as views into the old record: composing a slip sets every value of the form,
     // so this runs for every item of every slip of a continuous run.
     const QString &record = m_lines.at(index);
-    QVarLengthArray<QStringView, 32> old;
-    for (qsizetype start = 0;;) {
-        const qsizetype end = record.indexOf(QChar(u';'), start);
-        old.append(QStringView(record).mid(start, end < 0 ? -1 : end - start));
-        if (end < 0)
-            break;
-        start = end + 1;
-    }
+    const FieldViews old = SplitFieldViews(record);
     auto field = [&old](int n) { return n <= old.size() ? old.at(n - 1) : QStringView(); };
     QString rebuilt;
     rebuilt.reserve(record.size() + value.size() + 24);

@@ -1,19 +1,6 @@
 #include "layout/render/RenderPass.h"
 
-ItemFields::ItemFields(const QString &line) : m_line(line)
-{
-    // As QString::split(';') keeps them: "a;b;" has the fields "a", "b" and "".
-    const QChar *data = m_line.constData();
-    const qsizetype size = m_line.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] == u';') {
-            m_fields.append(QStringView(data + start, i - start));
-            start = i + 1;
-        }
-    }
-    m_fields.append(QStringView(data + start, size - start));
-}
+ItemFields::ItemFields(const QString &line) : m_line(line), m_fields(SplitFieldViews(m_line)) {}
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/FixedMm.h"
+#include "base/TextSplit.h"
 #include "layout/render/ItemBoxes.h"
 #include "layout/render/RenderOptions.h"
 
 #include <QColor>
 #include <QPoint>
 #include <QStringList>
-#include <QVarLengthArray>
 
 class FontCache;
 class QPainter;
@@ -55,7 +55,7 @@ public:
 
 private:
     QString m_line; // holds the text the views point into
-    QVarLengthArray<QStringView, 32> m_fields;
+    FieldViews m_fields;
 };
 
 // The state of one render pass: canvas, resolution, the whole-form offset in force and what
