@@ -6,6 +6,7 @@
 // paint). Prints each time and the process's peak memory after it.
 #include "CsvGridModel.h"
 #include "CsvImportWindow.h"
+#include "PeakMemory.h"
 #include "base/CodePage932File.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
@@ -25,17 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString peakMemory()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return u"?"_s;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return u"?"_s;
-}
 
 const QStringList kPrefectures = {u"東京都"_s, u"大阪府"_s, u"北海道"_s, u"福岡県"_s, u"愛知県"_s};
 

@@ -3,6 +3,7 @@
 // edition 20 (default 100,000 each), then times: the history list's IDs and the workbook of all
 // of them (with the peak memory of that step), the address-book CSV, a backup of both files and
 // a restore of them. Prints the median of five runs of each.
+#include "PeakMemory.h"
 #include "app/AppEnvironment.h"
 #include "app/DataCommands.h"
 #include "exchange/CsvExport.h"
@@ -33,19 +34,6 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
-}
-
-// Peak resident memory since the last reset, in MiB (Linux; -1 elsewhere).
-double peakMiB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 void resetPeak()

@@ -3,6 +3,7 @@
 // edition), then times reading the list in the default order, in name order and with a search
 // that matches about one row in a hundred, each followed by reading the cells of the first
 // screen. Prints the median of seven runs of each.
+#include "PeakMemory.h"
 #include "app/HistoryModel.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
@@ -32,17 +33,6 @@ void readFirstScreen(const HistoryModel &model)
     for (int row = 0; row < std::min(30, model.rowCount()); ++row)
         for (int column = 0; column < HistoryModel::ColumnCount; ++column)
             model.index(row, column).data();
-}
-
-QString peakMemory()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return u"?"_s;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return u"?"_s;
 }
 
 } // namespace
