@@ -10,7 +10,7 @@ fuzz=0
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libsqlite3-dev
           libxlsxwriter-dev fonts-ipafont-mincho fonts-ipafont-gothic libgl-dev poppler-utils
-          qt6-translations-l10n clang-format unzip sqlite3)
+          qt6-translations-l10n clang-format-14 unzip sqlite3)
 ((fuzz)) && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
@@ -50,8 +50,12 @@ if ((fuzz)); then
     exit 0
 fi
 
+# The configure presets of CMakePresets.json: "dev" by default, "ci" (warnings are errors) under
+# CI, or the one OMBARO_PRESET names.
+preset=${OMBARO_PRESET:-dev}
+[[ ${CI:-} == true && -z ${OMBARO_PRESET:-} ]] && preset=ci
 build=${OMBARO_BUILD_DIR:-build}
 if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S . -B "$build" -G Ninja -DOMBARO_JPOSTAL_TGZ="$tarball" ${OMBARO_CMAKE_ARGS:-} >/dev/null
+    cmake --preset "$preset" -S . -B "$build" -DOMBARO_JPOSTAL_TGZ="$tarball" ${OMBARO_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)"
