@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "base/CodePage932File.h"
 #include "fixtures/RawFiles.h"
+#include "fixtures/RequiredTool.h"
 #include "fixtures/SlipBuilder.h"
 #include "settings/PrinterSettingsFile.h"
 #include "store/CreateTables.h"
@@ -156,8 +157,7 @@ int TestBatchOutput::historyRows()
 
 void TestBatchOutput::init()
 {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        QSKIP("pdftotext is not installed");
+    OMBARO_REQUIRE_TOOL("pdftotext");
     m_appData = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"_"_s +
                                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     QVERIFY(QDir().mkpath(m_appData));

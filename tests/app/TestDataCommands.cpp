@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "base/CodePage932File.h"
+#include "fixtures/RequiredTool.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 
@@ -189,10 +190,10 @@ void TestDataCommands::exportHistory()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     // This edition's records only, as its list shows them.
     QVERIFY2(result.out.contains(u"送付履歴 3 件"_s), qPrintable(result.out));
+    OMBARO_REQUIRE_TOOL("unzip");
     QProcess unzip;
     unzip.start(u"unzip"_s, {u"-p"_s, file, u"xl/worksheets/sheet1.xml"_s});
-    if (!unzip.waitForFinished())
-        QSKIP("unzip is not installed");
+    QVERIFY(unzip.waitForFinished());
     const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
     // Newest first, as the list: 宛先3 in row 3, 宛先1 in row 5; the date column of edition 20.
     QVERIFY(xml.indexOf(u"宛先3"_s) < xml.indexOf(u"宛先1"_s));

@@ -1,6 +1,7 @@
 #include "base/HeldPath.h"
 #include "base/OutputFile.h"
 #include "fixtures/RawFiles.h"
+#include "fixtures/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,15 +151,22 @@ void TestOutputFile::refusals()
     } else if (kind == u"nofolder"_s) {
         path += "/\xff.pdf";
     } else {
-        if (::geteuid() == 0)
-            QSKIP("the superuser may write every file");
         put(path, "kept");
         QVERIFY(::chmod(path.constData(), 0444) == 0);
     }
     const QList<QByteArray> before = entries(m_folder);
-    OutputFile file(SystemPath::fromBytes(path));
-    QVERIFY(!file.open(QIODevice::WriteOnly));
-    QVERIFY2(file.errorString().contains(says), qPrintable(file.errorString()));
+    // The read-only file is refused to its owner, an ordinary user (the superuser may write it).
+    QByteArrayList handedOver = {QFile::encodeName(m_dir->path()), m_folder};
+    if (kind != u"nofolder"_s)
+        handedOver.append(path);
+    const bool refused = Unprivileged::run(handedOver, [&] {
+        OutputFile file(SystemPath::fromBytes(path));
+        if (file.open(QIODevice::WriteOnly))
+            return false;
+        std::fprintf(stderr, "%s\n", qPrintable(file.errorString()));
+        return file.errorString().contains(says);
+    });
+    QVERIFY(refused);
     QCOMPARE(entries(m_folder), before);
 }
 

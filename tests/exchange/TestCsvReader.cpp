@@ -1,6 +1,7 @@
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
 #include "exchange/CsvReader.h"
+#include "fixtures/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -326,10 +327,13 @@ void TestCsvReader::folderChecks()
     const QString readOnly = m_dir.filePath(u"ro"_s);
     QVERIFY(QDir().mkpath(readOnly));
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(readOnly).isWritable())
-        QSKIP("running as a user who may write anywhere");
-    QVERIFY(!CsvHandOver::checkFolder(readOnly, &error));
-    QVERIFY(error.contains(u"書き込めません"_s));
+    // Refused to its owner, an ordinary user (the superuser may write anywhere).
+    const bool refused =
+        Unprivileged::run({QFile::encodeName(m_dir.path()), QFile::encodeName(readOnly)}, [&] {
+            QString message;
+            return !CsvHandOver::checkFolder(readOnly, &message) && message.contains(u"書き込めません"_s);
+        });
+    QVERIFY(refused);
 }
 
 QTEST_GUILESS_MAIN(TestCsvReader)

@@ -1,6 +1,7 @@
 #include "base/CodePage932File.h"
 #include "exchange/CsvExport.h"
 #include "exchange/HistoryWorkbook.h"
+#include "fixtures/RequiredTool.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 
@@ -348,8 +349,7 @@ void TestExport::workbookHeaders_data()
 
 void TestExport::workbookHeaders()
 {
-    if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
-        QSKIP("unzip is not installed");
+    OMBARO_REQUIRE_TOOL("unzip");
     QFETCH(int, edition);
     QFETCH(QString, eighthHeader);
     QFETCH(QString, ninthHeader);
@@ -380,8 +380,7 @@ void TestExport::workbookHeaders()
 
 void TestExport::workbookRowsInListOrder()
 {
-    if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
-        QSKIP("unzip is not installed");
+    OMBARO_REQUIRE_TOOL("unzip");
     for (int i = 1; i <= 4; ++i)
         addHistory(EditionCode::Miroha, {u"2026/12/1%1"_s.arg(i), u"宛先%1"_s.arg(i), u""_s, u""_s, u""_s,
                                          u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
@@ -401,8 +400,7 @@ void TestExport::workbookRowsInListOrder()
 
 void TestExport::workbookKeepsTextAndWidths()
 {
-    if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
-        QSKIP("unzip is not installed");
+    OMBARO_REQUIRE_TOOL("unzip");
     addHistory(EditionCode::Tegiru, {u"2026/12/15"_s, u"山田"_s, u"東京都港区芝公園四丁目二番八号"_s, u""_s,
                                      u""_s, u"0312345678"_s, u"0"_s, u"000123"_s, u"品"_s, u""_s, u"0"_s});
     const QString file = m_dir.filePath(u"text.xlsx"_s);

@@ -32,7 +32,8 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 for tool in sqlite3 pdfinfo; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    # Under CI the set-up has installed both: a missing one fails instead of skipping.
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; [[ ${CI:-} == true ]] && exit 1; exit 77; }
 done
 program="$program_dir/tegiru_xe2"
 [[ -x $program ]] || { echo "no program at $program" >&2; exit 2; }

@@ -35,6 +35,7 @@ class TestSlipComposer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void timeBandMarkers_data();
     void timeBandMarkers();
@@ -61,25 +62,37 @@ private:
     std::unique_ptr<SlipComposer> composer(EditionCode edition);
 
     QTemporaryDir m_dir;
+    QString m_addressTemplate;
+    QString m_membersTemplate;
     StyleSheet m_sheet;
     QString m_address;
     QString m_members;
     QString m_single;
 };
 
-void TestSlipComposer::init()
+// The fixture databases are built once; each test (and each data row) starts from a copy, since
+// building them waits on the disk for every transaction.
+void TestSlipComposer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    m_addressTemplate = m_dir.filePath(u"address.template"_s);
+    m_membersTemplate = m_dir.filePath(u"members.template"_s);
+    CreateAddressTables(m_addressTemplate);
+    CreateMemberTables(m_membersTemplate);
+    runSqlFile(m_addressTemplate, fixture(u"address.sql"_s));
+    runSqlFile(m_membersTemplate, fixture(u"members.sql"_s));
+}
+
+void TestSlipComposer::init()
+{
     m_address = m_dir.filePath(u"address.db3"_s);
     m_members = m_dir.filePath(u"members.db3"_s);
     m_single = m_dir.filePath(u"singledata.txt"_s);
     QFile::remove(m_address);
     QFile::remove(m_members);
     QFile::remove(m_single);
-    CreateAddressTables(m_address);
-    CreateMemberTables(m_members);
-    runSqlFile(m_address, fixture(u"address.sql"_s));
-    runSqlFile(m_members, fixture(u"members.sql"_s));
+    QVERIFY(QFile::copy(m_addressTemplate, m_address));
+    QVERIFY(QFile::copy(m_membersTemplate, m_members));
     QStringList lines;
     QVERIFY(CodePage932File::readLines(fixture(u"slip.sle"_s), &lines));
     m_sheet.setLines(lines);

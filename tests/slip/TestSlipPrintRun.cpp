@@ -1,5 +1,6 @@
 #include "base/CodePage932File.h"
 #include "base/TextSplit.h"
+#include "fixtures/RequiredTool.h"
 #include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
@@ -342,8 +343,7 @@ void TestSlipPrintRun::continuousRunIntoPdf_data()
 void TestSlipPrintRun::continuousRunIntoPdf()
 {
     QFETCH(bool, highResolution);
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        QSKIP("pdftotext is not installed");
+    OMBARO_REQUIRE_TOOL("pdftotext");
     const QString pdf = m_dir.filePath(u"run.pdf"_s);
     QFile::remove(pdf);
     auto printer =

@@ -6,6 +6,7 @@
 #include "base/Edition.h"
 #include "base/TextSplit.h"
 #include "fixtures/RecipientBuilder.h"
+#include "fixtures/RequiredTool.h"
 #include "layout/FormPaper.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
@@ -1091,8 +1092,7 @@ int darkRunAt(const QString &pdf, int dpi, int x)
 
 void TestMainWindow::windowPrintsAtThePrintersResolution()
 {
-    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
-        QSKIP("pdftoppm is not installed");
+    OMBARO_REQUIRE_TOOL("pdftoppm");
     open(u"miroha_xe2"_s);
     // The printer exactly as the window made it: only its output goes to a file here.
     QPrinter &printer = m_window->printer();
@@ -1147,8 +1147,7 @@ QImage pageAt600(const QString &pdf)
 
 void TestMainWindow::calibrationMovesOnlyThePrintedPage()
 {
-    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
-        QSKIP("pdftoppm is not installed");
+    OMBARO_REQUIRE_TOOL("pdftoppm");
     open(u"miroha_xe2"_s);
     // Two printers by name; here both write PDF files, so the window is told their names.
     QString printerName = u"レーザー"_s;
@@ -1307,8 +1306,7 @@ void TestMainWindow::calibrationBoxesSaveEachChange()
 
 void TestMainWindow::alignmentPageFromTheWindow()
 {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        QSKIP("pdftotext is not installed");
+    OMBARO_REQUIRE_TOOL("pdftotext");
     open(u"tegiru_xe2"_s);
     const QString pdf = m_dir->filePath(u"alignment.pdf"_s);
     int asked = 0;
@@ -1358,8 +1356,7 @@ void TestMainWindow::alignmentPageFromTheWindow()
 
 void TestMainWindow::freshInstallKeepsTheFormPaper()
 {
-    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
-        QSKIP("pdfinfo is not installed");
+    OMBARO_REQUIRE_TOOL("pdfinfo");
     open(u"miroha_xe2"_s);
     addRecipients({u"田中"_s});
     const QString pdf = m_dir->filePath(u"first.pdf"_s);

@@ -1,4 +1,5 @@
 #include "base/CodePage932File.h"
+#include "fixtures/RequiredTool.h"
 #include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
@@ -96,8 +97,7 @@ private:
 
 void TestPrintCommands::init()
 {
-    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
-        QSKIP("pdfinfo is not installed");
+    OMBARO_REQUIRE_TOOL("pdfinfo");
     const QString address = m_dir.filePath(u"address.db3"_s);
     m_members = m_dir.filePath(u"members.db3"_s);
     m_prt = m_dir.filePath(u"miroha_xe2.prt"_s);
