@@ -255,7 +255,8 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     exchange.afterRestore = [this] { reloadAfterRestore(); };
     m_exchange = std::make_unique<DataExchangeCommands>(exchange);
     connectCommands();
-    m_keys = new WindowKeys(this, m_form, *m_commands, [this] { applyFixedItems(); });
+    m_keys =
+        new WindowKeys(this, m_form, *m_commands, CommandGuard::slot(this, [this] { applyFixedItems(); }));
     qApp->installEventFilter(m_keys);
 }
 
