@@ -2,6 +2,7 @@
 
 #include "base/Edition.h"
 #include "base/FileSystem.h"
+#include "exchange/DatabaseBackup.h"
 #include "store/CreateTables.h"
 #include "store/DatabaseCheck.h"
 #include "store/SqliteDatabase.h"
@@ -99,8 +100,19 @@ QString AppEnvironment::unseededMessage() const
         .arg(names.join(u'\n'));
 }
 
+void AppEnvironment::repaired(DatabaseState *state, const QString &notice)
+{
+    if (notice.isEmpty())
+        return;
+    state->repairs.append(notice);
+    if (m_noticeOutput)
+        m_noticeOutput(notice);
+}
+
 bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
 {
+    state->repairs.clear();
+    repaired(state, DatabaseBackup::recover(m_databaseFolder));
     const QString zip = zipDbPath();
     if (!QFileInfo::exists(zip))
         QFile::copy(m_programFolder + u"/databaseXe2/zipcode.db3"_s, zip);
