@@ -5,6 +5,7 @@
 #include "exchange/DatabaseBackup.h"
 #include "store/CreateTables.h"
 #include "store/DatabaseCheck.h"
+#include "store/PendingOutput.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -131,6 +132,11 @@ bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
         if (QFileInfo::exists(membersDbPath())) {
             if (!checkDatabase(membersDbPath(), error))
                 return false;
+            try {
+                repaired(state, PendingOutput::recover(membersDbPath()));
+            } catch (const DatabaseError &) {
+                // Locked or read-only now: the marks stay for the next start.
+            }
         } else {
             CreateMemberTables(membersDbPath());
         }

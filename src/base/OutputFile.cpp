@@ -392,6 +392,16 @@ void OutputFile::cancelWriting()
 
 #endif
 
+QString OutputFile::identity() const
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (m_fd >= 0 && ::fstat(m_fd, &info) == 0)
+        return u"%1:%2"_s.arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+#endif
+    return {};
+}
+
 void OutputFile::close()
 {
     cancelWriting();

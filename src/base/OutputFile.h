@@ -45,6 +45,9 @@ public:
     bool seek(qint64 pos) override;
     qint64 size() const override;
     bool failed() const { return m_failed; }
+    // While open: the device and inode of the data ("dev:ino"), which the file keeps when it is
+    // put in place, so a later look can tell whether this very file is there. Empty where unknown.
+    QString identity() const;
     const SystemPath &path() const { return m_path; }
 
     // The name with every link resolved, also when the file itself does not exist yet.
