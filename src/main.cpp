@@ -60,6 +60,9 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
 
     AppEnvironment env(programFileName, QCoreApplication::applicationDirPath());
+    if (line.mode != CommandLine::Mode::Window)
+        env.setNoticeOutput(
+            [&err](const QString &notice) { err << QString(notice).replace(u'\n', u' ') << Qt::endl; });
     switch (line.mode) {
     case CommandLine::Mode::Help:
         out << CommandLine::usage();

@@ -2,8 +2,10 @@
 
 #include "base/Edition.h"
 #include "base/FileSystem.h"
+#include "exchange/DatabaseBackup.h"
 #include "store/CreateTables.h"
 #include "store/DatabaseCheck.h"
+#include "store/PendingOutput.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -99,8 +101,19 @@ QString AppEnvironment::unseededMessage() const
         .arg(names.join(u'\n'));
 }
 
+void AppEnvironment::repaired(DatabaseState *state, const QString &notice)
+{
+    if (notice.isEmpty())
+        return;
+    state->repairs.append(notice);
+    if (m_noticeOutput)
+        m_noticeOutput(notice);
+}
+
 bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
 {
+    state->repairs.clear();
+    repaired(state, DatabaseBackup::recover(m_databaseFolder));
     const QString zip = zipDbPath();
     if (!QFileInfo::exists(zip))
         QFile::copy(m_programFolder + u"/databaseXe2/zipcode.db3"_s, zip);
@@ -119,6 +132,11 @@ bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
         if (QFileInfo::exists(membersDbPath())) {
             if (!checkDatabase(membersDbPath(), error))
                 return false;
+            try {
+                repaired(state, PendingOutput::recover(membersDbPath()));
+            } catch (const DatabaseError &) {
+                // Locked or read-only now: the marks stay for the next start.
+            }
         } else {
             CreateMemberTables(membersDbPath());
         }

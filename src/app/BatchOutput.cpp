@@ -22,6 +22,8 @@
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -236,9 +238,10 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
 
         const QPrinter &printer = session.printer();
         PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
-        // The history is committed first and the PDF put in place right after (a rename): a
-        // run killed before the commit leaves neither, one killed in the instant between the
-        // two leaves the rows without the PDF.
+        // The history is committed first, its rows marked as waiting for the PDF, and the PDF
+        // put in place right after (a rename): a run killed before the commit leaves neither,
+        // one killed in the instant between the two leaves marked rows, which the next start
+        // removes when the PDF is not there (PendingOutput).
         if (!line.noHistory)
             sink.deferPublish();
         QList<SlipValues> printed;
@@ -297,7 +300,10 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 ++refused;
                 err << u"履歴に記録できませんでした(%1): %2"_s.arg(where, oneLine(write.message)) << Qt::endl;
             }
-            if (!history.commit(&error)) {
+            QByteArray output = line.outputFile.bytes();
+            if (!output.startsWith('/'))
+                output = QFile::encodeName(QDir::currentPath()) + '/' + output;
+            if (!history.markOutput(output, sink.fileIdentity(), &error) || !history.commit(&error)) {
                 err << u"履歴に記録できませんでした: %1 PDFも履歴も作成していません。"_s.arg(oneLine(error))
                     << Qt::endl;
                 return DatabaseFailed;
@@ -309,6 +315,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 err << oneLine(error) << Qt::endl;
                 return OutputFailed;
             }
+            // A mark that stays is cleared by the next start, which finds this PDF in place.
+            history.outputPlaced(&error);
         }
         out << u"%1 に %2 ページを出力しました。"_s.arg(line.outputFile.shown(),
                                                         QString::number(printed.size()));

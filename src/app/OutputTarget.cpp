@@ -63,14 +63,13 @@ QString refusal(const SystemPath &path, const AppFolders &folders)
 {
     const QString shown = path.shown();
     const QByteArray target = resolved(path);
+    // Every edition's working folder and the database folder sit in one shared folder; the
+    // installation holds the program, its editions' names, the import tool, images and help.
     const QList<QByteArray> ownFolders = {
+        canonicalFolder(QFileInfo(folders.workFolder()).path()),
         canonicalFolder(folders.databaseFolder()),
-        canonicalFolder(folders.styleFolder()),
-        canonicalFolder(folders.confFolder()),
-        canonicalFolder(folders.iniFolder()),
-        canonicalFolder(folders.programFolder() + u"/style"_s),
-        canonicalFolder(folders.programFolder() + u"/conf"_s),
-        canonicalFolder(folders.programFolder() + u"/databaseXe2"_s),
+        canonicalFolder(folders.workFolder()),
+        canonicalFolder(folders.programFolder()),
     };
     const QString ownProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     bool own = !ownProgram.isEmpty() && target == QFile::encodeName(ownProgram);
@@ -79,9 +78,11 @@ QString refusal(const SystemPath &path, const AppFolders &folders)
 
     struct stat info;
     const bool exists = ::stat(target.constData(), &info) == 0;
-    if (!own && exists && S_ISREG(info.st_mode)) {
+    // A file with more than one name may be one of them under another name.
+    if (!own && exists && S_ISREG(info.st_mode) && info.st_nlink > 1) {
         for (const QByteArray &folder : ownFolders) {
-            QDirIterator files(QFile::decodeName(folder), QDir::Files | QDir::Hidden);
+            QDirIterator files(QFile::decodeName(folder), QDir::Files | QDir::Hidden | QDir::System,
+                               QDirIterator::Subdirectories);
             while (!own && files.hasNext())
                 own = sameFile(info, files.next());
         }

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "base/CodePage932File.h"
 #include "base/HeldPath.h"
+#include "base/SettingsFileReader.h"
 #include "exchange/HistoryReuse.h"
 #include "exchange/MarketplaceMail.h"
 #include "exchange/SlipEditFields.h"
@@ -27,20 +28,24 @@ QString singleSlipPath(const AppEnvironment &env)
 int pasteMail(const AppEnvironment &env, const SystemPath &mailPath, QTextStream &out, QTextStream &err)
 {
     const HeldPath held(mailPath);
-    QFile file(held.path());
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString refused;
+    switch (SettingsFileReader::read(held.path(), SettingsFileReader::kMailCap, &bytes, &refused)) {
+    case SettingsFileReader::Result::Read:
+        break;
+    case SettingsFileReader::Result::Missing:
         err << u"メールのファイルを読めません: "_s << mailPath.shown() << Qt::endl;
+        return 4;
+    case SettingsFileReader::Result::Refused:
+        err << held.named(refused) << Qt::endl;
         return 4;
     }
     MainOptions options;
     OptionsFile::read(OptionsFile::pathFor(env), &options);
     const MarketplaceMail mail =
-        MarketplaceMail::read(CodePage932File::decode(file.readAll()), options.zipChange == 0);
+        MarketplaceMail::read(CodePage932File::decode(bytes), options.zipChange == 0);
     if (mail.status != MarketplaceMail::Status::Read) {
-        const QString message = mail.status == MarketplaceMail::Status::EndsEarly
-                                    ? MarketplaceMail::endsEarlyMessage()
-                                    : MarketplaceMail::notMarketplaceMessage();
-        err << QString(message).replace(u'\n', u' ') << Qt::endl;
+        err << mail.refusalMessage().replace(u'\n', u' ') << Qt::endl;
         return 3;
     }
     // As in the window: the fields the mail does not give keep the single slip's values.

@@ -1,7 +1,10 @@
 #include "base/CodePage932File.h"
 
+#include "base/OutputFile.h"
+#include "base/SettingsFileReader.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -74,16 +77,23 @@ QStringList CodePage932File::splitLines(const QString &text)
     return lines;
 }
 
-bool CodePage932File::readLines(const QString &path, QStringList *lines, QString *error)
+bool CodePage932File::readLines(const QString &path, QStringList *lines, QString *error, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    QByteArray bytes;
+    QString problem;
+    switch (SettingsFileReader::read(path, maxBytes, &bytes, &problem)) {
+    case SettingsFileReader::Result::Read:
+        *lines = splitLines(decode(bytes));
+        return true;
+    case SettingsFileReader::Result::Missing:
+        problem = u"ファイル %1 がありません。"_s.arg(QDir::toNativeSeparators(path));
+        break;
+    case SettingsFileReader::Result::Refused:
+        break;
     }
-    *lines = splitLines(decode(file.readAll()));
-    return true;
+    if (error)
+        *error = problem;
+    return false;
 }
 
 bool CodePage932File::writeLines(const QString &path, const QStringList &lines, QString *error)
@@ -93,11 +103,5 @@ bool CodePage932File::writeLines(const QString &path, const QStringList &lines, 
         text += line;
         text += u"\r\n"_s;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return OutputFile::replaceOwnFile(path, encode(text), error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SettingsFileReader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,11 @@ class CodePage932File
 {
 public:
     // The file's lines without their terminators (CR LF, a lone LF or a lone CR). A final
-    // terminator does not add an empty line. Returns false and sets error when the file cannot
-    // be read.
-    static bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
+    // terminator does not add an empty line. Returns false and sets error (Japanese, naming the
+    // file) when the file is missing, cannot be read, is no regular file (a FIFO, a device) or
+    // is larger than maxBytes (by default the cap of the import's hand-over files).
+    static bool readLines(const QString &path, QStringList *lines, QString *error = nullptr,
+                          qint64 maxBytes = SettingsFileReader::kHandOverCap);
     // Writes every line followed by CR LF, through a temporary file and a rename, so a failure
     // never leaves a truncated file behind.
     static bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);

@@ -1,9 +1,10 @@
 #include "base/FileSystem.h"
 
+#include "base/OutputFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -41,7 +42,7 @@ bool replaceWithCopy(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(to);
+    OutputFile target(to, OutputFile::Links::Refuse);
     if (!target.open(QIODevice::WriteOnly))
         return false;
     char buffer[64 * 1024];

@@ -33,6 +33,19 @@ QByteArray temporaryName(const QByteArray &name)
 
 OutputFile::OutputFile(const SystemPath &path, QObject *parent) : QIODevice(parent), m_path(path) {}
 
+OutputFile::OutputFile(const SystemPath &path, Links links) : m_path(path), m_links(links) {}
+
+bool OutputFile::replaceOwnFile(const QString &path, const QByteArray &data, QString *error)
+{
+    OutputFile file(path, Links::Refuse);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 OutputFile::~OutputFile()
 {
     cancelWriting();
@@ -120,7 +133,8 @@ bool OutputFile::open(OpenMode mode)
     m_synced = false;
     m_end = 0;
     m_buffer.clear();
-    const QByteArray target = resolvedLinks(m_path.bytes());
+    const bool follow = m_links == Links::Follow;
+    const QByteArray target = follow ? resolvedLinks(m_path.bytes()) : m_path.bytes();
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
     m_name = target.mid(slash + 1);
@@ -134,9 +148,11 @@ bool OutputFile::open(OpenMode mode)
         return false;
     }
     struct stat existing;
-    m_exists = ::fstatat(m_folder, m_name.constData(), &existing, 0) == 0;
+    m_exists = ::fstatat(m_folder, m_name.constData(), &existing, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     QString refusal;
-    if (m_exists && S_ISDIR(existing.st_mode))
+    if (m_exists && S_ISLNK(existing.st_mode))
+        refusal = u"リンクです(リンクを通しては書き込みません)"_s;
+    else if (m_exists && S_ISDIR(existing.st_mode))
         refusal = u"同じ名前のフォルダーがあります"_s;
     else if (m_exists && !S_ISREG(existing.st_mode))
         refusal = u"通常のファイルではありません"_s;
@@ -375,6 +391,16 @@ void OutputFile::cancelWriting()
 }
 
 #endif
+
+QString OutputFile::identity() const
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (m_fd >= 0 && ::fstat(m_fd, &info) == 0)
+        return u"%1:%2"_s.arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+#endif
+    return {};
+}
 
 void OutputFile::close()
 {

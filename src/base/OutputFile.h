@@ -12,14 +12,23 @@ class QSaveFile;
 // exactly the bytes of its name (see SystemPath). The data goes into an unnamed file in the
 // target's folder (or, where the file system has none, a hidden temporary name there), and
 // commit() links it into place through the folder's descriptor. A link given as the name is
-// followed: its target is what gets replaced. An existing target must be a writable regular
-// file and keeps its permissions. Without commit() (a failure, the object destroyed, the
+// followed (its target is what gets replaced), unless links are refused, as for the program's
+// own files: then a link or anything but a regular file under the name is refused, and the new
+// file takes the name itself. An existing target must be a writable regular file and keeps its
+// permissions. Without commit() (a failure, the object destroyed, the
 // process killed) nothing appears and an existing file stays as it was.
 class OutputFile : public QIODevice
 {
 public:
+    enum class Links { Follow, Refuse };
+
     explicit OutputFile(const SystemPath &path, QObject *parent = nullptr);
+    OutputFile(const SystemPath &path, Links links);
     ~OutputFile() override;
+
+    // A file of the program's own (settings, hand-over files) replaced by a new one holding data,
+    // links refused. On failure error (when given) says why, in Japanese.
+    static bool replaceOwnFile(const QString &path, const QByteArray &data, QString *error);
 
     // WriteOnly only. On failure errorString() says why, in Japanese.
     bool open(OpenMode mode) override;
@@ -36,6 +45,9 @@ public:
     bool seek(qint64 pos) override;
     qint64 size() const override;
     bool failed() const { return m_failed; }
+    // While open: the device and inode of the data ("dev:ino"), which the file keeps when it is
+    // put in place, so a later look can tell whether this very file is there. Empty where unknown.
+    QString identity() const;
     const SystemPath &path() const { return m_path; }
 
     // The name with every link resolved, also when the file itself does not exist yet.
@@ -55,6 +67,7 @@ private:
     void release();
 
     SystemPath m_path;
+    Links m_links = Links::Follow;
     bool m_failed = false;
     qint64 m_end = 0;
 #ifdef Q_OS_UNIX

@@ -26,10 +26,21 @@ QString notRegular(const QString &path)
     return u"ファイル %1 は通常のファイルではないため読み込みません。"_s.arg(nativeName(path));
 }
 
-QString tooLarge(const QString &path, qint64 maxBytes)
+QString sizeText(qint64 bytes)
 {
-    return u"ファイル %1 は大きすぎるため読み込みません(上限 %2 KB)。"_s.arg(nativeName(path))
-        .arg(maxBytes / 1024);
+    if (bytes >= 1 << 20)
+        return u"%1 MB"_s.arg(QString::number(double(bytes) / (1 << 20), 'f', bytes >= 10 << 20 ? 0 : 1));
+    return u"%1 KB"_s.arg((bytes + 1023) / 1024);
+}
+
+// size: the file's size where it is known, else 0.
+QString tooLarge(const QString &path, qint64 maxBytes, qint64 size = 0)
+{
+    if (size > maxBytes)
+        return u"ファイル %1 は大きすぎるため読み込みません(大きさ %2、上限 %3)。"_s.arg(
+            nativeName(path), sizeText(size), sizeText(maxBytes));
+    return u"ファイル %1 は大きすぎるため読み込みません(上限 %2)。"_s.arg(nativeName(path),
+                                                                          sizeText(maxBytes));
 }
 
 QString unreadable(const QString &path, const QString &reason)
@@ -104,7 +115,7 @@ SettingsFileReader::Result SettingsFileReader::read(const QString &path, qint64 
     }
     if (st.st_size > maxBytes) {
         ::close(fd);
-        *error = tooLarge(path, maxBytes);
+        *error = tooLarge(path, maxBytes, st.st_size);
         return Result::Refused;
     }
     // Regular files never block; reads stay plain.
@@ -132,7 +143,7 @@ SettingsFileReader::Result SettingsFileReader::read(const QString &path, qint64 
         return Result::Refused;
     }
     if (info.size() > maxBytes) {
-        *error = tooLarge(path, maxBytes);
+        *error = tooLarge(path, maxBytes, info.size());
         return Result::Refused;
     }
     QFile file(path);

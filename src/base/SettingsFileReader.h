@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// Reads a small file of the program's own (settings, layout, single-slip, id lists) in one
-// piece, refusing what is not a regular file (a FIFO would block forever, a device never ends)
-// and what is larger than its kind can be. The file is opened without blocking and checked on
-// the open descriptor, so a file swapped for a FIFO between check and open cannot hang us.
+// Reads a file of the program's own (settings, layout, single-slip, id lists, hand-over files)
+// or one the user gives (a CSV file, a mail) in one piece, refusing what is not a regular file (a FIFO would
+// block forever, a device never ends) and what is larger than its kind can be. The file is opened without
+// blocking and checked on the open descriptor, so a file swapped for a FIFO between check and open cannot
+// hang us.
 class SettingsFileReader
 {
 public:
@@ -17,6 +18,9 @@ public:
     static constexpr qint64 kPrinterSettingsCap = 1 << 20; // .prt: header and settings block
     static constexpr qint64 kLayoutCap = 4 << 20;          // .sle
     static constexpr qint64 kIdListCap = 64 << 20;         // --ids-file
+    static constexpr qint64 kMailCap = 1 << 20;            // a marketplace mail
+    static constexpr qint64 kCsvCap = 32 << 20;            // a CSV file to import (~300,000 rows)
+    static constexpr qint64 kHandOverCap = 128 << 20;      // csvImport.tmp, csvHeader.tmp
 
     // Missing: no file (and no error). Refused: error holds one Japanese sentence naming the
     // file (not a regular file, too large, or not readable).

@@ -19,7 +19,7 @@ QString CsvGrid::value(qsizetype row, qsizetype column) const
     }
     if (row > m_table.records.size())
         return QString();
-    return m_table.records.at(row - 1).at(column);
+    return m_table.value(row - 1, column);
 }
 
 QString CsvGrid::rowLabel(qsizetype row) const

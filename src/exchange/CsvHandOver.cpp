@@ -1,6 +1,8 @@
 #include "exchange/CsvHandOver.h"
 
 #include "base/CodePage932File.h"
+#include "base/SettingsFileReader.h"
+#include "base/TextCleaning.h"
 #include "exchange/CsvGrid.h"
 
 #include <QDir>
@@ -112,7 +114,7 @@ QStringList CsvHandOver::lines(const CsvGrid &grid)
         QString line;
         for (int item = 1; item <= kItemCount; ++item) {
             if (source.at(item) >= 0)
-                line += fieldText(grid.value(row, source.at(item)));
+                line += fieldText(WithoutControlCharacters(grid.value(row, source.at(item))));
             line += u',';
         }
         result.append(line);
@@ -157,7 +159,9 @@ bool CsvHandOver::writeAssignment(const QString &folder, const QStringList &assi
 bool CsvHandOver::readAssignment(const QString &folder, QStringList *entries)
 {
     QStringList lines;
-    if (!CodePage932File::readLines(QDir(folder).filePath(assignmentFileName()), &lines) || lines.isEmpty())
+    if (!CodePage932File::readLines(QDir(folder).filePath(assignmentFileName()), &lines, nullptr,
+                                    SettingsFileReader::kSettingsCap) ||
+        lines.isEmpty())
         return false;
     QStringList parts = lines.constFirst().split(u',');
     // Entries are comma-terminated; a last entry without its comma still counts.

@@ -1,5 +1,7 @@
 #include "exchange/CsvReader.h"
 
+#include "base/SettingsFileReader.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -135,15 +137,14 @@ bool CsvReader::parse(const QByteArray &bytes, const QString &fileName, CsvTable
         *error = kEmptyFile.arg(fileName);
         return false;
     }
+    // Only the first line is made as wide as the table: the records keep their own lengths, so
+    // one wide line costs its own cells and not as many again in every other record.
     qsizetype width = 0;
     for (const QStringList &record : records)
         width = std::max(width, record.size());
-    for (QStringList &record : records) {
-        while (record.size() < width)
-            record.append(QString());
-    }
     CsvTable result;
     result.headerCells = records.takeFirst();
+    result.headerCells.resize(width);
     result.records = std::move(records);
     *table = std::move(result);
     return true;
@@ -152,15 +153,17 @@ bool CsvReader::parse(const QByteArray &bytes, const QString &fileName, CsvTable
 bool CsvReader::readFile(const QString &path, CsvTable *table, QString *error)
 {
     const QString shown = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = kCannotOpen.arg(shown, file.errorString());
+    QByteArray bytes;
+    QString problem;
+    switch (SettingsFileReader::read(path, SettingsFileReader::kCsvCap, &bytes, &problem)) {
+    case SettingsFileReader::Result::Read:
+        return parse(bytes, shown, table, error);
+    case SettingsFileReader::Result::Missing:
+        *error = kCannotOpen.arg(shown, u"ファイルがありません。"_s);
         return false;
+    case SettingsFileReader::Result::Refused:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = kCannotOpen.arg(shown, file.errorString());
-        return false;
-    }
-    return parse(bytes, shown, table, error);
+    *error = problem;
+    return false;
 }

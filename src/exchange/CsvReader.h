@@ -15,6 +15,7 @@
 // - Records end with CR LF, LF or a lone CR. Empty lines are skipped.
 // - Values stay text exactly as written: no trimming, no number guessing ("0120" stays "0120").
 // - The first record is the header; the table is as wide as the widest record.
+// - Files larger than 32 MB, and what is not a regular file, are refused before they are read.
 class CsvReader
 {
 public:

@@ -5,14 +5,17 @@
 #include <QStringList>
 
 // A CSV file as read: the first record gives the column names, the others are the data
-// records. The table is as wide as its widest record; every record holds exactly
-// columnCount() values (shorter ones are padded with empty texts), so no value of a record
-// wider than the first line is lost.
+// records. The table is as wide as its widest record, so no value of a record wider than the
+// first line is lost; each record holds the values its line has (value() reads a missing one
+// as empty).
 struct CsvTable
 {
     // The first line's cells as they stand, padded with empty texts to the table's width.
     QStringList headerCells;
     QList<QStringList> records;
+
+    // The value of a data record, empty past the end of its line.
+    QString value(qsizetype record, qsizetype column) const { return records.at(record).value(column); }
 
     qsizetype columnCount() const { return headerCells.size(); }
     // The column's name: its first-line cell, or a generated name containing "NoName" when that

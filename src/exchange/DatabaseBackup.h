@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Backup and restore of the two database files of the address book and the history
 // (addressXe2.db3, membersXe2.db3) between the database folder and a folder the user chooses.
 //
@@ -10,7 +12,9 @@
 // edition, a print run from the command line) writes meanwhile is copied as it stood after its
 // last complete transaction, never torn. Both directions treat the two files as one: a backup
 // writes both under temporary names and renames them only when both are complete; a restore
-// checks both files before it changes anything and puts the first back when the second fails.
+// checks both files as --check checks the live ones before it changes anything, and keeps a
+// journal in the database folder while it changes the live files, so a restore that fails puts
+// both back and one that is killed is finished or undone by the next start (recover).
 class DatabaseBackup
 {
 public:
@@ -38,11 +42,18 @@ public:
 
     static Result backup(const QString &databaseFolder, const QString &targetFolder,
                          int busyTimeoutMs = kBusyTimeoutMs);
-    // Whether a folder holds a usable backup: both files, each an intact database with its
-    // tables. Reads only.
+    // Whether a folder holds a usable backup: both files, each an intact database (quick_check)
+    // with the tables and columns the program uses. Reads only.
     static Result checkBackup(const QString &backupFolder);
+    // progress is told 0 and 1 as each file is copied and checked beside the live ones, 2 when
+    // the journal is written and 3 when the live files are replaced.
     static Result restore(const QString &backupFolder, const QString &databaseFolder,
-                          int busyTimeoutMs = kBusyTimeoutMs);
+                          int busyTimeoutMs = kBusyTimeoutMs, const std::function<void(int)> &progress = {});
+    // Run at start-up before anything opens the databases: finishes a restore that was
+    // interrupted after its copies were ready (or undoes it where it cannot be finished), and
+    // removes the temporary copies that killed backups and restores left. Says what it did (one
+    // Japanese message), empty when there was nothing to do.
+    static QString recover(const QString &databaseFolder);
 
     // The question the window asks before a restore.
     static QString restoreQuestion();

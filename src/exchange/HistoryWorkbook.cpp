@@ -2,6 +2,7 @@
 
 #include "base/EditionTraits.h"
 #include "base/OutputFile.h"
+#include "base/TextCleaning.h"
 #include "store/HistoryColumns.h"
 #include "store/SqliteDatabase.h"
 
@@ -271,9 +272,18 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode ed
         lxw_row_t row = kFirstDataRow;
         const bool written = history.read(editionCode, [&](const Cells &cells) {
             for (size_t column = 0; column < cells.size() && error == LXW_NO_ERROR; ++column) {
-                const QByteArrayView cell = cells[column];
+                QByteArrayView cell = cells[column];
                 if (cell.isEmpty())
                     continue;
+                // A character XML cannot hold (it can come in through an import) would make the
+                // sheet unreadable: it is left out of the cell.
+                QByteArray cleaned;
+                if (!IsXmlSafeUtf8(cell)) {
+                    cleaned = XmlCharactersOnly(QString::fromUtf8(cell)).toUtf8();
+                    cell = cleaned;
+                    if (cell.isEmpty())
+                        continue;
+                }
                 // A cell holds at most so many characters: a longer text is cut, not refused.
                 if (cell.size() > kMaxCellCharacters) {
                     const QByteArray cut = QString::fromUtf8(cell).left(kMaxCellCharacters).toUtf8();

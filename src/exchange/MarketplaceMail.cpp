@@ -2,6 +2,7 @@
 
 #include "base/JoinedFields.h"
 #include "base/PrefectureNames.h"
+#include "base/TextCleaning.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -46,6 +47,8 @@ QString characters(const QString &text, qsizetype position, qsizetype count = -1
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
 }
 
+// The mail's lines, each without control characters (an escape sequence in a name would act on
+// a terminal that shows it).
 QStringList splitLines(const QString &text)
 {
     static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
@@ -53,8 +56,20 @@ QStringList splitLines(const QString &text)
     // A final line break ends the last line; it does not start another.
     if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
+    for (QString &line : lines)
+        line = WithoutControlCharacters(line);
     return lines;
 }
+
+// A value of the mail and the longest text its slip field takes from a mail, in characters:
+// room for every real name, address (prefecture, city, street and building), product name and
+// telephone line, far below what the single-slip file can hold.
+struct FieldLimit
+{
+    QString MarketplaceMail::*value;
+    qsizetype limit;
+    QString field;
+};
 
 qsizetype lastLineContaining(const QStringList &lines, const QString &marker)
 {
@@ -154,5 +169,28 @@ MarketplaceMail MarketplaceMail::read(const QString &text, bool keepPrefecture)
     tel.remove(u"(TEL)"_s);
     tel.remove(u"（TEL）"_s);
     splitTelephone(tel, mail.tel);
+
+    // A value no slip field holds is refused, not written into a single-slip file that could
+    // not be read back.
+    static const FieldLimit limits[] = {
+        {&MarketplaceMail::name, kNameLimit, u"お届け先の名前"_s},
+        {&MarketplaceMail::address1, kAddressLimit, u"住所"_s},
+        {&MarketplaceMail::goods1, kGoodsLimit, u"商品名"_s},
+    };
+    QString tooLong;
+    for (const FieldLimit &limit : limits) {
+        if ((mail.*limit.value).size() > limit.limit) {
+            tooLong = limit.field;
+            break;
+        }
+    }
+    if (tooLong.isEmpty() && (mail.tel[0] + mail.tel[1] + mail.tel[2]).size() > kTelephoneLimit)
+        tooLong = u"電話番号"_s;
+    if (!tooLong.isEmpty()) {
+        MarketplaceMail refused;
+        refused.status = Status::TooLong;
+        refused.tooLongField = tooLong;
+        return refused;
+    }
     return mail;
 }

@@ -13,7 +13,14 @@ struct MarketplaceMail
         Read,
         NotMarketplaceMail, // a marker is missing
         EndsEarly,          // a marker stands too near the end for the lines that follow it
+        TooLong,            // a value is longer than its slip field takes (tooLongField names it)
     };
+
+    // The longest values taken, in characters.
+    static constexpr qsizetype kNameLimit = 60;
+    static constexpr qsizetype kAddressLimit = 200;
+    static constexpr qsizetype kGoodsLimit = 80;
+    static constexpr qsizetype kTelephoneLimit = 30;
 
     Status status = Status::NotMarketplaceMail;
     QString goods1;
@@ -24,8 +31,10 @@ struct MarketplaceMail
     QString zip2; // four digits
     QString address1;
     QString tel[3];
+    QString tooLongField;
 
-    // Reads a mail. Lines may end in CR LF, LF or CR. With keepPrefecture false, a prefecture
+    // Reads a mail. Lines may end in CR LF, LF or CR; control characters are dropped (a tab is a
+    // space). With keepPrefecture false, a prefecture
     // name at the start of the address is left out (the option "入れない").
     static MarketplaceMail read(const QString &text, bool keepPrefecture);
 
@@ -39,6 +48,17 @@ struct MarketplaceMail
     static qsizetype leadingZip(const QString &text, QString *first, QString *second);
 
     static QString notMarketplaceMessage() { return QStringLiteral("楽天の売上メール形式ではありません"); }
+    QString tooLongMessage() const
+    {
+        return QStringLiteral("メールの%1が長すぎるため貼り付けられません。").arg(tooLongField);
+    }
+    // The message for a status other than Read.
+    QString refusalMessage() const
+    {
+        return status == Status::TooLong     ? tooLongMessage()
+               : status == Status::EndsEarly ? endsEarlyMessage()
+                                             : notMarketplaceMessage();
+    }
     static QString endsEarlyMessage()
     {
         return QStringLiteral("メールの[送付先]または[商品]の後の行が足りません。\n"

@@ -164,8 +164,13 @@ bool styleOpen(StyleSheet &sheet, const QString &path, const AppFolders &env, La
     QString message;
     bool ok = styleLoad(sheet, path, env, &message);
     if (ok && sheet.isEmpty()) {
-        // Nothing to show, and nothing that could be saved over a layout file by mistake.
-        message = u"レイアウトファイル「%1」がありません。"_s.arg(QFileInfo(path).fileName());
+        // Nothing to show, and nothing that could be saved over a layout file by mistake. A file
+        // that is there but starts with an empty line (where a layout ends) is not missing.
+        const QFileInfo file(path);
+        message =
+            file.isFile() && file.size() > 0
+                ? u"レイアウトファイル「%1」の1行目が空のため、項目を読み込めません。"_s.arg(file.fileName())
+                : u"レイアウトファイル「%1」がありません。"_s.arg(file.fileName());
         ok = false;
     }
     if (sheet.isEmpty())

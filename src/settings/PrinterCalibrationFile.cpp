@@ -1,11 +1,12 @@
 #include "settings/PrinterCalibrationFile.h"
 
 #include "base/AppFolders.h"
+#include "base/OutputFile.h"
 #include "base/SettingsFileReader.h"
 
 #include <QDir>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -50,11 +51,11 @@ bool PrinterCalibrationFile::parse(const QByteArray &bytes, PrinterCalibrations 
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    const QStringList lines = text.split(u'\n');
+    // Lines end in LF, CR LF or a lone CR (as an old editor saves them).
+    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
+    const QStringList lines = text.split(lineEnd);
     for (qsizetype number = 0; number < lines.size(); ++number) {
-        QString line = lines.at(number);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString line = lines.at(number);
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
         const QString where = u"%1行目"_s.arg(number + 1);
@@ -137,11 +138,11 @@ QByteArray PrinterCalibrationFile::encode(const PrinterCalibrations &calibration
 bool PrinterCalibrationFile::write(const QString &path, const PrinterCalibrations &calibrations,
                                    QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(calibrations)) < 0 || !file.commit()) {
+    QString why;
+    if (!OutputFile::replaceOwnFile(path, encode(calibrations), &why)) {
         if (error)
-            *error = u"プリンタ補正ファイル %1 に書き込めません(%2)。"_s.arg(QDir::toNativeSeparators(path),
-                                                                             file.errorString());
+            *error =
+                u"プリンタ補正ファイル %1 に書き込めません(%2)。"_s.arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;

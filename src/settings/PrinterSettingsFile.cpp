@@ -1,6 +1,7 @@
 #include "settings/PrinterSettingsFile.h"
 
 #include "base/AppFolders.h"
+#include "base/OutputFile.h"
 #include "base/SettingsFileReader.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -189,13 +189,7 @@ bool PrinterSettingsFile::write(const QString &path, const QPrinter &printer, QS
     }
     header.block = settingsBlock(printer);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(header)) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return OutputFile::replaceOwnFile(path, encode(header), error);
 }
 
 bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *error)

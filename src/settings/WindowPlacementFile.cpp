@@ -1,12 +1,12 @@
 #include "settings/WindowPlacementFile.h"
 
 #include "base/AppFolders.h"
+#include "base/OutputFile.h"
 #include "base/SettingsFileReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -78,7 +78,7 @@ bool WindowPlacementFile::parse(const QByteArray &bytes, WindowPlacement *placem
 bool WindowPlacementFile::write(const QString &path, const QString &rootName,
                                 const WindowPlacement &placement, QString *error)
 {
-    QSaveFile file(path);
+    OutputFile file(path, OutputFile::Links::Refuse);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -34,6 +34,8 @@ public:
     // caller can record the run first; a sink that goes away unpublished leaves no file.
     void deferPublish() { m_deferPublish = true; }
     bool publish(QString *error);
+    // The finished file's identity before publish() (OutputFile::identity).
+    QString fileIdentity() const { return m_file.identity(); }
 
 private:
     QString failure(const QString &reason) const;

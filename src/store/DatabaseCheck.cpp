@@ -66,7 +66,7 @@ QString quickCheck(const QString &path)
     }
 }
 
-QStringList missingSchema(const QString &path, File file)
+QStringList missingSchema(const QString &path, File file, bool readOnly)
 {
     SqliteDatabase expected(u":memory:"_s);
     if (file == File::Address)
@@ -74,7 +74,7 @@ QStringList missingSchema(const QString &path, File file)
     else
         CreateMemberTables(expected);
 
-    SqliteDatabase db(path, SqliteDatabase::Mode::ReadWrite);
+    SqliteDatabase db(path, readOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite);
     QStringList missing;
     for (const QString &table : usedTables(file)) {
         if (!db.hasTable(table)) {

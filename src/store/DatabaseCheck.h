@@ -20,7 +20,8 @@ QString probe(const QString &path);
 QString quickCheck(const QString &path);
 // The tables and columns of that file which the program reads or writes and which the file
 // lacks, as "table" or "table.column"; empty when all are there.
-QStringList missingSchema(const QString &path, File file);
+// readOnly: opened read-only (a copy that is only checked, such as a backup).
+QStringList missingSchema(const QString &path, File file, bool readOnly = false);
 // The message for missingSchema's findings.
 QString missingSchemaMessage(const QString &path, const QStringList &missing);
 

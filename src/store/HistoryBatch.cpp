@@ -1,5 +1,6 @@
 #include "store/HistoryBatch.h"
 
+#include "store/PendingOutput.h"
 #include "store/SqliteDatabase.h"
 
 #include <QVariant>
@@ -102,11 +103,41 @@ bool HistoryBatch::undo(QString *error)
         for (const qint64 id : std::as_const(m_committedIds))
             m_db->exec(u"DELETE FROM sender WHERE ID = ?"_s, {QVariant(id)});
         transaction.commit();
+        PendingOutput::clear(*m_db, m_committedIds);
     } catch (const DatabaseError &e) {
         *error = e.message();
         return false;
     }
     m_committed = 0;
     m_committedIds.clear();
+    return true;
+}
+
+bool HistoryBatch::markOutput(const QByteArray &output, const QString &identity, QString *error)
+{
+    if (!m_transaction)
+        return true;
+    try {
+        PendingOutput::mark(*m_db, m_pendingIds, output, identity);
+    } catch (const DatabaseError &e) {
+        rollback();
+        *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryBatch::outputPlaced(QString *error)
+{
+    if (m_committedIds.isEmpty())
+        return true;
+    try {
+        if (!m_db)
+            m_db = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::ReadWrite);
+        PendingOutput::clear(*m_db, m_committedIds);
+    } catch (const DatabaseError &e) {
+        *error = e.message();
+        return false;
+    }
     return true;
 }

@@ -40,6 +40,13 @@ public:
     // Removes the committed rows of this batch again (the run's output could not be put in
     // place after all). False with the reason.
     bool undo(QString *error);
+    // Marks the open transaction's rows as waiting for the run's output file (PendingOutput), so
+    // that commit() records the mark with them. False with the reason (the transaction is
+    // rolled back).
+    bool markOutput(const QByteArray &output, const QString &identity, QString *error);
+    // The output is in place: the marks of the committed rows are cleared. False with the reason
+    // (the marks stay; the next start finds the file in place and clears them).
+    bool outputPlaced(QString *error);
 
     // Rows written and committed so far.
     int committed() const { return m_committed; }

@@ -600,6 +600,8 @@ bool MainWindow::showSteps(QString *error)
     steps.afterPrinterSettings = [this] { printerChanged(); };
     steps.afterOptions = [this] { applyOptions(m_options); };
     steps.afterDatabases = [this](const AppEnvironment::DatabaseState &state) {
+        for (const QString &repair : state.repairs)
+            InfoMessage(this, kConfirm, repair);
         // A damaged directory is reported with its reason; a missing one with the usual message.
         if (state.zipDirectoryMissing)
             InfoMessage(this, kConfirm,

@@ -83,7 +83,8 @@ bool SingleSlipCommands::pasteIntoSingleSlip(const QString &text)
         InfoMessage(m_context.window, kConfirm, MarketplaceMail::notMarketplaceMessage());
         return false;
     case MarketplaceMail::Status::EndsEarly:
-        InfoMessage(m_context.window, kConfirm, MarketplaceMail::endsEarlyMessage());
+    case MarketplaceMail::Status::TooLong:
+        InfoMessage(m_context.window, kConfirm, mail.refusalMessage());
         return false;
     case MarketplaceMail::Status::Read:
         break;

@@ -534,6 +534,10 @@ void TestBatchOutput::refusedOutputs_data()
     QTest::newRow("the options file, png") << u"options-png"_s;
     QTest::newRow("a FIFO") << u"fifo"_s;
     QTest::newRow("a device") << u"device"_s;
+    QTest::newRow("another edition's layout") << u"other-edition"_s;
+    QTest::newRow("a new name in the database folder") << u"database-folder"_s;
+    QTest::newRow("a new name in the installation's help") << u"installation"_s;
+    QTest::newRow("another edition's options through a hard link") << u"hard-link"_s;
 }
 
 // An output path that is the program's own data (however it is reached) or not a regular file
@@ -558,6 +562,19 @@ void TestBatchOutput::refusedOutputs()
         target = m_dir.filePath(u"out.fifo"_s);
         QFile::remove(target);
         QCOMPARE(QProcess::execute(u"mkfifo"_s, {target}), 0);
+    } else if (kind == u"other-edition"_s) {
+        QCOMPARE(run({u"--check"_s}, u"tegiru_xe2"_s).exitCode, 0);
+        target = m_appData + u"/ombaro/tegiru_xe2/style/tegiru.sle"_s;
+    } else if (kind == u"database-folder"_s) {
+        target = m_database + u"/slips.pdf"_s;
+    } else if (kind == u"installation"_s) {
+        target = QStringLiteral(OMBARO_PROGRAM_DIR) + u"/help/slips.pdf"_s;
+    } else if (kind == u"hard-link"_s) {
+        QCOMPARE(run({u"--check"_s}, u"tegiru_xe2"_s).exitCode, 0);
+        const QString options = m_appData + u"/ombaro/tegiru_xe2/conf/tegiru_xe2.conf"_s;
+        QVERIFY(CodePage932File::writeLines(options, {u"[SeqWrite]=True"_s}));
+        target = m_appData + u"/linked.pdf"_s;
+        QVERIFY(::link(QFile::encodeName(options).constData(), QFile::encodeName(target).constData()) == 0);
     } else {
         target = u"/dev/null"_s;
     }
@@ -578,6 +595,8 @@ void TestBatchOutput::refusedOutputs()
         QCOMPARE(after.readAll(), bytes);
     }
     QCOMPARE(historyRows(), 0);
+    if (kind == u"database-folder"_s || kind == u"installation"_s)
+        QVERIFY(!QFile::exists(target));
 }
 
 void TestBatchOutput::unknownArgumentsWithoutDisplay_data()

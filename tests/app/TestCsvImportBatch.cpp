@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 // The command line's --import, run as a script would run it.
@@ -20,6 +23,8 @@ private slots:
     void rememberedAssignmentAndDuplicates();
     void failures_data();
     void failures();
+    void unreadableInputs_data();
+    void unreadableInputs();
 
 private:
     struct Run
@@ -144,6 +149,61 @@ void TestCsvImportBatch::failures()
     if (exitCode != 2) {
         QCOMPARE(rows(u"addressXe2.db3"_s, u"SELECT COUNT(*) FROM address"_s).at(0).at(0), u"0"_s);
     }
+}
+
+void TestCsvImportBatch::unreadableInputs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a FIFO") << u"fifo"_s << 3 << u"通常のファイルではない"_s;
+    QTest::newRow("a device") << u"device"_s << 3 << u"通常のファイルではない"_s;
+    QTest::newRow("past the cap") << u"large"_s << 3 << u"大きさ 40 MB、上限 32 MB"_s;
+    QTest::newRow("the remembered assignment leads to a device")
+        << u"header-device"_s << 2 << u"取り込む列の割り当てがありません。"_s;
+    QTest::newRow("the hand-over file is a link to the address book")
+        << u"handover-link"_s << 5 << u"リンク"_s;
+}
+
+// What is no regular file, never ends or is too large is refused before it is read, and the
+// program's own hand-over files are never read from or written through something else.
+void TestCsvImportBatch::unreadableInputs()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QCOMPARE(run(u"miroha_xe2"_s, {u"--check"_s}).exitCode, 0);
+    const QString conf = m_dir->filePath(u"appdata/ombaro/miroha_xe2/conf/"_s);
+    const QString address = m_dir->filePath(u"appdata/ombaro/database/addressXe2.db3"_s);
+    QString input = csv(u"in.csv"_s, u"山田,100\r\n"_s);
+    QStringList mapping{u"--map"_s, u"名前1,金額"_s};
+    if (kind == u"fifo"_s) {
+        input = m_dir->filePath(u"in.fifo"_s);
+        QVERIFY(::mkfifo(QFile::encodeName(input).constData(), 0644) == 0);
+    } else if (kind == u"device"_s) {
+        input = u"/dev/zero"_s;
+    } else if (kind == u"large"_s) {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(40 << 20));
+    } else if (kind == u"header-device"_s) {
+        QFile::remove(conf + u"csvHeader.tmp"_s);
+        QVERIFY(QFile::link(u"/dev/zero"_s, conf + u"csvHeader.tmp"_s));
+        mapping.clear();
+    } else {
+        QFile::remove(conf + u"csvImport.tmp"_s);
+        QVERIFY(QFile::link(address, conf + u"csvImport.tmp"_s));
+    }
+    QFile book(address);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    const QByteArray before = book.readAll();
+    book.close();
+    const Run result = run(u"miroha_xe2"_s, QStringList{u"--import"_s, input, u"--no-header"_s} + mapping);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(says), qPrintable(result.err));
+    QCOMPARE(result.err.count(u'\n'), 1);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QCOMPARE(book.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestCsvImportBatch)

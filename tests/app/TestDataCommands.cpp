@@ -28,6 +28,8 @@ private slots:
     void exportHistory();
     void exportFailures_data();
     void exportFailures();
+    void exportsRefuseOwnFiles_data();
+    void exportsRefuseOwnFiles();
     void databaseFailure();
     void backupAndRestore();
     void restoreRefusedLeavesDataAlone();
@@ -226,6 +228,48 @@ void TestDataCommands::exportFailures()
     QCOMPARE(result.err.count(u'\n'), 1);
     QVERIFY2(result.err.contains(u"/nonexistent/"_s), qPrintable(result.err));
     QCOMPARE(liveDigest(), before);
+}
+
+void TestDataCommands::exportsRefuseOwnFiles_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("csv over another edition's options")
+        << u"--export-csv"_s << u"ombaro/tegiru_xe2/conf/tegiru_xe2.conf"_s;
+    QTest::newRow("senders into the shared folder") << u"--export-senders"_s << u"ombaro/senders.csv"_s;
+    QTest::newRow("history over an image of the installation")
+        << u"--export-history"_s << QStringLiteral(OMBARO_PROGRAM_DIR "/images/banner.xlsx");
+}
+
+// No export lands among the files of any edition or of the installation.
+void TestDataCommands::exportsRefuseOwnFiles()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    QCOMPARE(run({u"--check"_s}).exitCode, 0);
+    {
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"OMBARO_APPDATA"_s, m_appData);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        other.setProcessEnvironment(env);
+        other.start(QStringLiteral(OMBARO_PROGRAM_DIR "/tegiru_xe2"), {u"--check"_s});
+        QVERIFY(other.waitForFinished(60000));
+    }
+    const QString path = target.startsWith(u'/') ? target : m_appData + u'/' + target;
+    QFile before(path);
+    const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+    const bool existed = QFile::exists(path);
+    const Run result = run({option, path});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.count(u'\n'), 1);
+    QVERIFY2(result.err.contains(u"出力先"_s), qPrintable(result.err));
+    QCOMPARE(QFile::exists(path), existed);
+    if (existed) {
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
 }
 
 void TestDataCommands::databaseFailure()

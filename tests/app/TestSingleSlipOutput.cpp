@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +26,9 @@ private slots:
     void pasteMailWritesTheSingleSlip();
     void pasteOfAnotherTextWritesNothing();
     void reprintWritesTheRecord();
+    void unreadableMails_data();
+    void unreadableMails();
+    void singleSlipThroughALinkRefused();
     void commandLine_data();
     void commandLine();
 
@@ -98,6 +105,59 @@ void TestSingleSlipOutput::reprintWritesTheRecord()
     QVERIFY(slip.readFile(singleSlip()));
     QCOMPARE(slip.value(SlipSlots::RecipientName), u"履歴 次郎"_s);
     QCOMPARE(slip.value(SlipSlots::AmountCod), u"4200"_s);
+}
+
+void TestSingleSlipOutput::unreadableMails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a FIFO") << u"fifo"_s << u"通常のファイルではない"_s;
+    QTest::newRow("a device") << u"device"_s << u"通常のファイルではない"_s;
+    QTest::newRow("over 1 MB") << u"large"_s << u"上限 1.0 MB"_s;
+}
+
+// A mail is a small text file: what never ends, blocks or is past the cap is refused at once.
+void TestSingleSlipOutput::unreadableMails()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QString mailPath = m_dir->filePath(u"mail"_s);
+    if (kind == u"fifo"_s) {
+        QVERIFY(::mkfifo(QFile::encodeName(mailPath).constData(), 0644) == 0);
+    } else if (kind == u"device"_s) {
+        mailPath = u"/dev/zero"_s;
+    } else {
+        QString name = u"[送付先] "_s + QString(600 * 1024, u'山') + u" 様"_s;
+        QVERIFY(CodePage932File::writeLines(
+            mailPath, {name, u"〒100-0005 東京都"_s, u"(TEL) 090"_s, u"[商品]"_s, u"りんご"_s}));
+    }
+    QString output;
+    QCOMPARE(run({u"--paste-mail"_s, mailPath}, &output), 4);
+    QVERIFY2(output.contains(says), qPrintable(output));
+    QVERIFY(!QFile::exists(singleSlip()));
+}
+
+// The single-slip file is the program's own: a link put in its place is refused, and what it
+// leads to (here the history) stays as it was.
+void TestSingleSlipOutput::singleSlipThroughALinkRefused()
+{
+    QCOMPARE(run({u"--reprint"_s, u"1"_s}), 3); // the folders and databases exist now
+    SlipValues printed;
+    printed.reset();
+    printed.setValue(SlipSlots::RecipientName, u"履歴 次郎"_s);
+    const HistoryWriteResult written = HistoryWriter::writeHistory(
+        printed.texts(), EditionCode::Dokari, QDate(2026, 12, 1), m_env->membersDbPath());
+    QVERIFY(written.written);
+    QFile members(m_env->membersDbPath());
+    QVERIFY(members.open(QIODevice::ReadOnly));
+    const QByteArray before = members.readAll();
+    members.close();
+    QVERIFY(QFile::link(m_env->membersDbPath(), singleSlip()));
+    QString output;
+    QVERIFY(run({u"--reprint"_s, QString::number(written.recordId)}, &output) != 0);
+    QVERIFY(members.open(QIODevice::ReadOnly));
+    QCOMPARE(members.readAll(), before);
+    QVERIFY(QFileInfo(singleSlip()).isSymLink());
 }
 
 void TestSingleSlipOutput::commandLine_data()

@@ -1,3 +1,4 @@
+#include "base/CodePage932File.h"
 #include "base/HeldPath.h"
 #include "base/OutputFile.h"
 #include "fixtures/RawFiles.h"
@@ -31,6 +32,8 @@ private slots:
     void refusals_data();
     void refusals();
     void writeErrorLeavesNothing();
+    void ownFilesAreNeverWrittenThroughLinks_data();
+    void ownFilesAreNeverWrittenThroughLinks();
     void heldPathReachesAFolderByItsBytes();
 
 private:
@@ -168,6 +171,53 @@ void TestOutputFile::refusals()
     });
     QVERIFY(refused);
     QCOMPARE(entries(m_folder), before);
+}
+
+void TestOutputFile::ownFilesAreNeverWrittenThroughLinks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a link to another file") << u"symlink"_s << false;
+    QTest::newRow("a link to nothing") << u"dangling"_s << false;
+    QTest::newRow("a FIFO") << u"fifo"_s << false;
+    QTest::newRow("a second name of another file") << u"hardlink"_s << true;
+    QTest::newRow("a plain earlier file") << u"plain"_s << true;
+}
+
+// The program's own files (settings, hand-over files, the single-slip file) are replaced by new
+// files: what a link or a second name leads to is never written, and a link or what is no regular
+// file is refused.
+void TestOutputFile::ownFilesAreNeverWrittenThroughLinks()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    const QByteArray precious = m_folder + "/addressXe2.db3";
+    const QByteArray own = m_folder + "/singledata.txt";
+    put(precious, "precious");
+    if (kind == u"symlink"_s)
+        QVERIFY(::symlink(precious.constData(), own.constData()) == 0);
+    else if (kind == u"dangling"_s)
+        QVERIFY(::symlink((m_folder + "/elsewhere").constData(), own.constData()) == 0);
+    else if (kind == u"fifo"_s)
+        QVERIFY(::mkfifo(own.constData(), 0644) == 0);
+    else if (kind == u"hardlink"_s)
+        QVERIFY(::link(precious.constData(), own.constData()) == 0);
+    else
+        put(own, "earlier");
+    QString error;
+    QCOMPARE(CodePage932File::writeLines(QFile::decodeName(own), {u"新しい値"_s}, &error), written);
+    QCOMPARE(RawFiles::read(precious), QByteArray("precious"));
+    QVERIFY(!QFile::exists(QFile::decodeName(m_folder + "/elsewhere")));
+    struct stat info;
+    QVERIFY(::lstat(own.constData(), &info) == 0);
+    if (written) {
+        QVERIFY(S_ISREG(info.st_mode));
+        QCOMPARE(RawFiles::read(own), CodePage932File::encode(u"新しい値\r\n"_s));
+    } else {
+        QVERIFY2(!error.isEmpty(), "a refusal says why");
+        QVERIFY(!S_ISREG(info.st_mode));
+    }
+    QCOMPARE(entries(m_folder).size(), 2);
 }
 
 // A write that fails (here: past the file-size limit, as on a full disk) ends in nothing new and

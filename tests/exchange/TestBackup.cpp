@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,6 +49,10 @@ private slots:
     void restoreRefused();
     void restoreFromDatabaseFolderRefused();
     void restorePutsAddressBackWhenHistoryFails();
+    void restoreFromLinksToLiveFilesRefused();
+    void killedRestoreIsFinishedOrUndone_data();
+    void killedRestoreIsFinishedOrUndone();
+    void backupKeepsTheLiveFilesMode();
 
 private:
     QString live(const QString &name) const { return m_database + u'/' + name; }
@@ -197,6 +205,8 @@ void TestBackup::restoreRefused_data()
     QTest::newRow("not a database") << u"text members"_s << u"membersXe2.db3"_s << u"データベースではない"_s;
     QTest::newRow("tables missing") << u"empty address"_s << u"addressXe2.db3"_s << u"address, company"_s;
     QTest::newRow("one table missing") << u"no items"_s << u"membersXe2.db3"_s << u"(items)"_s;
+    QTest::newRow("a column in use missing") << u"no tel"_s << u"addressXe2.db3"_s << u"address.tel"_s;
+    QTest::newRow("damaged") << u"damaged"_s << u"membersXe2.db3"_s << u"壊れて"_s;
 }
 
 void TestBackup::restoreRefused()
@@ -222,6 +232,21 @@ void TestBackup::restoreRefused()
         SqliteDatabase(saved(u"addressXe2.db3"_s)).exec(u"CREATE TABLE other(x)"_s);
     } else if (fault == u"no items"_s) {
         SqliteDatabase(saved(u"membersXe2.db3"_s)).exec(u"DROP TABLE items"_s);
+    } else if (fault == u"no tel"_s) {
+        SqliteDatabase(saved(u"addressXe2.db3"_s)).exec(u"ALTER TABLE address DROP COLUMN tel"_s);
+    } else if (fault == u"damaged"_s) {
+        {
+            SqliteDatabase members(saved(u"membersXe2.db3"_s));
+            members.exec(u"BEGIN"_s);
+            for (int i = 0; i < 400; ++i)
+                members.exec(u"INSERT INTO sender (kind, namae1) VALUES (20, ?)"_s, {QString(200, u'x')});
+            members.exec(u"COMMIT"_s);
+        }
+        // A page in the middle of the table overwritten: the header still says SQLite.
+        QFile file(saved(u"membersXe2.db3"_s));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+        file.write(QByteArray(4096, '\x5a'));
     }
     const QByteArray address = digest(live(u"addressXe2.db3"_s));
     const QByteArray members = digest(live(u"membersXe2.db3"_s));
@@ -267,6 +292,77 @@ void TestBackup::restorePutsAddressBackWhenHistoryFails()
     QCOMPARE(count(live(u"membersXe2.db3"_s), u"sender"_s), 2);
     QCOMPARE(QDir(m_database).entryList(QDir::Files | QDir::Hidden),
              (QStringList{u"addressXe2.db3"_s, u"membersXe2.db3"_s}));
+}
+
+// A backup folder whose files are links to the live ones is refused at once, not after waiting
+// for the file to be free.
+void TestBackup::restoreFromLinksToLiveFilesRefused()
+{
+    for (const QString &name : DatabaseBackup::fileNames())
+        QVERIFY(QFile::link(live(name), saved(name)));
+    const QByteArray address = digest(live(u"addressXe2.db3"_s));
+    const DatabaseBackup::Result result = DatabaseBackup::restore(m_backup, m_database);
+    QCOMPARE(result.outcome, DatabaseBackup::Outcome::NotABackup);
+    QVERIFY2(result.message.contains(u"リンク"_s), qPrintable(result.message));
+    QCOMPARE(digest(live(u"addressXe2.db3"_s)), address);
+}
+
+void TestBackup::killedRestoreIsFinishedOrUndone_data()
+{
+    QTest::addColumn<int>("killedAfter");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("first file copied") << 0 << false;
+    QTest::newRow("both files copied") << 1 << false;
+    QTest::newRow("journal written") << 2 << true;
+    QTest::newRow("live files replaced") << 3 << true;
+}
+
+// A restore whose process dies at any step: the next start leaves both files of the backup or
+// both files as they were, says which, and leaves no copy behind.
+void TestBackup::killedRestoreIsFinishedOrUndone()
+{
+    QFETCH(int, killedAfter);
+    QFETCH(bool, finished);
+    QVERIFY(DatabaseBackup::backup(m_database, m_backup).ok()); // 3 recipients, 2 history rows
+    fill(4, 5);                                                 // live: 7 and 7
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DatabaseBackup::restore(m_backup, m_database, 1000, [killedAfter](int step) {
+            if (step == killedAfter)
+                ::_exit(0);
+        });
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const QString said = DatabaseBackup::recover(m_database);
+    QCOMPARE(count(live(u"addressXe2.db3"_s), u"address"_s), finished ? 3 : 7);
+    QCOMPARE(count(live(u"membersXe2.db3"_s), u"sender"_s), finished ? 2 : 7);
+    if (killedAfter >= 2)
+        QVERIFY2(said.contains(finished ? u"最後まで"_s : u"取り消し"_s), qPrintable(said));
+    else
+        QVERIFY(said.isEmpty());
+    QCOMPARE(QDir(m_database).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"addressXe2.db3"_s, u"membersXe2.db3"_s}));
+    QVERIFY(DatabaseBackup::recover(m_database).isEmpty());
+}
+
+// The copies are as private as the live files are, no more: others who may read the live files
+// may read their backup.
+void TestBackup::backupKeepsTheLiveFilesMode()
+{
+    QVERIFY(QFile::setPermissions(live(u"addressXe2.db3"_s), QFile::ReadOwner | QFile::WriteOwner |
+                                                                 QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(live(u"membersXe2.db3"_s),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(DatabaseBackup::backup(m_database, m_backup).ok());
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(saved(u"addressXe2.db3"_s)).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0644));
+    QCOMPARE(::stat(QFile::encodeName(saved(u"membersXe2.db3"_s)).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, mode_t(0640));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -1,3 +1,4 @@
+#include "base/SettingsFileReader.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
 #include "exchange/CsvReader.h"
@@ -26,6 +27,8 @@ private slots:
     void unreadable_data();
     void unreadable();
     void missingFileIsNamed();
+    void oneWideLineCostsOnlyItself();
+    void filesPastTheCapRefused();
     void gridRows_data();
     void gridRows();
     void handOverLines_data();
@@ -98,7 +101,7 @@ void TestCsvReader::records_data()
         << Rows{{u"0120123456"_s, u" 0010001 "_s}};
     QTest::newRow("ragged rows widen the table")
         << QByteArray("a,b\n1\n1,2,3,4\n") << QStringList{u"a"_s, u"b"_s, QString(), QString()}
-        << Rows{{u"1"_s, QString(), QString(), QString()}, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}};
+        << Rows{{u"1"_s}, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}};
     QTest::newRow("empty header cells")
         << QByteArray(",b,\n1,2,3\n") << QStringList{QString(), u"b"_s, QString()}
         << Rows{{u"1"_s, u"2"_s, u"3"_s}};
@@ -160,6 +163,43 @@ void TestCsvReader::missingFileIsNamed()
     QVERIFY2(error.startsWith(u"CSVファイル「顧客.csv」を開けません。"_s), qPrintable(error));
 }
 
+// A header of 3,000 names over 3,000 one-value lines: the table holds the values the file has,
+// not 3,000 x 3,000 cells; the missing ones still read as empty.
+void TestCsvReader::oneWideLineCostsOnlyItself()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "c" + QByteArray::number(i) + (i + 1 < 3000 ? "," : "\n");
+    for (int i = 0; i < 3000; ++i)
+        bytes += QByteArray::number(i) + "\n";
+    const CsvTable table = parsed(bytes);
+    QCOMPARE(table.columnCount(), 3000);
+    QCOMPARE(table.records.size(), 3000);
+    qsizetype cells = 0;
+    for (const QStringList &record : table.records)
+        cells += record.size();
+    QCOMPARE(cells, 3000);
+    QCOMPARE(table.value(2999, 0), u"2999"_s);
+    QCOMPARE(table.value(2999, 2999), QString());
+    const CsvGrid grid(table, true);
+    QCOMPARE(grid.value(3000, 0), u"2999"_s);
+    QCOMPARE(grid.value(3000, 1500), QString());
+}
+
+// A file past the cap is refused before it is read, with its size and the cap named.
+void TestCsvReader::filesPastTheCapRefused()
+{
+    const QString path = m_dir.filePath(u"大きい.csv"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(SettingsFileReader::kCsvCap + 1));
+    file.close();
+    CsvTable table;
+    QString error;
+    QVERIFY(!CsvReader::readFile(path, &table, &error));
+    QVERIFY2(error.contains(u"大きい.csv"_s) && error.contains(u"上限 32 MB"_s), qPrintable(error));
+}
+
 void TestCsvReader::gridRows_data()
 {
     QTest::addColumn<bool>("header");
@@ -205,6 +245,9 @@ void TestCsvReader::handOverLines_data()
     QTest::newRow("commas removed, line breaks become blanks")
         << QByteArray("n,memo\nA,\"1,234\r\n2F\nx\"\n") << true << QStringList{u"名前1"_s, u"備考"_s}
         << QStringList{u"A,,,,,,,,1234 2F x,,,,,,"_s, commas};
+    QTest::newRow("control characters dropped, a tab becomes a blank")
+        << QByteArray("n,memo\n\x1b[31mA\x7f,\"x\ty\x01\xef\xbf\xbe\"\n") << true
+        << QStringList{u"名前1"_s, u"備考"_s} << QStringList{u"[31mA,,,,,,,,x y,,,,,,"_s, commas};
     QTest::newRow("the rightmost column wins")
         << QByteArray("t1,t2\n03-1,090-2\n") << true << QStringList{u"電話番号"_s, u"電話番号"_s}
         << QStringList{u",,,,,,,090-2,,,,,,,"_s, commas};

@@ -122,6 +122,7 @@ private slots:
     void workbookRowsInListOrder();
     void workbookKeepsTextAndWidths();
     void workbookCancelledWritesNothing();
+    void workbookDropsWhatXmlForbids();
     void workbookUnwritableTarget();
 
 private:
@@ -420,6 +421,30 @@ void TestExport::workbookKeepsTextAndWidths()
     QVERIFY2(width(6) > 18 && width(6) < 22, qPrintable(columns));
     QVERIFY2(width(5) > 4 && width(5) < 8, qPrintable(columns));
     QVERIFY2(width(1) > 8 && width(1) < 12, qPrintable(columns));
+}
+
+// Values that reached the history with characters XML cannot hold (U+FFFE, control
+// characters) still give a sheet that reads as XML: the characters are left out.
+void TestExport::workbookDropsWhatXmlForbids()
+{
+    if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
+        QSKIP("unzip is not installed");
+    addHistory(EditionCode::Tegiru,
+               {u"2026/12/15"_s, u"山\uFFFE田\u0001"_s, u"\u001B[31m東京都\u0000"_s, u""_s, u""_s,
+                u"03\uFFFF12345678"_s, u"0"_s, u"1"_s, u"品"_s, u""_s, u"0"_s});
+    const QString file = m_dir.filePath(u"forbidden.xlsx"_s);
+    QVERIFY(HistoryWorkbook::write(m_members, EditionCode::Tegiru, {1}, file).ok);
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, file, u"xl/worksheets/sheet1.xml"_s});
+    QVERIFY(unzip.waitForFinished());
+    QXmlStreamReader reader(unzip.readAllStandardOutput());
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    const QList<QString> values = sheetCells(file, nullptr).values();
+    QVERIFY(values.contains(u"山田"_s));
+    QVERIFY(values.contains(u"[31m東京都"_s));
+    QVERIFY(values.contains(u"0312345678"_s));
 }
 
 void TestExport::workbookCancelledWritesNothing()

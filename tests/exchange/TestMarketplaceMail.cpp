@@ -103,6 +103,11 @@ void TestMarketplaceMail::read_data()
                      tel, u"ギフト①～③セット"_s)
         << true << u"髙橋 ①郎"_s << u"530|0001"_s << u"大阪府大阪市北区梅田1～3"_s << u"090|1234|5678"_s
         << u"ギフト①～③セット"_s;
+    QTest::newRow("control characters dropped")
+        << orderMail(u"[送付先] 山田\u001B[2J 花子\u0000 (ヤマダ) 様"_s,
+                     u"〒100-0005 東京都\t千代田区\u009B丸の内"_s, tel, u"りんご\uFFFE"_s)
+        << true << u"山田[2J 花子"_s << u"100|0005"_s << u"東京都 千代田区丸の内"_s << u"090|1234|5678"_s
+        << u"りんご"_s;
     QTest::newRow("markers repeated: the last counts")
         << (orderMail(u"[送付先] 古い 宛先 様"_s, postal, tel, u"古い商品"_s) +
             orderMail(recipient, postal, tel, goods))
@@ -139,6 +144,18 @@ void TestMarketplaceMail::refused_data()
         << u"[送付先] 山田 様\n〒100-0005 東京都\n(TEL) 03-1234-5678\n[商品]\r\n"_s
         << MarketplaceMail::Status::EndsEarly;
     QTest::newRow("empty") << QString() << MarketplaceMail::Status::NotMarketplaceMail;
+    // What no slip field takes (and the single-slip file could not hold) is refused whole.
+    QTest::newRow("a name of 400,000 characters")
+        << orderMail(u"[送付先] "_s + QString(400000, u'山') + u" 様"_s, u"〒100-0005 東京都"_s,
+                     u"(TEL) 03-1234-5678"_s, u"りんご"_s)
+        << MarketplaceMail::Status::TooLong;
+    QTest::newRow("an address past its field")
+        << orderMail(u"[送付先] 山田 様"_s, u"〒100-0005 "_s + QString(201, u'町'), u"(TEL) 03-1234-5678"_s,
+                     u"りんご"_s)
+        << MarketplaceMail::Status::TooLong;
+    QTest::newRow("a product past its field") << orderMail(u"[送付先] 山田 様"_s, u"〒100-0005 東京都"_s,
+                                                           u"(TEL) 03-1234-5678"_s, QString(81, u'品'))
+                                              << MarketplaceMail::Status::TooLong;
 }
 
 void TestMarketplaceMail::refused()
@@ -146,6 +163,8 @@ void TestMarketplaceMail::refused()
     QFETCH(QString, mail);
     const MarketplaceMail read = MarketplaceMail::read(mail, true);
     QTEST(read.status, "status");
+    if (read.status == MarketplaceMail::Status::TooLong)
+        QVERIFY2(read.refusalMessage().contains(u"長すぎる"_s), qPrintable(read.refusalMessage()));
     // A refused mail changes nothing it is applied to: the paste never applies it.
     QVERIFY(read.name.isEmpty() && read.address1.isEmpty() && read.goods1.isEmpty());
 }

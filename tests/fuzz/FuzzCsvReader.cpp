@@ -1,6 +1,7 @@
 // The CSV reader: the bytes are a CSV file as a shop brings it. A file that reads is written
-// back fully quoted and reads again to the same table; its hand-over lines always hold exactly
-// fourteen fields and no line break.
+// back fully quoted and reads again to the same table; no record is wider than the table, the
+// header is as wide as it; its hand-over lines always hold exactly fourteen fields and no line
+// break.
 #include "FuzzTarget.h"
 
 #include "exchange/CsvGrid.h"
@@ -41,7 +42,7 @@ OMBARO_FUZZ_TARGET(csv_reader)
     if (table.columnCount() < 1)
         std::abort();
     for (const QStringList &values : table.records) {
-        if (values.size() != table.columnCount())
+        if (values.isEmpty() || values.size() > table.columnCount())
             std::abort();
     }
 

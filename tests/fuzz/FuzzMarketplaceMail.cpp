@@ -1,5 +1,6 @@
 // The marketplace order mail: the bytes are clipboard text (UTF-8). Whatever a mail holds, no
-// field read from it may carry a line break (the single-slip file keeps one slot per line), the
+// field read from it may carry a line break (the single-slip file keeps one slot per line) or another
+// control character, nor be longer than its slip field takes; the
 // postal code is digits or nothing, and the slip it fills is written and read back unchanged.
 #include "FuzzTarget.h"
 
@@ -48,7 +49,15 @@ OMBARO_FUZZ_TARGET(marketplace_mail)
                                      &mail.tel[2], &mail.zip1, &mail.zip2}) {
             if (hasLineBreak(*field))
                 std::abort();
+            for (const QChar c : *field) {
+                if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+                    std::abort();
+            }
         }
+        if (mail.name.size() > MarketplaceMail::kNameLimit ||
+            mail.address1.size() > MarketplaceMail::kAddressLimit ||
+            mail.goods1.size() > MarketplaceMail::kGoodsLimit)
+            std::abort();
         if (!digitsOrEmpty(mail.zip1, 3) || !digitsOrEmpty(mail.zip2, 4) ||
             mail.zip1.isEmpty() != mail.zip2.isEmpty())
             std::abort();

@@ -126,6 +126,7 @@ class TestRenderer : public QObject
 
 private slots:
     void initTestCase();
+    void errorMessagesShowControlBytes();
     void fixedPoint_data();
     void fixedPoint();
     void rounding();
@@ -936,6 +937,19 @@ void TestRenderer::formPaperOnThePdfPrinter()
     QCOMPARE(QSize(int(metrics.pageWidthMm), int(metrics.pageHeightMm)), paperMm);
     QCOMPARE(metrics.physOffsetXMm, 0);
     QVERIFY(!applyFormPaper(printer, u"own.sle"_s));
+}
+
+// A NUL or an escape in a layout's field is shown as \xNN, never passed raw to a message box or a
+// terminal.
+void TestRenderer::errorMessagesShowControlBytes()
+{
+    const LayoutError error{LayoutError::Kind::NotANumber, u"a\u0007.sle"_s, 4, 2,
+                            QString::fromUtf16(u"1\u0000x\u001B[2J\u009B", 8)};
+    const QString message = error.message();
+    QVERIFY2(message.contains(u"「1\\x00x\\x1B[2J\\x9B」"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"a\\x07.sle"_s), qPrintable(message));
+    for (const QChar c : message)
+        QVERIFY(c.unicode() >= 0x20);
 }
 
 QTEST_MAIN(TestRenderer)

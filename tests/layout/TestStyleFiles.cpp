@@ -47,6 +47,7 @@ private slots:
     void headerRead();
     void headerWriteFormat();
     void brokenPaperSizeIsReportedOnce();
+    void emptyFirstLineIsNotAMissingFile();
     void oneLineSheetIsNeverSaved_data();
     void oneLineSheetIsNeverSaved();
     void saveWritesCodePage932WithCrLf();
@@ -269,6 +270,20 @@ void TestStyleFiles::brokenPaperSizeIsReportedOnce()
     QCOMPARE(sheet.size(), 2);
     QCOMPARE(controls.offsetXMm, 1);
     QCOMPARE(controls.paperSize, 9);
+}
+
+// A file that begins with an empty line (where a layout ends) is there: the message says what
+// is wrong with it, not that it is missing.
+void TestStyleFiles::emptyFirstLineIsNotAMissingFile()
+{
+    const QString path = user(u"tegiru.sle"_s);
+    writeLines(path, {QString(), u"header;Ver1.1;1;0;A4;0;401;100;"_s});
+    StyleSheet sheet;
+    LayoutControls controls;
+    QString error;
+    QVERIFY(!StyleFiles::styleOpen(sheet, path, *m_env, controls, {}, &error));
+    QVERIFY2(error.contains(u"1行目が空"_s) && !error.contains(u"ありません"_s), qPrintable(error));
+    QVERIFY(QFile::exists(path));
 }
 
 void TestStyleFiles::oneLineSheetIsNeverSaved_data()

@@ -5,9 +5,9 @@
 # then K runs of "tegiru_xe2 --pdf out.pdf --ids all" are killed with SIGKILL: most at random
 # moments spread over the whole run (one in each K-th of it), one while the history transaction
 # is open (its journal exists), one right after it has been committed. After every kill:
-#   - the PDF exists exactly when the run's history rows exist, and has one page per row
-#     (a kill in the instant between commit and rename may leave the rows without the PDF: the
-#     history wins; reported as such);
+#   - the PDF exists exactly when the run's history rows exist, and has one page per row (a
+#     kill in the instant between commit and rename leaves the rows marked as waiting for the
+#     PDF: the next start, --check here, removes them and says so);
 #   - PRAGMA integrity_check is "ok" for every database file;
 #   - nothing but out.pdf is left in the output folder (no temporary file);
 #   - --check exits 0 (it opens the files as the program always does, rolling a journal back),
@@ -129,11 +129,14 @@ for ((k = 1; k <= kills; ++k)); do
     left=$(ls -A "$outdir" | grep -v '^out\.pdf$' | tr '\n' ' ')
     "$program" --check >/dev/null 2>"$work/check"
     check=$?
+    # The start after the kill: rows whose PDF never took its name are gone.
+    kept=$(($(rows) - before))
 
     verdict=ok
-    if [[ $pdf == none && $new != 0 ]]; then
-        # Only the instant between commit and rename may leave the rows alone.
-        [[ $new == "$slips" ]] && verdict="rows without PDF (commit-rename instant)" || verdict=FAIL
+    if [[ $pdf == none && $kept != 0 ]]; then
+        verdict=FAIL
+    elif [[ $pdf == none && $new != 0 ]]; then
+        verdict="rows without PDF removed at the next start"
     elif [[ $pdf != none && ($pdf != "$new" || $new != "$slips") ]]; then
         verdict=FAIL
     fi

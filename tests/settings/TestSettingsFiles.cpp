@@ -517,6 +517,8 @@ void TestSettingsFiles::calibrationValues_data()
     QTest::newRow("CR LF and BOM") << QByteArray("\xEF\xBB\xBF"
                                                  "2;3;1000;1000;B\r\n")
                                    << u"B"_s << u"2"_s << u"3"_s << 1000 << 1000 << QString();
+    QTest::newRow("CR only") << QByteArray("# c\r1;2;1000;999;D\r") << u"D"_s << u"1"_s << u"2"_s << 1000
+                             << 999 << QString();
     QTest::newRow("limits") << QByteArray("-50;50;900;1100;C") << u"C"_s << u"-50"_s << u"50"_s << 900 << 1100
                             << QString();
     QTest::newRow("finer than 0.1 mm") << QByteArray("1.29;-0.75;1000;1000;D") << u"D"_s << u"1.2"_s

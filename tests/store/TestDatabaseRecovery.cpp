@@ -1,6 +1,7 @@
 #include "store/CreateTables.h"
 #include "store/DatabaseCheck.h"
 #include "store/HistoryBatch.h"
+#include "store/PendingOutput.h"
 #include "store/SqliteDatabase.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,7 @@
 #include <QThread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,8 @@ private slots:
     void batchIsOneTransaction();
     void batchSegmentsCommitAsTheyAge();
     void batchUndo();
+    void runKilledBeforeItsPdfWasInPlace_data();
+    void runKilledBeforeItsPdfWasInPlace();
     void secondWriterWaitsInsteadOfFailing();
     void errorsSayWhatHappened_data();
     void errorsSayWhatHappened();
@@ -199,6 +203,64 @@ void TestDatabaseRecovery::batchIsOneTransaction()
     }
     QCOMPARE(historyRows(m_members), 1000);
     QVERIFY(!QFile::exists(m_members + u"-journal"_s));
+}
+
+void TestDatabaseRecovery::runKilledBeforeItsPdfWasInPlace_data()
+{
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<qint64>("kept");
+    QTest::newRow("no PDF") << u"none"_s << qint64(1);
+    QTest::newRow("an older PDF of that name") << u"older"_s << qint64(1);
+    QTest::newRow("the run's PDF in place") << u"placed"_s << qint64(4);
+}
+
+// A run whose history was committed but whose PDF never took its name (killed in between): the
+// next start removes the run's rows and says so; rows whose very PDF is in place stay, and rows
+// of other runs are never touched.
+void TestDatabaseRecovery::runKilledBeforeItsPdfWasInPlace()
+{
+    QFETCH(QString, pdf);
+    QFETCH(qint64, kept);
+    {
+        HistoryBatch earlier(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        QVERIFY(earlier.write(slipNamed(u"earlier"_s)).written);
+        QString error;
+        QVERIFY(earlier.commit(&error));
+    }
+    const QByteArray output = QFile::encodeName(m_dir->filePath(u"run.pdf"_s));
+    QString identity = u"0:0"_s;
+    if (pdf != u"none"_s) {
+        QFile file(QFile::decodeName(output));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4");
+        file.close();
+        struct stat info;
+        QCOMPARE(::stat(output.constData(), &info), 0);
+        if (pdf == u"placed"_s)
+            identity = u"%1:%2"_s.arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
+    }
+    {
+        HistoryBatch run(m_members, EditionCode::Tegiru, QDate(2026, 1, 2));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(run.write(slipNamed(u"run%1"_s.arg(i))).written);
+        QString error;
+        QVERIFY(run.markOutput(output, identity, &error));
+        QVERIFY(run.commit(&error));
+        // Killed here: the marks are never cleared.
+    }
+    QCOMPARE(historyRows(m_members), 4);
+    const QString said = PendingOutput::recover(m_members);
+    QCOMPARE(historyRows(m_members), kept);
+    if (kept == 1) {
+        QVERIFY2(said.contains(u"3 件"_s) && said.contains(u"run.pdf"_s), qPrintable(said));
+        SqliteDatabase db(m_members, SqliteDatabase::Mode::ReadOnly);
+        QCOMPARE(db.scalar(u"SELECT ID FROM sender"_s), u"1"_s); // the earlier run's row
+    } else {
+        QVERIFY(said.isEmpty());
+    }
+    // Resolved once: the next start has nothing to do.
+    QVERIFY(PendingOutput::recover(m_members).isEmpty());
+    QCOMPARE(historyRows(m_members), kept);
 }
 
 void TestDatabaseRecovery::batchSegmentsCommitAsTheyAge()
