@@ -128,9 +128,14 @@ void TestSingleSlipCommands::pasteShowsThePastedSlipOnTheSettingsPage()
     open(u"miroha_xe2"_s);
     // A recipient's slip is shown first: its ID must not reach the pasted slip.
     SqliteDatabase(m_window->environment().addressDbPath())
-        .exec(u"INSERT INTO address(namae1, zipcode, area) VALUES('前の人', '1000001', '東京都')"_s);
+        .exec(u"INSERT INTO address(namae1, zipcode, area, location, building) "
+              u"VALUES('前の人', '1000001', '東京都', '前の番地', '前のビル')"_s);
+    SqliteDatabase(m_window->environment().membersDbPath())
+        .exec(u"INSERT INTO memberitem(userid, kind, itemname2, itemname3, itemname4, kg, charge) "
+              u"VALUES(1, 20, '前の品2', '前の品3', '前の品4', 5, 900)"_s);
     m_window->commands()->recipientList->trigger();
     QVERIFY(!m_window->composer().values().value(SlipSlots::RecipientId).isEmpty());
+    QCOMPARE(m_window->composer().values().value(SlipSlots::RecipientAddress3), u"前のビル"_s);
 
     QVERIFY(m_window->singleSlip()->pasteIntoSingleSlip(kMail));
     QCOMPARE(m_window->form().leftPages->currentIndex(), 0);
@@ -140,6 +145,11 @@ void TestSingleSlipCommands::pasteShowsThePastedSlipOnTheSettingsPage()
     QCOMPARE(values.value(SlipSlots::RecipientTel), u"090-1234-5678"_s);
     QCOMPARE(values.value(SlipSlots::Goods1), u"特選りんご 5kg箱"_s);
     QVERIFY(values.value(SlipSlots::RecipientId).isEmpty());
+    // A clean slip: nothing of the previous customer's stays.
+    for (const int slot :
+         {int(SlipSlots::RecipientAddress2), int(SlipSlots::RecipientAddress3), int(SlipSlots::Goods2),
+          int(SlipSlots::Goods3), int(SlipSlots::Goods4), int(SlipSlots::Weight), int(SlipSlots::Charge)})
+        QVERIFY2(values.value(slot).isEmpty(), qPrintable(u"slot %1: "_s.arg(slot) + values.value(slot)));
     // The preview shows the pasted slip: the name item holds it.
     QCOMPARE(m_window->layoutSheet().dataText(DataNumber::RecipientName), u"山田 花子"_s);
     SlipValues file;
