@@ -4,6 +4,7 @@
 #include "base/EditionTraits.h"
 #include "base/PrefectureNames.h"
 #include "exchange/CsvHandOver.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -291,7 +292,9 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     } catch (const DatabaseError &error) {
         result = Result();
         result.status = Status::DatabaseFailed;
-        result.message = kDatabaseFailed.arg(error.message());
+        // The connection is the address file's: a fault of the members file is named as its own.
+        result.message =
+            kDatabaseFailed.arg(DatabaseCheck::attachedFileError(error, membersDbPath).message());
         return result;
     }
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SqliteDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,11 @@ QString quickCheck(const QString &path);
 // The tables and columns of that file which the program reads or writes and which the file
 // lacks, as "table" or "table.column"; empty when all are there.
 QStringList missingSchema(const QString &path, File file);
+// An error met on a connection to one file with attachedPath attached names the first file
+// whichever of the two failed. When the attached file is itself unusable (no database, damaged,
+// unreadable), the error that names it; otherwise the error as it was.
+DatabaseError attachedFileError(const DatabaseError &error, const QString &attachedPath);
+
 // The message for missingSchema's findings.
 QString missingSchemaMessage(const QString &path, const QStringList &missing);
 

@@ -3,6 +3,7 @@
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,7 @@ private slots:
     void amountColumnsPerEdition();
     void cancelImportsNothing();
     void databaseFailureImportsNothing();
+    void damagedMembersFileIsNamed();
 
 private:
     QList<QStringList> rows(const QString &db, const QString &sql);
@@ -281,6 +283,20 @@ void TestRecipientImport::databaseFailureImportsNothing()
     QCOMPARE(result.status, RecipientImport::Status::DatabaseFailed);
     QVERIFY(result.message.startsWith(u"[取込を中止しました]データベースに書き込めませんでした。"_s));
     QCOMPARE(rows(m_address, u"SELECT COUNT(*) FROM address"_s).at(0).at(0), u"0"_s);
+}
+
+void TestRecipientImport::damagedMembersFileIsNamed()
+{
+    QFile::remove(m_members);
+    {
+        QFile members(m_members);
+        QVERIFY(members.open(QIODevice::WriteOnly));
+        members.write(QByteArray(4096, 'x'));
+    }
+    const RecipientImport::Result result = run({line({u"a"_s})}, false);
+    QCOMPARE(result.status, RecipientImport::Status::DatabaseFailed);
+    QVERIFY2(result.message.contains(QDir::toNativeSeparators(m_members)), qPrintable(result.message));
+    QVERIFY2(!result.message.contains(QDir::toNativeSeparators(m_address)), qPrintable(result.message));
 }
 
 QTEST_GUILESS_MAIN(TestRecipientImport)
