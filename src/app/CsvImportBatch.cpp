@@ -21,7 +21,6 @@ const QString kUnknownEntry = u"--map の項目名が正しくありません: %
 const QString kTooManyEntries = u"--map の項目数 (%1) が CSV の列数 (%2) より多くなっています。"_s;
 const QString kNoAssignment =
     u"取り込む列の割り当てがありません。--map で指定するか、画面から一度取り込んで割り当てを記憶させてください。"_s;
-const QString kInvalidLine = u"%1 (%2 件目のデータ)"_s;
 const QString kDone = u"%1 件を取り込みました。"_s;
 
 QString oneLine(const QString &text)
@@ -117,10 +116,15 @@ int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStrea
                                     env.addressDbPath(), env.membersDbPath(), options);
     switch (result.status) {
     case RecipientImport::Status::Done:
-        out << kDone.arg(result.imported) << Qt::endl;
+        out << kDone.arg(result.imported);
+        if (!result.telephonesAsTyped.isEmpty())
+            out << u"(電話番号 %1 件は入力どおり)"_s.arg(result.telephonesAsTyped.size());
+        out << Qt::endl;
+        for (const QString &kept : result.telephonesAsTyped)
+            err << u"電話番号として読めないため入力どおりに取り込みました: "_s << kept << Qt::endl;
         return Success;
     case RecipientImport::Status::InvalidLine:
-        err << kInvalidLine.arg(oneLine(result.message)).arg(result.lineNumber) << Qt::endl;
+        err << oneLine(RecipientImport::invalidLineMessage(result)) << Qt::endl;
         return InvalidLine;
     case RecipientImport::Status::DatabaseFailed:
         err << oneLine(result.message) << Qt::endl;

@@ -11,6 +11,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,6 +84,104 @@ void rollBack(SqliteDatabase &db)
 
 } // namespace
 
+QString RecipientImport::cleanTelephone(const QString &text, bool *plausible)
+{
+    if (plausible)
+        *plausible = true;
+    if (text.trimmed().isEmpty())
+        return QString();
+    // Groups of ASCII digits, split wherever a dash, bracket or blank stands.
+    QStringList groups;
+    QString group;
+    bool plus = false;
+    bool foreign = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            group.append(c);
+        } else if (u >= u'０' && u <= u'９') {
+            group.append(QChar(u'0' + (u - u'０')));
+        } else if (c.isSpace() || kDashes.contains(c) || QStringView(u"()（）[]［］").contains(c)) {
+            if (!group.isEmpty())
+                groups.append(std::exchange(group, QString()));
+        } else if ((u == u'+' || u == u'＋') && groups.isEmpty() && group.isEmpty() && !plus) {
+            plus = true;
+        } else {
+            foreign = true;
+            break;
+        }
+    }
+    if (!group.isEmpty())
+        groups.append(group);
+
+    // "+81" stands for the leading 0; a "(0)" written after it ("+81 (0)3 ...") is that 0.
+    bool valid = !foreign && !groups.isEmpty();
+    if (valid && plus) {
+        if (!groups.first().startsWith(u"81"_s)) {
+            valid = false;
+        } else {
+            groups.first().remove(0, 2);
+            if (groups.first().isEmpty())
+                groups.removeFirst();
+            if (!groups.isEmpty() && groups.first() == u"0"_s)
+                groups.removeFirst();
+            if (groups.isEmpty())
+                valid = false;
+            else if (!groups.first().startsWith(u'0'))
+                groups.first().prepend(u'0');
+        }
+    }
+    const QString digits = groups.join(QString());
+    if (valid) {
+        static const QStringList elevenDigitPrefixes = {u"020"_s, u"050"_s, u"060"_s, u"070"_s,
+                                                        u"080"_s, u"090"_s, u"0800"_s};
+        const bool eleven =
+            std::any_of(elevenDigitPrefixes.begin(), elevenDigitPrefixes.end(),
+                        [&digits](const QString &prefix) { return digits.startsWith(prefix); });
+        valid = digits.startsWith(u'0') && digits.size() == (eleven ? 11 : 10);
+    }
+    if (!valid) {
+        if (plausible)
+            *plausible = false;
+        return text;
+    }
+    if (groups.size() == 3)
+        return groups.join(u'-');
+    // Grouped as most numbers of the kind are: the area code's length varies and only the
+    // user knows it, but the digits stay whole either way.
+    QList<int> sizes;
+    if (digits.size() == 11)
+        sizes = digits.startsWith(u"0800"_s) ? QList<int>{4, 3, 4} : QList<int>{3, 4, 4};
+    else if (digits.startsWith(u"0120"_s) || digits.startsWith(u"0570"_s) || digits.startsWith(u"0990"_s))
+        sizes = {4, 3, 3};
+    else if (digits.startsWith(u"03"_s) || digits.startsWith(u"06"_s))
+        sizes = {2, 4, 4};
+    else
+        sizes = {3, 3, 4};
+    return digits.left(sizes[0]) + u'-' + digits.mid(sizes[0], sizes[1]) + u'-' +
+           digits.mid(sizes[0] + sizes[1]);
+}
+
+QString RecipientImport::telephoneSummary(const Result &result, int shown)
+{
+    const QStringList &kept = result.telephonesAsTyped;
+    if (kept.isEmpty())
+        return QString();
+    QString text =
+        u"電話番号として読めないため、入力どおりに取り込んだ番号が %1 件あります。"_s.arg(kept.size());
+    const qsizetype listed = shown < 0 ? kept.size() : std::min<qsizetype>(shown, kept.size());
+    for (qsizetype i = 0; i < listed; ++i)
+        text += u'\n' + kept.at(i);
+    if (listed < kept.size())
+        text += u"\nほか %1 件"_s.arg(kept.size() - listed);
+    return text;
+}
+
+QString RecipientImport::invalidLineMessage(const Result &result)
+{
+    return result.message + u"\n(%1 件目のデータ)"_s.arg(result.lineNumber);
+}
+
 QString RecipientImport::cleanPostalCode(const QString &text)
 {
     QString code;
@@ -125,7 +226,9 @@ RecipientImport::Entry RecipientImport::entryOf(const QString &line)
     splitPrefecture(field(CsvHandOver::Prefecture), field(CsvHandOver::City), &e.prefecture, &e.city);
     e.street = field(CsvHandOver::Street);
     e.building = field(CsvHandOver::Building);
-    e.telephone = field(CsvHandOver::Telephone);
+    bool plausible = true;
+    e.telephone = cleanTelephone(field(CsvHandOver::Telephone), &plausible);
+    e.telephoneAsTyped = !plausible;
     e.notes = field(CsvHandOver::Notes);
     e.amount = field(CsvHandOver::Amount);
     for (int item = CsvHandOver::Goods1; item <= CsvHandOver::Goods4; ++item)
@@ -168,14 +271,19 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     // Every line is checked before anything is written. The entries are not kept: each pass
     // splits its line again, which costs far less than holding a large file's entries beside
     // its lines.
+    QStringList telephonesAsTyped;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString problem = lengthProblem(entryOf(lines.at(i)));
+        const Entry entry = entryOf(lines.at(i));
+        const QString problem = lengthProblem(entry);
         if (!problem.isEmpty()) {
             result.status = Status::InvalidLine;
             result.message = problem;
             result.lineNumber = i + 1;
             return result;
         }
+        if (entry.telephoneAsTyped && !entry.name1.isEmpty())
+            telephonesAsTyped.append(u"%1件目 %2: %3"_s.arg(
+                QString::number(i + 1), (entry.name1 + u' ' + entry.name2).trimmed(), entry.telephone));
     }
 
     // Editions 30 and 40 keep the amount a second time, as cash on delivery or insured value.
@@ -281,6 +389,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                 ++result.imported;
             }
             db.exec(u"COMMIT"_s);
+            result.telephonesAsTyped = telephonesAsTyped;
         } catch (...) {
             rollBack(db);
             throw;
