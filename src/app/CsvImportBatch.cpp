@@ -2,7 +2,6 @@
 
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
-#include "app/RecipientQuery.h"
 #include "base/HeldPath.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
@@ -101,16 +100,8 @@ int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStrea
     RecipientImport::Options options;
     options.editionCode = env.editionCode();
     options.duplicatesAsNew = line.duplicatesAsNew;
-    // The window puts new slip details on the sender selected in its list, which is the
-    // first one unless the user picks another.
-    try {
-        const QList<RecordListModel::Row> senders = RecipientQuery::companyRows(env.addressDbPath());
-        if (!senders.isEmpty())
-            options.companyId = senders.constFirst().id;
-    } catch (const DatabaseError &databaseError) {
-        err << oneLine(databaseError.message()) << Qt::endl;
-        return DatabaseFailed;
-    }
+    // Without a window nothing is selected: as in the window with no sender row selected, the
+    // import takes the first real sender.
     const RecipientImport::Result result =
         RecipientImport::importFile(QDir(env.confFolder()).filePath(CsvHandOver::importFileName()),
                                     env.addressDbPath(), env.membersDbPath(), options);

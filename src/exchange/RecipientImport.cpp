@@ -5,6 +5,7 @@
 #include "base/PrefectureNames.h"
 #include "exchange/CsvHandOver.h"
 #include "store/DatabaseCheck.h"
+#include "store/SenderRecord.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -65,6 +66,21 @@ QString firstListedIn(const QString &text)
             return name;
     }
     return QString();
+}
+
+// The sender new slip details get when the caller names none: the first sender that is not one
+// of the placeholders the book is created with, else the first sender; none in an empty list.
+QVariant defaultSender(SqliteDatabase &db)
+{
+    SqliteStatement senders(db, u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s);
+    QVariant first;
+    while (senders.step()) {
+        if (first.isNull())
+            first = senders.text(0);
+        if (!SenderRecord::isSeedSender(senders.text(1).trimmed()))
+            return senders.text(0);
+    }
+    return first;
 }
 
 // Thrown out of the passes when the caller cancels: the transaction is rolled back.
@@ -291,7 +307,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     const bool cashOnDelivery = secondAmountColumn == u"daibiki"_s;
     const bool insurance = secondAmountColumn == u"hoken"_s;
     const int edition = toInt(options.editionCode);
-    const QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
+    QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
     const qsizetype total = lines.size() * 2;
     qsizetype done = 0;
     // False once the caller has cancelled.
@@ -321,6 +337,8 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                         firstId.insert(key, names.text(0).toLongLong());
                 }
             }
+            if (companyId.isNull())
+                companyId = defaultSender(db);
             QSet<qint64> hasDetails;
             {
                 SqliteStatement details(db, u"SELECT userid FROM members.memberitem WHERE kind = ?"_s);
@@ -358,7 +376,10 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
             // entry of the same names.
             SqliteStatement updateDetails(
                 db, u"UPDATE members.memberitem SET uriage = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, "
-                    u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ? WHERE userid = ? AND kind = ?"_s);
+                    u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ?, "
+                    // Details without a sender (left so by earlier imports) get the import's.
+                    u"companyID = CASE WHEN companyID IS NULL OR companyID = '' THEN ? ELSE companyID END "
+                    u"WHERE userid = ? AND kind = ?"_s);
             SqliteStatement insertDetails(
                 db, u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
                     u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
@@ -377,7 +398,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                 if (hasDetails.contains(id)) {
                     updateDetails.reset();
                     updateDetails.bindAll({e.amount, e.goods.at(0), e.goods.at(1), e.goods.at(2),
-                                           e.goods.at(3), cash, insured, QString(), id, edition});
+                                           e.goods.at(3), cash, insured, QString(), companyId, id, edition});
                     updateDetails.step();
                 } else {
                     insertDetails.reset();

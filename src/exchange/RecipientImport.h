@@ -21,7 +21,9 @@ public:
         // an existing entry as a further entry; false adds no entry for it and only updates
         // the existing entry's slip details.
         bool duplicatesAsNew = false;
-        // The sender a new slip-details row points to; empty leaves it unset.
+        // The sender a new slip-details row points to (and one whose sender is unset). Empty:
+        // the first sender that is not a placeholder of a new book ("会社名1"...), else the
+        // first sender.
         QString companyId;
         // Called now and then with the lines done so far; returning false cancels the import,
         // which then adds nothing.

@@ -42,6 +42,7 @@ private slots:
     void cancelImportsNothing();
     void databaseFailureImportsNothing();
     void damagedMembersFileIsNamed();
+    void senderDefaultsToTheFirstRealOne();
 
 private:
     QList<QStringList> rows(const QString &db, const QString &sql);
@@ -359,6 +360,35 @@ void TestRecipientImport::damagedMembersFileIsNamed()
     QCOMPARE(result.status, RecipientImport::Status::DatabaseFailed);
     QVERIFY2(result.message.contains(QDir::toNativeSeparators(m_members)), qPrintable(result.message));
     QVERIFY2(!result.message.contains(QDir::toNativeSeparators(m_address)), qPrintable(result.message));
+}
+
+void TestRecipientImport::senderDefaultsToTheFirstRealOne()
+{
+    RecipientImport::Options options;
+    options.editionCode = EditionCode::Miroha;
+    const auto senders = [this] {
+        return rows(m_members, u"SELECT userid, companyID FROM memberitem ORDER BY userid"_s);
+    };
+    // A new book holds only the placeholders: the first of them.
+    QCOMPARE(RecipientImport::importLines({line({u"一"_s})}, m_address, m_members, options).status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}}));
+    // The shop's own sender, wherever it stands in the list.
+    SqliteDatabase(m_address).exec(u"UPDATE company SET NAMAE1 = '山田商店' WHERE ID = 3"_s);
+    QCOMPARE(RecipientImport::importLines({line({u"二"_s})}, m_address, m_members, options).status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}, {u"2"_s, u"3"_s}}));
+    // Details left without a sender get it on the next import; a sender once set stays.
+    SqliteDatabase(m_members).exec(u"UPDATE memberitem SET companyID = NULL WHERE userid = 2"_s);
+    QCOMPARE(RecipientImport::importLines({line({u"一"_s}), line({u"二"_s})}, m_address, m_members, options)
+                 .status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}, {u"2"_s, u"3"_s}}));
+    // The sender the caller names comes first.
+    options.companyId = u"4"_s;
+    QCOMPARE(RecipientImport::importLines({line({u"三"_s})}, m_address, m_members, options).status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders().last(), (QStringList{u"3"_s, u"4"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestRecipientImport)

@@ -51,6 +51,7 @@ private slots:
     void toolHandsOverAndTheImportFollows_data();
     void toolHandsOverAndTheImportFollows();
     void cancelledToolChangesNothing();
+    void noSelectedSenderTakesTheFirstRealOne();
     void refusalNamesTheRow();
     void missingTool();
     void toolThatCannotStart();
@@ -159,6 +160,21 @@ void TestCsvImportCommand::cancelledToolChangesNothing()
     QVERIFY(finished.wait(10000));
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(recipients(), 0);
+}
+
+void TestCsvImportCommand::noSelectedSenderTakesTheFirstRealOne()
+{
+    SqliteDatabase(m_dir->filePath(u"address.db3"_s))
+        .exec(u"UPDATE company SET NAMAE1 = '山田商店' WHERE ID = 3"_s);
+    QVERIFY(CodePage932File::writeLines(m_dir->filePath(u"conf/"_s + CsvHandOver::importFileName()),
+                                        {u"佐藤,一郎,,,,,,,,500,品,,,,"_s}));
+    CsvImportCommand::Context c = context();
+    c.selectedSenderId = [] { return QString(); }; // no sender row clicked since start-up
+    CsvImportCommand command(c);
+    BoxAnswerer boxes(QMessageBox::Ok);
+    command.importHandOver(ResultNo);
+    QCOMPARE(SqliteDatabase(m_dir->filePath(u"members.db3"_s)).rows(u"SELECT companyID FROM memberitem"_s),
+             (QList<QStringList>{{u"3"_s}}));
 }
 
 void TestCsvImportCommand::refusalNamesTheRow()
