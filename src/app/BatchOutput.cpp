@@ -203,6 +203,20 @@ int startSession(BatchSession &session, const CommandLine &line, QTextStream &er
     return BatchOutput::StartupFailed;
 }
 
+QString placeholderSenderWarning(qsizetype slips, const QStringList &ids)
+{
+    QString text =
+        u"注意: 送り主が「会社名1」などの仮の名前のまま、または登録されていない送り状が %1 枚あります"_s.arg(
+            slips);
+    // A few IDs are enough to find the cause; a whole book would bury the line.
+    constexpr qsizetype kNamed = 20;
+    if (!ids.isEmpty())
+        text += u"(宛先ID %1%2)"_s.arg(ids.mid(0, kNamed).join(u','),
+                                       ids.size() > kNamed ? u" ほか %1 件"_s.arg(ids.size() - kNamed)
+                                                           : QString());
+    return text + u"。そのまま出力します。"_s;
+}
+
 } // namespace
 
 int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
@@ -236,6 +250,12 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             }
         }
 
+        // No question on the command line: the slips without a real sender are named on err and
+        // printed as they are (the exit code stays).
+        const QStringList withoutSender = continuous ? composer.slipsWithoutRealSender(ids) : QStringList();
+        if (!withoutSender.isEmpty())
+            err << placeholderSenderWarning(withoutSender.size(), withoutSender) << Qt::endl;
+
         const QPrinter &printer = session.printer();
         PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
         // The history is committed first, its rows marked as waiting for the PDF, and the PDF
@@ -257,6 +277,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             // printed from empty values.
             if (!composer.singleSlipProblem().isEmpty())
                 err << oneLine(composer.singleSlipProblem()) << Qt::endl;
+            if (composer.composedWithoutRealSender())
+                err << placeholderSenderWarning(1, {}) << Qt::endl;
             result = SlipPrintRun::printSlips(composer, sink, session.printerDrawer(), 1);
             if (result.ok)
                 printed.append(composer.values());

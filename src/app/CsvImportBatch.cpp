@@ -2,7 +2,6 @@
 
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
-#include "app/RecipientQuery.h"
 #include "base/HeldPath.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
@@ -21,7 +20,6 @@ const QString kUnknownEntry = u"--map の項目名が正しくありません: %
 const QString kTooManyEntries = u"--map の項目数 (%1) が CSV の列数 (%2) より多くなっています。"_s;
 const QString kNoAssignment =
     u"取り込む列の割り当てがありません。--map で指定するか、画面から一度取り込んで割り当てを記憶させてください。"_s;
-const QString kInvalidLine = u"%1 (%2 件目のデータ)"_s;
 const QString kDone = u"%1 件を取り込みました。"_s;
 
 QString oneLine(const QString &text)
@@ -102,25 +100,22 @@ int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStrea
     RecipientImport::Options options;
     options.editionCode = env.editionCode();
     options.duplicatesAsNew = line.duplicatesAsNew;
-    // The window puts new slip details on the sender selected in its list, which is the
-    // first one unless the user picks another.
-    try {
-        const QList<RecordListModel::Row> senders = RecipientQuery::companyRows(env.addressDbPath());
-        if (!senders.isEmpty())
-            options.companyId = senders.constFirst().id;
-    } catch (const DatabaseError &databaseError) {
-        err << oneLine(databaseError.message()) << Qt::endl;
-        return DatabaseFailed;
-    }
+    // Without a window nothing is selected: as in the window with no sender row selected, the
+    // import takes the first real sender.
     const RecipientImport::Result result =
         RecipientImport::importFile(QDir(env.confFolder()).filePath(CsvHandOver::importFileName()),
                                     env.addressDbPath(), env.membersDbPath(), options);
     switch (result.status) {
     case RecipientImport::Status::Done:
-        out << kDone.arg(result.imported) << Qt::endl;
+        out << kDone.arg(result.imported);
+        if (!result.telephonesAsTyped.isEmpty())
+            out << u"(電話番号 %1 件は入力どおり)"_s.arg(result.telephonesAsTyped.size());
+        out << Qt::endl;
+        for (const QString &kept : result.telephonesAsTyped)
+            err << u"電話番号として読めないため入力どおりに取り込みました: "_s << kept << Qt::endl;
         return Success;
     case RecipientImport::Status::InvalidLine:
-        err << kInvalidLine.arg(oneLine(result.message)).arg(result.lineNumber) << Qt::endl;
+        err << oneLine(RecipientImport::invalidLineMessage(result)) << Qt::endl;
         return InvalidLine;
     case RecipientImport::Status::DatabaseFailed:
         err << oneLine(result.message) << Qt::endl;

@@ -31,8 +31,14 @@ int exportDone(const ExportResult &result, const SystemPath &file, const QString
         err << oneLine(result.message) << Qt::endl;
         return result.databaseFailed ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
     }
-    out << u"%1 に%2 %3 件を出力しました。"_s.arg(file.shown(), what, QString::number(result.records))
-        << Qt::endl;
+    // The values written with a replaced character are named on err, one line each, after the
+    // success line's count of them.
+    out << u"%1 に%2 %3 件を出力しました。"_s.arg(file.shown(), what, QString::number(result.records));
+    if (!result.replacedValues.isEmpty())
+        out << u"(%1 件の値で文字を「?」に置き換えました)"_s.arg(result.replacedValues.size());
+    out << Qt::endl;
+    for (const QString &value : result.replacedValues)
+        err << u"シフトJISにない文字を「?」に置き換えました: "_s << value << Qt::endl;
     return DataCommands::Success;
 }
 

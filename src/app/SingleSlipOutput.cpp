@@ -48,16 +48,13 @@ int pasteMail(const AppEnvironment &env, const SystemPath &mailPath, QTextStream
         err << mail.refusalMessage().replace(u'\n', u' ') << Qt::endl;
         return 3;
     }
-    // As in the window: the fields the mail does not give keep the single slip's values.
+    // As in the window: a clean slip, every slot the mail does not give emptied (the sender's
+    // are filled again when the slip is composed).
     const QString path = singleSlipPath(env);
     SlipValues slip;
+    slip.reset();
     QString problem;
-    if (!slip.readFile(path, &problem)) {
-        err << problem << Qt::endl;
-        return 4;
-    }
     SlipEditFields fields;
-    fields.loadFrom(slip, env.editionCode());
     fields.takeMail(mail);
     fields.storeInto(slip, env.editionCode());
     if (!slip.writeFile(path, &problem)) {

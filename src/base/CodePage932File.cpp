@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,7 +17,68 @@ namespace {
 constexpr char kWindows31J[] = "windows-31j";
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
+// The characters Unicode mappings of JIS X 0208 give where code page 932 has a form of its own.
+constexpr std::pair<char16_t, char16_t> kOwnForms[] = {
+    {u'\u301C', u'\uFF5E'}, // wave dash -> full-width tilde
+    {u'\u2212', u'\uFF0D'}, // minus sign -> full-width hyphen-minus
+    {u'\u2014', u'\u2015'}, // em dash -> horizontal bar
+    {u'\u2016', u'\u2225'}, // double vertical line -> parallel to
+    {u'\u00A2', u'\uFFE0'}, // cent sign
+    {u'\u00A3', u'\uFFE1'}, // pound sign
+    {u'\u00AC', u'\uFFE2'}, // not sign
+    {u'\u00A6', u'\uFFE4'}, // broken bar
+    {u'\u00A5', u'\uFFE5'}, // yen sign
+};
+
+bool encodable(QStringView text)
+{
+    QStringEncoder encoder(kWindows31J, QStringConverter::Flag::Stateless);
+    // The encoder works when its result is taken, not when encode is called.
+    const QByteArray bytes = encoder.encode(text);
+    Q_UNUSED(bytes);
+    return !encoder.hasError();
+}
+
 } // namespace
+
+QString CodePage932File::codePage932Forms(QString text)
+{
+    for (QChar &c : text) {
+        for (const auto &[other, own] : kOwnForms) {
+            if (c.unicode() == other) {
+                c = QChar(own);
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+QString CodePage932File::fitted(const QString &text, QStringList *replaced)
+{
+    QString mapped = codePage932Forms(text);
+    if (encodable(mapped))
+        return mapped;
+    // Character by character (a pair of surrogates is one character): only what cannot be
+    // held is replaced.
+    QString out;
+    out.reserve(mapped.size());
+    for (qsizetype i = 0; i < mapped.size();) {
+        const qsizetype length =
+            mapped.at(i).isHighSurrogate() && i + 1 < mapped.size() && mapped.at(i + 1).isLowSurrogate() ? 2
+                                                                                                         : 1;
+        const QStringView character = QStringView(mapped).mid(i, length);
+        if (encodable(character)) {
+            out += character;
+        } else {
+            out += u'?';
+            if (replaced && !replaced->contains(character.toString()))
+                replaced->append(character.toString());
+        }
+        i += length;
+    }
+    return out;
+}
 
 QString CodePage932File::decode(const QByteArray &bytes)
 {

@@ -27,4 +27,12 @@ public:
     static QString decode(const QByteArray &bytes);
     static QByteArray encode(const QString &text);
     static QStringList splitLines(const QString &text);
+
+    // The text with the characters other systems write for code page 932's own ones turned
+    // into those: 〜 (U+301C) into ～, − (U+2212) into －, — (U+2014) into ―, ‖ into ∥,
+    // ¢ £ ¬ ¦ into their full-width forms and ¥ into ￥.
+    static QString codePage932Forms(QString text);
+    // codePage932Forms, then every character code page 932 still cannot hold replaced by "?".
+    // The replaced characters, each once, in their order, go to replaced.
+    static QString fitted(const QString &text, QStringList *replaced);
 };

@@ -20,13 +20,21 @@ ExportResult writeTable(const QString &dbPath, const QString &select, const QStr
         const int columns = statement.columnCount();
         QStringList fields;
         fields.reserve(columns);
+        QStringList replaced;
         while (statement.step()) {
+            ++result.records;
             fields.clear();
-            for (int column = 0; column < columns; ++column)
-                fields.append(statement.text(column));
+            for (int column = 0; column < columns; ++column) {
+                // The file stays code page 932 whatever a value holds: a character it has no
+                // form for is replaced in that value alone, and the value is named.
+                replaced.clear();
+                fields.append(CodePage932File::fitted(statement.text(column), &replaced));
+                if (!replaced.isEmpty())
+                    result.replacedValues.append(u"%1件目 %2: %3"_s.arg(
+                        QString::number(result.records), header.value(column), replaced.join(u' ')));
+            }
             text += CsvExport::line(fields);
             text += u"\r\n"_s;
-            ++result.records;
         }
     } catch (const DatabaseError &e) {
         result.databaseFailed = true;
@@ -75,6 +83,21 @@ QStringList CsvExport::senderHeader()
 QString CsvExport::doneMessage()
 {
     return u"CSVファイル出力しました。"_s;
+}
+
+QString CsvExport::replacementSummary(const ExportResult &result, int shown)
+{
+    if (result.replacedValues.isEmpty())
+        return QString();
+    QString text = u"シフトJIS(コードページ932)にない文字を「?」に置き換えた値が %1 件あります。"_s.arg(
+        result.replacedValues.size());
+    const qsizetype listed =
+        shown < 0 ? result.replacedValues.size() : std::min<qsizetype>(shown, result.replacedValues.size());
+    for (qsizetype i = 0; i < listed; ++i)
+        text += u'\n' + result.replacedValues.at(i);
+    if (listed < result.replacedValues.size())
+        text += u"\nほか %1 件"_s.arg(result.replacedValues.size() - listed);
+    return text;
 }
 
 ExportResult CsvExport::exportAddressBook(const QString &addressDbPath, const SystemPath &file)

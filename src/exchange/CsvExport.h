@@ -8,7 +8,9 @@
 
 // The address book and the senders as CSV files for other programs: a header line, then one
 // line per row in table order; every field in double quotes and followed by a comma (so every
-// line ends with one), CR LF, code page 932 (UTF-8 with a byte-order mark when a text needs it).
+// line ends with one), CR LF, code page 932. Characters other systems write for code page 932's
+// own (〜 − —) are written as those (～ － ―); a character code page 932 has no form for is
+// replaced by "?" in its value alone, and the value is named in the result.
 // Files are written through a temporary file and a rename: a failure leaves any earlier file as
 // it was.
 class CsvExport
@@ -27,4 +29,8 @@ public:
 
     // The completion text the window shows and the command line prints.
     static QString doneMessage();
+    // The values written with a replaced character, for the completion message: a heading
+    // line, then one line per value (at most shown of them when shown >= 0, then how many
+    // more). Empty when every value was written as it was.
+    static QString replacementSummary(const ExportResult &result, int shown = -1);
 };

@@ -4,6 +4,10 @@
 #include "base/JoinedFields.h"
 #include "base/PrefectureNames.h"
 
+#include <QRegularExpression>
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 SlipValues HistoryReuse::reprintSlip(const HistoryRecord &record, EditionCode edition)
@@ -42,7 +46,19 @@ RecipientRecord HistoryReuse::entryFields(const HistoryRecord &record, const Rec
         fields.notes = existing->notes;
         fields.goods[4] = existing->goods[4];
     }
-    fields.name1 = record.namae;
+    // The slip printed the entry's two lines joined; blanks between them do not matter.
+    const auto joined = [](const QString &text) {
+        QString compact = text;
+        compact.remove(QRegularExpression(u"[\\s　]+"_s));
+        return compact;
+    };
+    if (existing && !record.namae.isEmpty() &&
+        joined(record.namae) == joined(existing->name1 + existing->name2)) {
+        fields.name1 = existing->name1;
+        fields.name2 = existing->name2;
+    } else {
+        fields.name1 = record.namae;
+    }
     fields.zip1 = JoinedFields::zipFirst(record.zipcode);
     fields.zip2 = JoinedFields::zipSecond(record.zipcode);
     // Only a prefecture the address starts with is taken apart; one inside a town or building
@@ -81,6 +97,54 @@ HistoryReuse::Entry HistoryReuse::entry(const HistoryRecord &record, const QStri
     }
     entry.fields = entryFields(record, exists ? &existing : nullptr);
     return entry;
+}
+
+QStringList HistoryReuse::changes(const RecipientRecord &stored, const RecipientRecord &edited)
+{
+    const auto date = [](const RecipientRecord &r) {
+        return r.year.isEmpty() && r.month.isEmpty() && r.day.isEmpty()
+                   ? QString()
+                   : r.year + u'/' + r.month + u'/' + r.day;
+    };
+    const auto tel = [](const RecipientRecord &r) {
+        return JoinedFields::joinTel(r.tel[0], r.tel[1], r.tel[2]);
+    };
+    const auto zip = [](const RecipientRecord &r) { return r.zip1 + r.zip2; };
+    const QList<std::pair<QString, std::pair<QString, QString>>> fields = {
+        {u"お名前1"_s, {stored.name1, edited.name1}},
+        {u"お名前2"_s, {stored.name2, edited.name2}},
+        {u"郵便番号"_s, {zip(stored), zip(edited)}},
+        {u"都道府県"_s, {stored.area, edited.area}},
+        {u"市区町村"_s, {stored.city, edited.city}},
+        {u"町名番地"_s, {stored.location, edited.location}},
+        {u"建物等"_s, {stored.building, edited.building}},
+        {u"電話番号"_s, {tel(stored), tel(edited)}},
+        {u"備考"_s, {stored.notes, edited.notes}},
+        {u"品名1"_s, {stored.goods[0], edited.goods[0]}},
+        {u"品名2"_s, {stored.goods[1], edited.goods[1]}},
+        {u"品名3"_s, {stored.goods[2], edited.goods[2]}},
+        {u"品名4"_s, {stored.goods[3], edited.goods[3]}},
+        {u"品名5"_s, {stored.goods[4], edited.goods[4]}},
+        {u"お届け日"_s, {date(stored), date(edited)}},
+        {u"希望時間帯"_s, {stored.timeBand, edited.timeBand}},
+        {u"金額"_s, {stored.amount, edited.amount}},
+        {u"個数"_s, {stored.pieces, edited.pieces}},
+        {u"重量"_s, {stored.weight, edited.weight}},
+        {u"保険金額"_s, {stored.insured, edited.insured}},
+    };
+    const auto shown = [](const QString &value) { return value.isEmpty() ? u"(空欄)"_s : value; };
+    QStringList lines;
+    for (const auto &[caption, values] : fields) {
+        if (values.first != values.second)
+            lines.append(u"%1: %2 → %3"_s.arg(caption, shown(values.first), shown(values.second)));
+    }
+    return lines;
+}
+
+QString HistoryReuse::updateQuestion(const RecipientRecord &stored)
+{
+    return u"登録済みのお届け先「%1」(ID %2) を履歴の内容で更新します。よろしいですか？"_s.arg(
+        (stored.name1 + u' ' + stored.name2).trimmed(), stored.id);
 }
 
 int HistoryReuse::senderPosition(const QStringList &senderNames, const QString &name)

@@ -27,12 +27,21 @@ public:
         RecipientRecord fields;
     };
     // The editor's fields from a record. With the existing entry (mode "修正") its notes and
-    // fifth goods line are kept: the history has neither, and saving must not lose them.
+    // fifth goods line are kept: the history has neither, and saving must not lose them. The
+    // history keeps the two name lines joined as the slip printed them: when they are the
+    // existing entry's two lines, those lines are kept; any other name goes to line 1.
     static RecipientRecord entryFields(const HistoryRecord &record, const RecipientRecord *existing);
     // Looks up the record's recipient in the address book and builds the entry from it.
     // Database errors throw DatabaseError.
     static Entry entry(const HistoryRecord &record, const QString &addressDbPath,
                        const QString &membersDbPath, EditionCode edition);
+
+    // What saving edited over stored would change, one line per field in the editor's order:
+    // "<caption>: <stored> → <edited>" (an empty value shown as "(空欄)"). The sender is not
+    // compared. Empty when nothing changes.
+    static QStringList changes(const RecipientRecord &stored, const RecipientRecord &edited);
+    // The question asked before an entry opened from the history overwrites the stored one.
+    static QString updateQuestion(const RecipientRecord &stored);
 
     // The position of the first sender whose name, trimmed, equals the given one, trimmed; -1.
     static int senderPosition(const QStringList &senderNames, const QString &name);

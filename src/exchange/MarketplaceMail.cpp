@@ -85,10 +85,14 @@ QString nameFrom(QString line)
     line.remove(kRecipientMarker);
     line = line.trimmed();
     // The reading follows the name in parentheses, half- or full-width; a name without one is
-    // taken whole.
+    // taken whole but for a closing "様".
     static const QRegularExpression reading(u"[(（]"_s);
     const qsizetype at = line.indexOf(reading);
-    return (at < 0 ? line : line.left(at)).trimmed();
+    QString name = (at < 0 ? line : line.left(at)).trimmed();
+    // The honorific after a name without a reading is the mail's; the form prints its own.
+    static const QRegularExpression honorific(u"[\\s　]*様$"_s);
+    name.remove(honorific);
+    return name;
 }
 
 } // namespace

@@ -4,11 +4,16 @@
 #include "base/EditionTraits.h"
 #include "base/PrefectureNames.h"
 #include "exchange/CsvHandOver.h"
+#include "store/DatabaseCheck.h"
+#include "store/SenderRecord.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +68,21 @@ QString firstListedIn(const QString &text)
     return QString();
 }
 
+// The sender new slip details get when the caller names none: the first sender that is not one
+// of the placeholders the book is created with, else the first sender; none in an empty list.
+QVariant defaultSender(SqliteDatabase &db)
+{
+    SqliteStatement senders(db, u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s);
+    QVariant first;
+    while (senders.step()) {
+        if (first.isNull())
+            first = senders.text(0);
+        if (!SenderRecord::isSeedSender(senders.text(1).trimmed()))
+            return senders.text(0);
+    }
+    return first;
+}
+
 // Thrown out of the passes when the caller cancels: the transaction is rolled back.
 struct Cancelled
 {
@@ -79,6 +99,104 @@ void rollBack(SqliteDatabase &db)
 }
 
 } // namespace
+
+QString RecipientImport::cleanTelephone(const QString &text, bool *plausible)
+{
+    if (plausible)
+        *plausible = true;
+    if (text.trimmed().isEmpty())
+        return QString();
+    // Groups of ASCII digits, split wherever a dash, bracket or blank stands.
+    QStringList groups;
+    QString group;
+    bool plus = false;
+    bool foreign = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            group.append(c);
+        } else if (u >= u'０' && u <= u'９') {
+            group.append(QChar(u'0' + (u - u'０')));
+        } else if (c.isSpace() || kDashes.contains(c) || QStringView(u"()（）[]［］").contains(c)) {
+            if (!group.isEmpty())
+                groups.append(std::exchange(group, QString()));
+        } else if ((u == u'+' || u == u'＋') && groups.isEmpty() && group.isEmpty() && !plus) {
+            plus = true;
+        } else {
+            foreign = true;
+            break;
+        }
+    }
+    if (!group.isEmpty())
+        groups.append(group);
+
+    // "+81" stands for the leading 0; a "(0)" written after it ("+81 (0)3 ...") is that 0.
+    bool valid = !foreign && !groups.isEmpty();
+    if (valid && plus) {
+        if (!groups.first().startsWith(u"81"_s)) {
+            valid = false;
+        } else {
+            groups.first().remove(0, 2);
+            if (groups.first().isEmpty())
+                groups.removeFirst();
+            if (!groups.isEmpty() && groups.first() == u"0"_s)
+                groups.removeFirst();
+            if (groups.isEmpty())
+                valid = false;
+            else if (!groups.first().startsWith(u'0'))
+                groups.first().prepend(u'0');
+        }
+    }
+    const QString digits = groups.join(QString());
+    if (valid) {
+        static const QStringList elevenDigitPrefixes = {u"020"_s, u"050"_s, u"060"_s, u"070"_s,
+                                                        u"080"_s, u"090"_s, u"0800"_s};
+        const bool eleven =
+            std::any_of(elevenDigitPrefixes.begin(), elevenDigitPrefixes.end(),
+                        [&digits](const QString &prefix) { return digits.startsWith(prefix); });
+        valid = digits.startsWith(u'0') && digits.size() == (eleven ? 11 : 10);
+    }
+    if (!valid) {
+        if (plausible)
+            *plausible = false;
+        return text;
+    }
+    if (groups.size() == 3)
+        return groups.join(u'-');
+    // Grouped as most numbers of the kind are: the area code's length varies and only the
+    // user knows it, but the digits stay whole either way.
+    QList<int> sizes;
+    if (digits.size() == 11)
+        sizes = digits.startsWith(u"0800"_s) ? QList<int>{4, 3, 4} : QList<int>{3, 4, 4};
+    else if (digits.startsWith(u"0120"_s) || digits.startsWith(u"0570"_s) || digits.startsWith(u"0990"_s))
+        sizes = {4, 3, 3};
+    else if (digits.startsWith(u"03"_s) || digits.startsWith(u"06"_s))
+        sizes = {2, 4, 4};
+    else
+        sizes = {3, 3, 4};
+    return digits.left(sizes[0]) + u'-' + digits.mid(sizes[0], sizes[1]) + u'-' +
+           digits.mid(sizes[0] + sizes[1]);
+}
+
+QString RecipientImport::telephoneSummary(const Result &result, int shown)
+{
+    const QStringList &kept = result.telephonesAsTyped;
+    if (kept.isEmpty())
+        return QString();
+    QString text =
+        u"電話番号として読めないため、入力どおりに取り込んだ番号が %1 件あります。"_s.arg(kept.size());
+    const qsizetype listed = shown < 0 ? kept.size() : std::min<qsizetype>(shown, kept.size());
+    for (qsizetype i = 0; i < listed; ++i)
+        text += u'\n' + kept.at(i);
+    if (listed < kept.size())
+        text += u"\nほか %1 件"_s.arg(kept.size() - listed);
+    return text;
+}
+
+QString RecipientImport::invalidLineMessage(const Result &result)
+{
+    return result.message + u"\n(%1 件目のデータ)"_s.arg(result.lineNumber);
+}
 
 QString RecipientImport::cleanPostalCode(const QString &text)
 {
@@ -124,7 +242,9 @@ RecipientImport::Entry RecipientImport::entryOf(const QString &line)
     splitPrefecture(field(CsvHandOver::Prefecture), field(CsvHandOver::City), &e.prefecture, &e.city);
     e.street = field(CsvHandOver::Street);
     e.building = field(CsvHandOver::Building);
-    e.telephone = field(CsvHandOver::Telephone);
+    bool plausible = true;
+    e.telephone = cleanTelephone(field(CsvHandOver::Telephone), &plausible);
+    e.telephoneAsTyped = !plausible;
     e.notes = field(CsvHandOver::Notes);
     e.amount = field(CsvHandOver::Amount);
     for (int item = CsvHandOver::Goods1; item <= CsvHandOver::Goods4; ++item)
@@ -167,14 +287,19 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     // Every line is checked before anything is written. The entries are not kept: each pass
     // splits its line again, which costs far less than holding a large file's entries beside
     // its lines.
+    QStringList telephonesAsTyped;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString problem = lengthProblem(entryOf(lines.at(i)));
+        const Entry entry = entryOf(lines.at(i));
+        const QString problem = lengthProblem(entry);
         if (!problem.isEmpty()) {
             result.status = Status::InvalidLine;
             result.message = problem;
             result.lineNumber = i + 1;
             return result;
         }
+        if (entry.telephoneAsTyped && !entry.name1.isEmpty())
+            telephonesAsTyped.append(u"%1件目 %2: %3"_s.arg(
+                QString::number(i + 1), (entry.name1 + u' ' + entry.name2).trimmed(), entry.telephone));
     }
 
     // Editions 30 and 40 keep the amount a second time, as cash on delivery or insured value.
@@ -182,7 +307,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     const bool cashOnDelivery = secondAmountColumn == u"daibiki"_s;
     const bool insurance = secondAmountColumn == u"hoken"_s;
     const int edition = toInt(options.editionCode);
-    const QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
+    QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
     const qsizetype total = lines.size() * 2;
     qsizetype done = 0;
     // False once the caller has cancelled.
@@ -212,6 +337,8 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                         firstId.insert(key, names.text(0).toLongLong());
                 }
             }
+            if (companyId.isNull())
+                companyId = defaultSender(db);
             QSet<qint64> hasDetails;
             {
                 SqliteStatement details(db, u"SELECT userid FROM members.memberitem WHERE kind = ?"_s);
@@ -249,7 +376,10 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
             // entry of the same names.
             SqliteStatement updateDetails(
                 db, u"UPDATE members.memberitem SET uriage = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, "
-                    u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ? WHERE userid = ? AND kind = ?"_s);
+                    u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ?, "
+                    // Details without a sender (left so by earlier imports) get the import's.
+                    u"companyID = CASE WHEN companyID IS NULL OR companyID = '' THEN ? ELSE companyID END "
+                    u"WHERE userid = ? AND kind = ?"_s);
             SqliteStatement insertDetails(
                 db, u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
                     u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
@@ -268,7 +398,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                 if (hasDetails.contains(id)) {
                     updateDetails.reset();
                     updateDetails.bindAll({e.amount, e.goods.at(0), e.goods.at(1), e.goods.at(2),
-                                           e.goods.at(3), cash, insured, QString(), id, edition});
+                                           e.goods.at(3), cash, insured, QString(), companyId, id, edition});
                     updateDetails.step();
                 } else {
                     insertDetails.reset();
@@ -280,6 +410,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
                 ++result.imported;
             }
             db.exec(u"COMMIT"_s);
+            result.telephonesAsTyped = telephonesAsTyped;
         } catch (...) {
             rollBack(db);
             throw;
@@ -291,7 +422,9 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     } catch (const DatabaseError &error) {
         result = Result();
         result.status = Status::DatabaseFailed;
-        result.message = kDatabaseFailed.arg(error.message());
+        // The connection is the address file's: a fault of the members file is named as its own.
+        result.message =
+            kDatabaseFailed.arg(DatabaseCheck::attachedFileError(error, membersDbPath).message());
         return result;
     }
     return result;

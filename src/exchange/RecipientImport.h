@@ -21,7 +21,9 @@ public:
         // an existing entry as a further entry; false adds no entry for it and only updates
         // the existing entry's slip details.
         bool duplicatesAsNew = false;
-        // The sender a new slip-details row points to; empty leaves it unset.
+        // The sender a new slip-details row points to (and one whose sender is unset). Empty:
+        // the first sender that is not a placeholder of a new book ("会社名1"...), else the
+        // first sender.
         QString companyId;
         // Called now and then with the lines done so far; returning false cancels the import,
         // which then adds nothing.
@@ -39,6 +41,9 @@ public:
         // Lines that reached the book (a name in field 1), and how many new entries they added.
         qsizetype imported = 0;
         qsizetype added = 0;
+        // For Done: the telephone numbers that are no plausible Japanese number and went into
+        // the book as typed, each as "<line>件目 <name>: <number>".
+        QStringList telephonesAsTyped;
     };
 
     // The values of one hand-over line as they go into the book.
@@ -47,6 +52,8 @@ public:
         QString name1, name2, postalCode, prefecture, city, street, building, telephone, notes;
         QString amount;
         QStringList goods; // four lines
+        // The telephone could not be read as a Japanese number and is kept as typed.
+        bool telephoneAsTyped = false;
     };
     // Splits a hand-over line into its values: the postal code cleaned, the prefecture split
     // off the address.
@@ -55,6 +62,18 @@ public:
     static QString lengthProblem(const Entry &entry);
     // "〒", blanks and every dash form removed, full-width digits made ASCII, cut to 7.
     static QString cleanPostalCode(const QString &text);
+    // A telephone number as the address book keeps it: full-width digits and dashes made ASCII,
+    // brackets and blanks taken out, "+81" made "0", and the number written in its three parts
+    // joined by "-" (the parts as the user grouped them, else as most numbers of its kind are
+    // grouped). A text that is no plausible Japanese number (ten digits starting with 0, or
+    // eleven for mobile, IP and 0800 numbers) is returned as typed, with plausible false; an
+    // empty text is empty and plausible.
+    static QString cleanTelephone(const QString &text, bool *plausible = nullptr);
+    // The lines of a finished import's summary that name the numbers kept as typed (at most
+    // shown of them when shown >= 0, then how many more); empty when there are none.
+    static QString telephoneSummary(const Result &result, int shown = -1);
+    // The refusal of an invalid line: the message, then the line as "(<line> 件目のデータ)".
+    static QString invalidLineMessage(const Result &result);
     // Prefecture and city from the two address fields (see the rule in the source).
     static void splitPrefecture(const QString &prefectureField, const QString &cityField, QString *prefecture,
                                 QString *city);

@@ -127,14 +127,14 @@ void SlipEditFields::takeGuideRow(const PostalRow &row, bool withPrefecture)
 
 void SlipEditFields::takeMail(const MarketplaceMail &mail)
 {
+    // A pasted order is a slip of its own: nothing of the previous customer's slip (a building,
+    // goods, a date) may stay on it.
+    *this = SlipEditFields();
     goods[0] = mail.goods1;
     for (int i = 0; i < 3; ++i)
         tel[i] = mail.tel[i];
     name = mail.name;
-    // A mail without a readable postal code gives none: the previous slip's code would not
-    // belong to this address.
     zip1 = mail.zip1;
     zip2 = mail.zip2;
     address1 = mail.address1;
-    recipientId.clear();
 }

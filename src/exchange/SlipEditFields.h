@@ -63,7 +63,8 @@ struct SlipEditFields
     // and town (with the prefecture in front when withPrefecture). A row without a postal code
     // changes nothing.
     void takeGuideRow(const PostalRow &row, bool withPrefecture);
-    // Fills the fields a marketplace mail gives (goods line 1, telephone, name, postal code,
-    // address line 1); the slip now belongs to no stored recipient. The other fields stay.
+    // Starts a clean slip from a marketplace mail: the fields it gives (goods line 1, telephone,
+    // name, postal code, address line 1) are filled and every other field is emptied (the
+    // weight and goods line 5 included); the slip belongs to no stored recipient.
     void takeMail(const MarketplaceMail &mail);
 };

@@ -7,6 +7,7 @@
 #include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 #include "slip/DataNumber.h"
+#include "store/SenderRecord.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -117,6 +118,56 @@ QString SlipComposer::selectedSenderId() const
         return m_controls.selectedSenderId;
     const QStringList row = firstRow(m_addressDbPath, u"SELECT ID FROM company"_s, {});
     return row.value(0);
+}
+
+bool SlipComposer::composedWithoutRealSender() const
+{
+    const QString name = m_values.value(SlipValues::SenderName).trimmed();
+    return !m_controls.senderHidden && (name.isEmpty() || SenderRecord::isSeedSender(name));
+}
+
+QStringList SlipComposer::slipsWithoutRealSender(const QStringList &recipientIds) const
+{
+    if (m_controls.senderHidden)
+        return {};
+    // The names by sender ID, read once; the details' senders in one query for a whole run.
+    QHash<int, QString> names;
+    {
+        SqliteDatabase address(m_addressDbPath);
+        SqliteStatement senders(address, u"SELECT ID, NAMAE1 FROM company"_s);
+        while (senders.step())
+            names.insert(senders.text(0).toInt(), senders.text(1).trimmed());
+    }
+    const auto placeholder = [&names](const QString &senderId) {
+        const auto found = names.constFind(senderNumber(senderId));
+        return found == names.constEnd() || found->isEmpty() || SenderRecord::isSeedSender(*found);
+    };
+    // As compose chooses: fixed items put every slip on the selected sender, otherwise each
+    // recipient's details name theirs (none: sender 1).
+    if (m_controls.fixing)
+        return placeholder(selectedSenderId()) ? recipientIds : QStringList{};
+    QHash<QString, QString> detailsSender;
+    {
+        SqliteDatabase members(m_membersDbPath);
+        SqliteStatement details(members, u"SELECT userid, companyID FROM memberitem WHERE kind = ?"_s);
+        details.bind(1, toInt(m_editionCode));
+        while (details.step())
+            detailsSender.insert(details.text(0), details.text(1));
+    }
+    QStringList without;
+    for (const QString &id : recipientIds) {
+        if (placeholder(detailsSender.value(id)))
+            without.append(id);
+    }
+    return without;
+}
+
+QString SlipComposer::placeholderSenderQuestion(qsizetype slips)
+{
+    return u"送り主が「会社名1」などの仮の名前のまま、または登録されていない送り状が %1 枚あります。\n"
+           u"このまま印刷しますか？\n\n"
+           u"「いいえ」を選ぶと印刷しません。送り主を登録して選んでから、もう一度印刷してください。"_s.arg(
+               slips);
 }
 
 void SlipComposer::compose(const QString &recipientId, Source source)

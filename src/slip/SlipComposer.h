@@ -96,6 +96,15 @@ public:
     // the first sender of the table.
     QString selectedSenderId() const;
 
+    // The recipients among recipientIds whose slips would print a placeholder sender of a new
+    // book ("会社名1"...) or none at all (the sender named is not in the list, or its name is
+    // blank). Empty while the sender is not printed at all. Database errors throw.
+    QStringList slipsWithoutRealSender(const QStringList &recipientIds) const;
+    // The same for the slip composed last.
+    bool composedWithoutRealSender() const;
+    // The question asked once before such a run.
+    static QString placeholderSenderQuestion(qsizetype slips);
+
     // The data number (61 to 67) that marks a time band in an edition, or 0.
     static int timeBandItem(EditionCode editionCode, const QString &band);
     // The Japanese era name with the two-digit year within the era ("令和07").

@@ -66,6 +66,25 @@ QString quickCheck(const QString &path)
     }
 }
 
+DatabaseError attachedFileError(const DatabaseError &error, const QString &attachedPath)
+{
+    // A lock is the connection's, whichever file holds it: the error stands as it is.
+    if (error.kind() == DatabaseError::Kind::Locked)
+        return error;
+    try {
+        SqliteDatabase db(attachedPath, SqliteDatabase::Mode::ReadOnly);
+        const QList<QStringList> rows = db.rows(u"PRAGMA quick_check(5)"_s);
+        if (rows.size() == 1 && rows.first().value(0) == u"ok"_s)
+            return error;
+        QStringList findings;
+        for (const QStringList &row : rows)
+            findings.append(row.value(0));
+        return DatabaseError(attachedPath, findings.join(u"; "_s), SQLITE_CORRUPT);
+    } catch (const DatabaseError &own) {
+        return own;
+    }
+}
+
 QStringList missingSchema(const QString &path, File file, bool readOnly)
 {
     SqliteDatabase expected(u":memory:"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SqliteDatabase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,11 @@ QString quickCheck(const QString &path);
 // lacks, as "table" or "table.column"; empty when all are there.
 // readOnly: opened read-only (a copy that is only checked, such as a backup).
 QStringList missingSchema(const QString &path, File file, bool readOnly = false);
+// An error met on a connection to one file with attachedPath attached names the first file
+// whichever of the two failed. When the attached file is itself unusable (no database, damaged,
+// unreadable), the error that names it; otherwise the error as it was.
+DatabaseError attachedFileError(const DatabaseError &error, const QString &attachedPath);
+
 // The message for missingSchema's findings.
 QString missingSchemaMessage(const QString &path, const QStringList &missing);
 

@@ -1,6 +1,7 @@
 #include "store/SenderRecord.h"
 
 #include "base/JoinedFields.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteDatabase.h"
 
 #include <QRegularExpression>
@@ -100,13 +101,18 @@ int SenderRecord::recipientsUsing(const QString &addressDbPath, const QString &m
                                   const QString &senderId)
 {
     // Slip details outlive their recipients: only recipients still in the address book count.
-    SqliteDatabase db(addressDbPath);
-    db.exec(u"ATTACH DATABASE ? AS members"_s, {membersDbPath});
-    return db
-        .scalar(u"SELECT count(*) FROM address WHERE ID IN"
-                " (SELECT userid FROM members.memberitem WHERE companyID = ?)"_s,
-                {senderId})
-        .toInt();
+    try {
+        SqliteDatabase db(addressDbPath);
+        db.exec(u"ATTACH DATABASE ? AS members"_s, {membersDbPath});
+        return db
+            .scalar(u"SELECT count(*) FROM address WHERE ID IN"
+                    " (SELECT userid FROM members.memberitem WHERE companyID = ?)"_s,
+                    {senderId})
+            .toInt();
+    } catch (const DatabaseError &error) {
+        // The connection is the address file's: a fault of the members file is named as its own.
+        throw DatabaseCheck::attachedFileError(error, membersDbPath);
+    }
 }
 
 bool SenderRecord::isSeedSender(const QString &name)

@@ -122,14 +122,22 @@ void CsvImportCommand::importHandOver(int presetAnswer)
     QApplication::restoreOverrideCursor();
     progress.reset();
     switch (result.status) {
-    case RecipientImport::Status::Done:
-        InfoMessage(m_context.window, kConfirm, kImported);
+    case RecipientImport::Status::Done: {
+        QString text = kImported;
+        const QString kept = RecipientImport::telephoneSummary(result, 15);
+        if (!kept.isEmpty())
+            text += u"\n\n"_s + kept;
+        InfoMessage(m_context.window, kConfirm, text);
         m_context.showRecipients();
         return;
+    }
     case RecipientImport::Status::Cancelled:
         InfoMessage(m_context.window, kConfirm, kCancelled);
         return;
     case RecipientImport::Status::InvalidLine:
+        // Named as the command line names it, so the user finds the row in the sheet.
+        InfoMessage(m_context.window, kConfirm, RecipientImport::invalidLineMessage(result));
+        return;
     case RecipientImport::Status::DatabaseFailed:
     case RecipientImport::Status::FileUnreadable:
         InfoMessage(m_context.window, kConfirm, result.message);

@@ -122,6 +122,16 @@ void DataExchangeCommands::showNotice(const QString &text)
     InfoMessage(m_context.owner, kConfirm, text);
 }
 
+void DataExchangeCommands::showExportDone(const ExportResult &result, const QString &file)
+{
+    QString text = CsvExport::doneMessage() + u'\n' + nativePath(file);
+    // A long list would push the box past the screen: the first values and how many more.
+    const QString replaced = CsvExport::replacementSummary(result, 15);
+    if (!replaced.isEmpty())
+        text += u"\n\n"_s + replaced;
+    showNotice(text);
+}
+
 void DataExchangeCommands::showFailure(const QString &text)
 {
     TaskMessage(m_context.owner, QGuiApplication::applicationDisplayName(), kConfirm, WarningIcon, OkButton,
@@ -147,7 +157,7 @@ void DataExchangeCommands::exportAddressBook()
         result = CsvExport::exportAddressBook(m_context.env->addressDbPath(), file);
     }
     if (result.ok)
-        showNotice(CsvExport::doneMessage() + u'\n' + nativePath(file));
+        showExportDone(result, file);
     else
         showFailure(result.message);
 }
@@ -163,7 +173,7 @@ void DataExchangeCommands::exportSenders()
         result = CsvExport::exportSenders(m_context.env->addressDbPath(), file);
     }
     if (result.ok)
-        showNotice(CsvExport::doneMessage() + u'\n' + nativePath(file));
+        showExportDone(result, file);
     else
         showFailure(result.message);
 }

@@ -8,6 +8,7 @@
 
 class AppEnvironment;
 class QWidget;
+struct ExportResult;
 
 // The window's data commands: "CSVファイル出力" (address book), "CSV出力" (senders), "履歴をエクセル
 // 出力" (history workbook), "データのバックアップ" and "データのリストア". They ask for the file or
@@ -53,6 +54,7 @@ private:
     QString askFolder(const QString &caption);
     void showNotice(const QString &text);
     void showFailure(const QString &text);
+    void showExportDone(const ExportResult &result, const QString &file);
     // True (and the reason shown) when file is one of the program's own files or not a regular
     // file: an export never overwrites the address book or a layout, however it was chosen.
     bool refusedTarget(const QString &file);

@@ -5,6 +5,7 @@
 #include "slip/SlipComposer.h"
 #include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
+#include "store/SqliteDatabase.h"
 #include "ui/HistoryRecording.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/PrintSetupDialog.h"
@@ -67,11 +68,22 @@ void PrintCommands::showFailure(const QString &text)
     QMessageBox::warning(m_context.owner, QGuiApplication::applicationDisplayName(), text);
 }
 
+bool PrintCommands::senderConfirmed(qsizetype slips)
+{
+    if (slips == 0)
+        return true;
+    QMessageBox question(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                         SlipComposer::placeholderSenderQuestion(slips), QMessageBox::Yes | QMessageBox::No,
+                         m_context.owner);
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
 void PrintCommands::printSlips()
 {
-    if (!askPrinter())
-        return;
     SlipComposer &composer = *m_context.composer;
+    if (!senderConfirmed(composer.composedWithoutRealSender() ? 1 : 0) || !askPrinter())
+        return;
     const SlipValues values = composer.values();
     const bool record = !composer.controls().historyOff;
     PrinterPageSink sink(*m_context.printer);
@@ -96,9 +108,15 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
         InfoMessage(m_context.owner, u"確認"_s, SlipPrintRun::emptySelectionMessage(recipientCaption));
         return false;
     }
-    if (!askPrinter())
-        return false;
     SlipComposer &composer = *m_context.composer;
+    qsizetype withoutSender = 0;
+    try {
+        withoutSender = composer.slipsWithoutRealSender(ids).size();
+    } catch (const DatabaseError &) {
+        // The run reads the same files and says what is wrong with them.
+    }
+    if (!senderConfirmed(withoutSender) || !askPrinter())
+        return false;
     const bool record = !composer.controls().historyOff;
 
     QProgressDialog progress(u"印刷しています…"_s, QString(), 0, int(ids.size()), m_context.owner);

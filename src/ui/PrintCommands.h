@@ -43,6 +43,8 @@ public:
         m_context.choosePage = std::move(choosePage);
     }
 
+    // Both print commands first ask whether to print slips whose sender is still a placeholder
+    // of a new book or missing; "いいえ" (the default) prints nothing.
     // "単票印刷": the slip shown, in the copies of the copies box; one history record.
     void printSlips();
     // "連票印刷" over the print selection in its order. recipientCaption is the recipient
@@ -59,6 +61,8 @@ public:
 
 private:
     bool askPrinter();
+    // Asks once before a run that has slips without a real sender (none: true at once).
+    bool senderConfirmed(qsizetype slips);
     void saveSettingsIfMissing();
     void recordHistory(const SlipValues &values);
     void showFailure(const QString &text);

@@ -92,11 +92,13 @@ bool SingleSlipCommands::pasteIntoSingleSlip(const QString &text)
     // The pasted slip is the single slip: the print-settings page shows and prints it.
     m_context.showSettingsPage();
     SlipComposer &composer = *m_context.composer;
-    // The fields the mail does not give keep the single slip's values.
-    m_editor->loadFields(composer.values());
-    SlipEditFields fields = m_editor->fields();
+    // A clean slip: the fields the mail does not give are emptied.
+    SlipEditFields fields;
     fields.takeMail(mail);
     m_editor->setFields(fields);
+    // Every slot the editor has no field for (weight, charge, the old recipient's whole texts)
+    // is emptied too.
+    composer.values().reset();
     m_editor->storeFields(composer.values());
     QString problem;
     if (!composer.values().writeFile(composer.singleSlipPath(), &problem)) {

@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void continuousRunWithHistory();
     void noHistory();
+    void placeholderSenderIsNamedOnStderr();
     void singleSlip();
     void failures_data();
     void failures();
@@ -227,6 +228,23 @@ void TestBatchOutput::noHistory()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(pdfPages(pdf).size(), 3);
     QCOMPARE(historyRows(), 0);
+}
+
+void TestBatchOutput::placeholderSenderIsNamedOnStderr()
+{
+    // Recipient 3's details still name a placeholder sender of the new book.
+    SqliteDatabase(m_database + u"/membersXe2.db3"_s)
+        .exec(u"UPDATE memberitem SET companyID = 4 WHERE userid = 3 AND kind = 20"_s);
+    const QString pdf = m_dir.filePath(u"run.pdf"_s);
+    const Run result = run({u"--pdf"_s, pdf, u"--ids"_s, u"1,2,3"_s});
+    // Never a question: the run prints, says so once, and keeps its exit code.
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err.count(u'\n'), 1);
+    QVERIFY2(result.err.contains(u"1 枚"_s) && result.err.contains(u"(宛先ID 3)"_s), qPrintable(result.err));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages.at(2).contains(u"会社名4"_s));
+    QCOMPARE(historyRows(), 3);
 }
 
 void TestBatchOutput::singleSlip()

@@ -25,6 +25,7 @@ private slots:
     void parse();
     void exportCsv();
     void exportSenders();
+    void exportKeepsCodePage932();
     void exportHistory();
     void exportFailures_data();
     void exportFailures();
@@ -183,6 +184,24 @@ void TestDataCommands::exportSenders()
     QCOMPARE(lines.size(), 5);
     QVERIFY(lines.at(1).startsWith(u"\"株式会社テスト商会\",\"1000001\","_s));
     QVERIFY(lines.at(1).endsWith(u"\"00120\",\"3\",\"456789\","_s));
+}
+
+void TestDataCommands::exportKeepsCodePage932()
+{
+    SqliteDatabase(m_database + u"/addressXe2.db3"_s)
+        .exec(u"INSERT INTO address (namae1, building, tel) VALUES ('𠮷田', '10時〜12時', '03−1234−5678')"_s);
+    const QString file = m_dir.filePath(u"address.csv"_s);
+    const Run result = run({u"--export-csv"_s, file});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out.count(u'\n'), 1);
+    QVERIFY2(result.out.contains(u"1 件の値で文字を「?」に置き換えました"_s), qPrintable(result.out));
+    QVERIFY2(result.err.contains(u"件目 名前1: 𠮷"_s), qPrintable(result.err));
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = CodePage932File::decode(bytes);
+    QVERIFY(text.contains(u"\"?田\",\"\",\"\",\"\",\"\",\"\",\"10時～12時\",\"03－1234－5678\","_s));
 }
 
 void TestDataCommands::exportHistory()

@@ -111,6 +111,8 @@ private slots:
     void addressBookLines_data();
     void addressBookLines();
     void codePage932AndFallback();
+    void codePage932Stays_data();
+    void codePage932Stays();
     void emptyTableGivesHeaderOnly();
     void roundTrip();
     void senders();
@@ -221,15 +223,48 @@ void TestExport::codePage932AndFallback()
     QVERIFY(bytes.contains("\x81\x60\x87\x40\x87\x8A"));
     QStringDecoder cp932("windows-31j");
     QVERIFY(QString(cp932.decode(bytes)).contains(u"山田～①㈱"_s));
+}
 
-    addRecipient({u"𠮷野"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
-    QVERIFY(CsvExport::exportAddressBook(m_address, file).ok);
-    const QByteArray utf8 = fileBytes(file);
-    QVERIFY(utf8.startsWith("\xEF\xBB\xBF"));
-    const QString text = CodePage932File::decode(utf8);
-    QVERIFY(text.contains(u"\"𠮷野\","_s));
-    QVERIFY(text.contains(u"\"山田～①㈱\","_s));
-    QVERIFY(!text.contains(u'?'));
+void TestExport::codePage932Stays_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("replaced"); // the summary's characters, empty when none
+    QTest::newRow("wave dash") << u"10時〜12時"_s << u"10時～12時"_s << QString();
+    QTest::newRow("minus sign") << u"1−2−3"_s << u"1－2－3"_s << QString();
+    QTest::newRow("em dash") << u"A—B"_s << u"A―B"_s << QString();
+    QTest::newRow("double line, cent, pound, not") << u"‖¢£¬"_s << u"∥￠￡￢"_s << QString();
+    QTest::newRow("beyond U+FFFF") << u"𠮷野〜"_s << u"?野～"_s << u"𠮷"_s;
+    QTest::newRow("two unknown, one twice") << u"☺x☺ÿ"_s << u"?x??"_s << u"☺ ÿ"_s;
+}
+
+void TestExport::codePage932Stays()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    QFETCH(QString, replaced);
+    addRecipient({u"山田"_s, u""_s, u""_s, u""_s, u""_s, u""_s, value, u""_s});
+    addRecipient({u"佐藤"_s, u"花子"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
+    const QString file = m_dir.filePath(u"cp932.csv"_s);
+    const ExportResult result = CsvExport::exportAddressBook(m_address, file);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QByteArray bytes = fileBytes(file);
+    // Code page 932 throughout: no mark, and every byte decodes without error.
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QStringDecoder cp932("windows-31j", QStringConverter::Flag::Stateless);
+    const QString text = cp932.decode(bytes);
+    QVERIFY(!cp932.hasError());
+    const QList<QStringList> rows = parseCsv(text);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(1).value(6), written);
+    QCOMPARE(rows.at(2), (QStringList{u"佐藤"_s, u"花子"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
+    if (replaced.isEmpty()) {
+        QVERIFY(result.replacedValues.isEmpty());
+        QVERIFY(CsvExport::replacementSummary(result).isEmpty());
+    } else {
+        QCOMPARE(result.replacedValues, QStringList{u"1件目 建物: "_s + replaced});
+        QVERIFY(CsvExport::replacementSummary(result).contains(u"1件目 建物: "_s + replaced));
+    }
 }
 
 void TestExport::emptyTableGivesHeaderOnly()

@@ -60,6 +60,9 @@ private slots:
     void entry();
     void entryKeepsNotesAndFifthLine();
     void entryForAVanishedRecipient();
+    void entryKeepsTheNameLines_data();
+    void entryKeepsTheNameLines();
+    void changesListWhatSavingChanges();
     void senderMatch();
     void editorFields_data();
     void editorFields();
@@ -274,6 +277,68 @@ void TestHistoryReuse::entryForAVanishedRecipient()
     QCOMPARE(entry.mode, u"追加"_s);
     QVERIFY(entry.recipientId.isEmpty());
     QVERIFY(entry.fields.id.isEmpty());
+}
+
+void TestHistoryReuse::entryKeepsTheNameLines_data()
+{
+    QTest::addColumn<QString>("storedName1");
+    QTest::addColumn<QString>("storedName2");
+    QTest::addColumn<QString>("printed"); // the name the history recorded
+    QTest::addColumn<QString>("name1");
+    QTest::addColumn<QString>("name2");
+    QTest::newRow("two lines joined")
+        << u"株式会社山田商店"_s << u"山田 花子"_s << u"株式会社山田商店山田 花子"_s << u"株式会社山田商店"_s
+        << u"山田 花子"_s;
+    QTest::newRow("joined with a blank")
+        << u"山田"_s << u"花子"_s << u"山田 花子"_s << u"山田"_s << u"花子"_s;
+    QTest::newRow("one line") << u"山田 花子"_s << QString() << u"山田 花子"_s << u"山田 花子"_s << QString();
+    QTest::newRow("another name: line 1")
+        << u"山田"_s << u"花子"_s << u"佐藤 一郎"_s << u"佐藤 一郎"_s << QString();
+}
+
+void TestHistoryReuse::entryKeepsTheNameLines()
+{
+    QFETCH(QString, storedName1);
+    QFETCH(QString, storedName2);
+    QFETCH(QString, printed);
+    SqliteDatabase(m_address).exec(u"INSERT INTO address (ID, NAMAE1, namae2) VALUES (7, ?, ?)"_s,
+                                   {storedName1, storedName2});
+    SlipValues slip = printedSlip(SlipSlots::AmountCod);
+    slip.setValue(SlipSlots::RecipientId, u"7"_s);
+    slip.setValue(SlipSlots::RecipientName, printed);
+    const QString id = writeRecord(slip, EditionCode::Miroha);
+    HistoryRecord record;
+    QVERIFY(record.load(m_members, id, EditionCode::Miroha));
+    const HistoryReuse::Entry entry = HistoryReuse::entry(record, m_address, m_members, EditionCode::Miroha);
+    QCOMPARE(entry.mode, u"修正"_s);
+    QTEST(entry.fields.name1, "name1");
+    QTEST(entry.fields.name2, "name2");
+}
+
+void TestHistoryReuse::changesListWhatSavingChanges()
+{
+    RecipientRecord stored;
+    stored.name1 = u"山田"_s;
+    stored.name2 = u"花子"_s;
+    stored.zip1 = u"530"_s;
+    stored.zip2 = u"0001"_s;
+    stored.city = u"大阪市"_s;
+    stored.building = u"本館"_s;
+    stored.tel[0] = u"06"_s;
+    stored.tel[1] = u"1234"_s;
+    stored.tel[2] = u"5678"_s;
+    stored.senderId = u"1"_s;
+    RecipientRecord edited = stored;
+    QVERIFY(HistoryReuse::changes(stored, edited).isEmpty());
+    edited.senderId = u"2"_s; // the sender list shows its own choice
+    QVERIFY(HistoryReuse::changes(stored, edited).isEmpty());
+    edited.city = u"大阪市北区"_s;
+    edited.building.clear();
+    edited.tel[2] = u"0000"_s;
+    edited.goods[0] = u"りんご"_s;
+    QCOMPARE(HistoryReuse::changes(stored, edited),
+             (QStringList{u"市区町村: 大阪市 → 大阪市北区"_s, u"建物等: 本館 → (空欄)"_s,
+                          u"電話番号: 06-1234-5678 → 06-1234-0000"_s, u"品名1: (空欄) → りんご"_s}));
 }
 
 void TestHistoryReuse::senderMatch()

@@ -44,7 +44,7 @@ private slots:
     void refused();
     void telephone_data();
     void telephone();
-    void pasteFillsOnlyWhatTheMailGives();
+    void pasteStartsACleanSlip();
     void pastedTwiceGivesTheSameSlip();
     void pastedTextsSurviveTheSingleSlipFile();
 };
@@ -85,6 +85,12 @@ void TestMarketplaceMail::read_data()
         << u"100|0005"_s << u"東京都千代田区丸の内1-1-1"_s << u"012|345|6789"_s << goods;
     QTest::newRow("name without reading")
         << orderMail(u"[送付先]  山田 花子"_s, postal, tel, goods) << true << u"山田 花子"_s << u"100|0005"_s
+        << u"東京都千代田区丸の内1-1-1"_s << u"090|1234|5678"_s << goods;
+    QTest::newRow("name without reading, honorific")
+        << orderMail(u"[送付先] 山田 花子 様"_s, postal, tel, goods) << true << u"山田 花子"_s
+        << u"100|0005"_s << u"東京都千代田区丸の内1-1-1"_s << u"090|1234|5678"_s << goods;
+    QTest::newRow("name without reading, honorific joined")
+        << orderMail(u"[送付先]山田花子様"_s, postal, tel, goods) << true << u"山田花子"_s << u"100|0005"_s
         << u"東京都千代田区丸の内1-1-1"_s << u"090|1234|5678"_s << goods;
     QTest::newRow("full-width parenthesis")
         << orderMail(u"[送付先] 山田 花子（ヤマダ ハナコ）様"_s, postal, tel, goods) << true << u"山田 花子"_s
@@ -194,38 +200,49 @@ void TestMarketplaceMail::telephone()
     QTEST(parts[0] + u'|' + parts[1] + u'|' + parts[2], "parts");
 }
 
-void TestMarketplaceMail::pasteFillsOnlyWhatTheMailGives()
+void TestMarketplaceMail::pasteStartsACleanSlip()
 {
+    // The previous customer's slip: every field the editor has.
     SlipEditFields fields;
     fields.recipientId = u"17"_s;
-    fields.address2 = u"前のビル"_s;
-    fields.goods[1] = u"前の品名2"_s;
+    fields.address2 = u"前の番地"_s;
+    fields.address3 = u"前のビル 301"_s;
+    for (int i = 0; i < 5; ++i)
+        fields.goods[i] = u"前の品名%1"_s.arg(i + 1);
     fields.amount = u"3000"_s;
+    fields.year = u"2026"_s;
+    fields.month = u"12"_s;
+    fields.day = u"24"_s;
     fields.weight = u"2"_s;
+    fields.pieces = u"3"_s;
+    fields.insured = u"50000"_s;
     fields.timeBand = u"午前中"_s;
     const QString mail =
         orderMail(u"[送付先] 山田 花子 (ヤマダ ハナコ) 様"_s, u"〒100-0005 東京都千代田区丸の内1-1-1"_s,
                   u"(TEL) 03-1234-5678"_s, u"りんご"_s);
     fields.takeMail(MarketplaceMail::read(mail, true));
-    QCOMPARE(fields.name, u"山田 花子"_s);
-    QCOMPARE(fields.zip(), u"1000005"_s);
-    QCOMPARE(fields.address1, u"東京都千代田区丸の内1-1-1"_s);
-    QCOMPARE(fields.goods[0], u"りんご"_s);
-    // The slip is for someone else now: never recorded under the previous recipient's ID.
-    QVERIFY(fields.recipientId.isEmpty());
-    QCOMPARE(fields.address2, u"前のビル"_s);
-    QCOMPARE(fields.goods[1], u"前の品名2"_s);
-    QCOMPARE(fields.amount, u"3000"_s);
-    QCOMPARE(fields.weight, u"2"_s);
-    QCOMPARE(fields.timeBand, u"午前中"_s);
 
+    // Exactly what a fresh slip holds after taking the mail: nothing of the previous one.
+    SlipEditFields expected;
+    expected.name = u"山田 花子"_s;
+    expected.zip1 = u"100"_s;
+    expected.zip2 = u"0005"_s;
+    expected.address1 = u"東京都千代田区丸の内1-1-1"_s;
+    expected.tel[0] = u"03"_s;
+    expected.tel[1] = u"1234"_s;
+    expected.tel[2] = u"5678"_s;
+    expected.goods[0] = u"りんご"_s;
     SlipValues slip;
     slip.reset();
     slip.setValue(SlipSlots::RecipientId, u"17"_s);
     fields.storeInto(slip, EditionCode::Miroha);
+    SlipValues clean;
+    clean.reset();
+    expected.storeInto(clean, EditionCode::Miroha);
+    QCOMPARE(slip.texts(), clean.texts());
+    QVERIFY(fields.weight.isEmpty());
+    QVERIFY(fields.recipientId.isEmpty());
     QCOMPARE(slip.value(SlipSlots::RecipientTel), u"03-1234-5678"_s);
-    QCOMPARE(slip.value(SlipSlots::RecipientZip), u"1000005"_s);
-    QVERIFY(slip.value(SlipSlots::RecipientId).isEmpty());
 }
 
 void TestMarketplaceMail::pastedTwiceGivesTheSameSlip()
@@ -234,7 +251,7 @@ void TestMarketplaceMail::pastedTwiceGivesTheSameSlip()
         orderMail(u"[送付先] 山田 花子 (ヤマダ ハナコ) 様"_s, u"〒100-0005 東京都千代田区丸の内1-1-1"_s,
                   u"(TEL) 090-1234-5678"_s, u"りんご"_s);
     SlipEditFields fields;
-    fields.goods[2] = u"そのまま"_s;
+    fields.goods[2] = u"前の品名3"_s;
     fields.takeMail(MarketplaceMail::read(mail, false));
     SlipValues once;
     fields.storeInto(once, EditionCode::Dokari);
@@ -242,7 +259,7 @@ void TestMarketplaceMail::pastedTwiceGivesTheSameSlip()
     SlipValues twice;
     fields.storeInto(twice, EditionCode::Dokari);
     QCOMPARE(twice.texts(), once.texts());
-    QCOMPARE(twice.value(SlipSlots::Goods3), u"そのまま"_s);
+    QVERIFY(twice.value(SlipSlots::Goods3).isEmpty());
 }
 
 void TestMarketplaceMail::pastedTextsSurviveTheSingleSlipFile()

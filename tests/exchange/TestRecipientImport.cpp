@@ -3,6 +3,7 @@
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,9 @@ private slots:
     void prefectureSplit();
     void postalCode_data();
     void postalCode();
+    void telephone_data();
+    void telephone();
+    void telephonesCleanedAndNamed();
     void lengthChecks_data();
     void lengthChecks();
     void importsEntriesAndDetails();
@@ -37,6 +41,8 @@ private slots:
     void amountColumnsPerEdition();
     void cancelImportsNothing();
     void databaseFailureImportsNothing();
+    void damagedMembersFileIsNamed();
+    void senderDefaultsToTheFirstRealOne();
 
 private:
     QList<QStringList> rows(const QString &db, const QString &sql);
@@ -115,6 +121,65 @@ void TestRecipientImport::postalCode()
 {
     QFETCH(QString, text);
     QTEST(RecipientImport::cleanPostalCode(text), "code");
+}
+
+void TestRecipientImport::telephone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("plausible");
+    QTest::newRow("as the book keeps it") << u"03-1234-5678"_s << u"03-1234-5678"_s << true;
+    QTest::newRow("full width") << u"０３－１２３４－５６７８"_s << u"03-1234-5678"_s << true;
+    QTest::newRow("brackets") << u"(045)123-4567"_s << u"045-123-4567"_s << true;
+    QTest::newRow("full-width brackets and blanks")
+        << u"（０４６５）　１２　３４５６"_s << u"0465-12-3456"_s << true;
+    QTest::newRow("long vowel mark as dash") << u"090ー1234ー5678"_s << u"090-1234-5678"_s << true;
+    QTest::newRow("+81 mobile") << u"+81 90-1234-5678"_s << u"090-1234-5678"_s << true;
+    QTest::newRow("+81 with (0)") << u"＋８１（０）３ １２３４ ５６７８"_s << u"03-1234-5678"_s << true;
+    QTest::newRow("+81 digits only") << u"+819012345678"_s << u"090-1234-5678"_s << true;
+    QTest::newRow("digits only, Tokyo") << u"0312345678"_s << u"03-1234-5678"_s << true;
+    QTest::newRow("digits only, mobile") << u"09012345678"_s << u"090-1234-5678"_s << true;
+    QTest::newRow("digits only, IP") << u"05012345678"_s << u"050-1234-5678"_s << true;
+    QTest::newRow("digits only, free dial") << u"0120123456"_s << u"0120-123-456"_s << true;
+    QTest::newRow("digits only, 0800") << u"08001234567"_s << u"0800-123-4567"_s << true;
+    QTest::newRow("digits only, other area") << u"0452345678"_s << u"045-234-5678"_s << true;
+    QTest::newRow("two groups regrouped") << u"03-12345678"_s << u"03-1234-5678"_s << true;
+    QTest::newRow("empty") << QString() << QString() << true;
+    QTest::newRow("blank only") << u"　"_s << QString() << true;
+    QTest::newRow("too short") << u"123-4567"_s << u"123-4567"_s << false;
+    QTest::newRow("no leading 0") << u"3-1234-5678"_s << u"3-1234-5678"_s << false;
+    QTest::newRow("mobile too short") << u"090-1234-567"_s << u"090-1234-567"_s << false;
+    QTest::newRow("landline too long") << u"03-1234-56789"_s << u"03-1234-56789"_s << false;
+    QTest::newRow("extension") << u"03-1234-5678 内線12"_s << u"03-1234-5678 内線12"_s << false;
+    QTest::newRow("foreign number") << u"+1 212 555 0100"_s << u"+1 212 555 0100"_s << false;
+    QTest::newRow("words") << u"なし"_s << u"なし"_s << false;
+}
+
+void TestRecipientImport::telephone()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, plausible);
+    bool found = !plausible;
+    QTEST(RecipientImport::cleanTelephone(text, &found), "stored");
+    QCOMPARE(found, plausible);
+}
+
+void TestRecipientImport::telephonesCleanedAndNamed()
+{
+    const QStringList lines = {
+        line({u"一"_s, u"郎"_s, {}, {}, {}, {}, {}, u"（０３）１２３４－５６７８"_s}),
+        line({u"二"_s, {}, {}, {}, {}, {}, {}, u"なし"_s}),
+        line({u"三"_s, {}, {}, {}, {}, {}, {}, u"+81 80 1111 2222"_s}),
+        line({}),
+    };
+    const RecipientImport::Result result = run(lines, false);
+    QCOMPARE(result.status, RecipientImport::Status::Done);
+    QCOMPARE(rows(m_address, u"SELECT NAMAE1, tel FROM address ORDER BY ID"_s),
+             (QList<QStringList>{
+                 {u"一"_s, u"03-1234-5678"_s}, {u"二"_s, u"なし"_s}, {u"三"_s, u"080-1111-2222"_s}}));
+    QCOMPARE(result.telephonesAsTyped, QStringList{u"2件目 二: なし"_s});
+    const QString summary = RecipientImport::telephoneSummary(result);
+    QVERIFY2(summary.contains(u"1 件"_s) && summary.contains(u"2件目 二: なし"_s), qPrintable(summary));
 }
 
 void TestRecipientImport::lengthChecks_data()
@@ -281,6 +346,49 @@ void TestRecipientImport::databaseFailureImportsNothing()
     QCOMPARE(result.status, RecipientImport::Status::DatabaseFailed);
     QVERIFY(result.message.startsWith(u"[取込を中止しました]データベースに書き込めませんでした。"_s));
     QCOMPARE(rows(m_address, u"SELECT COUNT(*) FROM address"_s).at(0).at(0), u"0"_s);
+}
+
+void TestRecipientImport::damagedMembersFileIsNamed()
+{
+    QFile::remove(m_members);
+    {
+        QFile members(m_members);
+        QVERIFY(members.open(QIODevice::WriteOnly));
+        members.write(QByteArray(4096, 'x'));
+    }
+    const RecipientImport::Result result = run({line({u"a"_s})}, false);
+    QCOMPARE(result.status, RecipientImport::Status::DatabaseFailed);
+    QVERIFY2(result.message.contains(QDir::toNativeSeparators(m_members)), qPrintable(result.message));
+    QVERIFY2(!result.message.contains(QDir::toNativeSeparators(m_address)), qPrintable(result.message));
+}
+
+void TestRecipientImport::senderDefaultsToTheFirstRealOne()
+{
+    RecipientImport::Options options;
+    options.editionCode = EditionCode::Miroha;
+    const auto senders = [this] {
+        return rows(m_members, u"SELECT userid, companyID FROM memberitem ORDER BY userid"_s);
+    };
+    // A new book holds only the placeholders: the first of them.
+    QCOMPARE(RecipientImport::importLines({line({u"一"_s})}, m_address, m_members, options).status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}}));
+    // The shop's own sender, wherever it stands in the list.
+    SqliteDatabase(m_address).exec(u"UPDATE company SET NAMAE1 = '山田商店' WHERE ID = 3"_s);
+    QCOMPARE(RecipientImport::importLines({line({u"二"_s})}, m_address, m_members, options).status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}, {u"2"_s, u"3"_s}}));
+    // Details left without a sender get it on the next import; a sender once set stays.
+    SqliteDatabase(m_members).exec(u"UPDATE memberitem SET companyID = NULL WHERE userid = 2"_s);
+    QCOMPARE(RecipientImport::importLines({line({u"一"_s}), line({u"二"_s})}, m_address, m_members, options)
+                 .status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}, {u"2"_s, u"3"_s}}));
+    // The sender the caller names comes first.
+    options.companyId = u"4"_s;
+    QCOMPARE(RecipientImport::importLines({line({u"三"_s})}, m_address, m_members, options).status,
+             RecipientImport::Status::Done);
+    QCOMPARE(senders().last(), (QStringList{u"3"_s, u"4"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestRecipientImport)

@@ -1,6 +1,9 @@
+#include "base/CodePage932File.h"
+#include "exchange/CsvHandOver.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 #include "ui/CsvImportCommand.h"
+#include "ui/common/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +51,8 @@ private slots:
     void toolHandsOverAndTheImportFollows_data();
     void toolHandsOverAndTheImportFollows();
     void cancelledToolChangesNothing();
+    void noSelectedSenderTakesTheFirstRealOne();
+    void refusalNamesTheRow();
     void missingTool();
     void toolThatCannotStart();
     void folderWithCommaIsRefused();
@@ -154,6 +159,35 @@ void TestCsvImportCommand::cancelledToolChangesNothing()
     command.start();
     QVERIFY(finished.wait(10000));
     QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(recipients(), 0);
+}
+
+void TestCsvImportCommand::noSelectedSenderTakesTheFirstRealOne()
+{
+    SqliteDatabase(m_dir->filePath(u"address.db3"_s))
+        .exec(u"UPDATE company SET NAMAE1 = '山田商店' WHERE ID = 3"_s);
+    QVERIFY(CodePage932File::writeLines(m_dir->filePath(u"conf/"_s + CsvHandOver::importFileName()),
+                                        {u"佐藤,一郎,,,,,,,,500,品,,,,"_s}));
+    CsvImportCommand::Context c = context();
+    c.selectedSenderId = [] { return QString(); }; // no sender row clicked since start-up
+    CsvImportCommand command(c);
+    BoxAnswerer boxes(QMessageBox::Ok);
+    command.importHandOver(ResultNo);
+    QCOMPARE(SqliteDatabase(m_dir->filePath(u"members.db3"_s)).rows(u"SELECT companyID FROM memberitem"_s),
+             (QList<QStringList>{{u"3"_s}}));
+}
+
+void TestCsvImportCommand::refusalNamesTheRow()
+{
+    QVERIFY(
+        CodePage932File::writeLines(m_dir->filePath(u"conf/"_s + CsvHandOver::importFileName()),
+                                    {u"佐藤,一郎,,,,,,,,,,,,,"_s, QString(41, u'名') + u",,,,,,,,,,,,,,"_s}));
+    CsvImportCommand command(context());
+    BoxAnswerer boxes(QMessageBox::Ok);
+    command.importHandOver(ResultNo);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(u"名前1が長すぎます。"_s), qPrintable(boxes.texts.first()));
+    QVERIFY2(boxes.texts.first().contains(u"(2 件目のデータ)"_s), qPrintable(boxes.texts.first()));
     QCOMPARE(recipients(), 0);
 }
 

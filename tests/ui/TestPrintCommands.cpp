@@ -12,6 +12,7 @@
 #include "ui/PrintCommands.h"
 #include "ui/dialogs/PrintSetupDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -71,6 +72,7 @@ private slots:
     void emptySelection();
     void cancelledDialog();
     void continuousRun();
+    void placeholderSenderIsAskedOnce();
     void continuousRunWithoutHistory();
     void copiesIntoOneFile();
     void unwritableOutput();
@@ -171,6 +173,8 @@ void TestPrintCommands::cancelledDialog()
     MessageCatcher catcher;
     QString next;
     QVERIFY(!commands(false).printSelected({u"1"_s}, u"お届け先"_s, &next));
+    // The slip shown, as the window always has one (its sender a real one).
+    m_composer->compose(u"1"_s, SlipComposer::Source::Recipient);
     commands(false).printSlips();
     QCOMPARE(m_asked, 2);
     QVERIFY(catcher.messages.isEmpty());
@@ -201,6 +205,62 @@ void TestPrintCommands::continuousRun()
     QVERIFY(commands().printSelected({u"1"_s}, u"お届け先"_s, &next));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept"));
+}
+
+void TestPrintCommands::placeholderSenderIsAskedOnce()
+{
+    // Recipient 3's details name sender 3, still "会社名3" as the book was created; recipient 2's
+    // name sender 9, which is not there.
+    SqliteDatabase(m_members).exec(u"UPDATE memberitem SET companyID = 3 WHERE userid = 3 AND kind = 20"_s);
+    SqliteDatabase(m_members).exec(u"UPDATE memberitem SET companyID = 9 WHERE userid = 2 AND kind = 20"_s);
+    QStringList asked;
+    QMessageBox::StandardButton reply = QMessageBox::No;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked.append(box->text());
+        if (QAbstractButton *button = box->button(reply))
+            button->click();
+        else
+            box->accept();
+    });
+    answer.start(10);
+    QString next;
+
+    // "いいえ": nothing is printed, the printer is not even asked for.
+    QVERIFY(!commands().printSelected({u"3"_s, u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(u"会社名1"_s) && asked.first().contains(u"2 枚"_s),
+             qPrintable(asked.first()));
+    QCOMPARE(m_asked, 0);
+    QVERIFY(!QFile::exists(m_pdf));
+    QCOMPARE(historyRows(), 0);
+
+    // "はい": asked once, then the whole run prints.
+    asked.clear();
+    reply = QMessageBox::Yes;
+    QVERIFY(commands().printSelected({u"3"_s, u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(pdfPages(m_pdf), 3);
+    QCOMPARE(asked.size(), 2); // the question, then "送信記録を登録しました"
+
+    // Real senders throughout: no question.
+    asked.clear();
+    SqliteDatabase(m_members).exec(u"UPDATE memberitem SET companyID = 1 WHERE kind = 20"_s);
+    QVERIFY(commands().printSelected({u"3"_s, u"1"_s}, u"お届け先"_s, &next));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!asked.first().contains(u"会社名1"_s));
+
+    // The single slip: the sender it was composed with decides.
+    asked.clear();
+    m_composer->values().setValue(SlipValues::SenderName, u"会社名1"_s);
+    reply = QMessageBox::No;
+    const int askedBefore = m_asked;
+    commands().printSlips();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked.first().contains(u"1 枚"_s));
+    QCOMPARE(m_asked, askedBefore);
 }
 
 void TestPrintCommands::continuousRunWithoutHistory()

@@ -13,6 +13,7 @@
 #include "ui/dialogs/RecipientDialog.h"
 #include "ui/dialogs/SlipEditDialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -74,6 +75,7 @@ private slots:
     void reprintStartsFromEmptySlots();
     void reprintNamesAMissingSender();
     void entryFromHistoryKeepsTheMemo();
+    void entryFromHistoryAsksBeforeUpdating();
 
 private:
     MainWindow *open(const QString &programName);
@@ -128,9 +130,14 @@ void TestSingleSlipCommands::pasteShowsThePastedSlipOnTheSettingsPage()
     open(u"miroha_xe2"_s);
     // A recipient's slip is shown first: its ID must not reach the pasted slip.
     SqliteDatabase(m_window->environment().addressDbPath())
-        .exec(u"INSERT INTO address(namae1, zipcode, area) VALUES('前の人', '1000001', '東京都')"_s);
+        .exec(u"INSERT INTO address(namae1, zipcode, area, location, building) "
+              u"VALUES('前の人', '1000001', '東京都', '前の番地', '前のビル')"_s);
+    SqliteDatabase(m_window->environment().membersDbPath())
+        .exec(u"INSERT INTO memberitem(userid, kind, itemname2, itemname3, itemname4, kg, charge) "
+              u"VALUES(1, 20, '前の品2', '前の品3', '前の品4', 5, 900)"_s);
     m_window->commands()->recipientList->trigger();
     QVERIFY(!m_window->composer().values().value(SlipSlots::RecipientId).isEmpty());
+    QCOMPARE(m_window->composer().values().value(SlipSlots::RecipientAddress3), u"前のビル"_s);
 
     QVERIFY(m_window->singleSlip()->pasteIntoSingleSlip(kMail));
     QCOMPARE(m_window->form().leftPages->currentIndex(), 0);
@@ -140,6 +147,11 @@ void TestSingleSlipCommands::pasteShowsThePastedSlipOnTheSettingsPage()
     QCOMPARE(values.value(SlipSlots::RecipientTel), u"090-1234-5678"_s);
     QCOMPARE(values.value(SlipSlots::Goods1), u"特選りんご 5kg箱"_s);
     QVERIFY(values.value(SlipSlots::RecipientId).isEmpty());
+    // A clean slip: nothing of the previous customer's stays.
+    for (const int slot :
+         {int(SlipSlots::RecipientAddress2), int(SlipSlots::RecipientAddress3), int(SlipSlots::Goods2),
+          int(SlipSlots::Goods3), int(SlipSlots::Goods4), int(SlipSlots::Weight), int(SlipSlots::Charge)})
+        QVERIFY2(values.value(slot).isEmpty(), qPrintable(u"slot %1: "_s.arg(slot) + values.value(slot)));
     // The preview shows the pasted slip: the name item holds it.
     QCOMPARE(m_window->layoutSheet().dataText(DataNumber::RecipientName), u"山田 花子"_s);
     SlipValues file;
@@ -240,6 +252,65 @@ void TestSingleSlipCommands::entryFromHistoryKeepsTheMemo()
     QCOMPARE(shown.city, u"大阪市北区梅田"_s);
     QCOMPARE(shown.goods[0], u"履歴の品名"_s);
     QCOMPARE(shown.senderId, u"1"_s);
+}
+
+void TestSingleSlipCommands::entryFromHistoryAsksBeforeUpdating()
+{
+    open(u"senbaru_xe2"_s);
+    const QString addressDb = m_window->environment().addressDbPath();
+    SqliteDatabase(addressDb).exec(u"INSERT INTO address(ID, namae1, namae2, zipcode, area, city, building) "
+                                   u"VALUES(5, '履歴', '次郎', '5300001', '大阪府', '大阪市', '本館')"_s);
+    // The slip printed the two lines joined, as every slip of an entry does.
+    const QString id = writeHistory(u"5"_s, u"会社名1"_s, EditionCode::Senbaru);
+    RecipientDialog *dialog = m_window->editors()->recipientDialog();
+
+    // Answers the update question with the buttons named, in turn, and keeps what it said.
+    QStringList answers;
+    QStringList asked;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != u"historyUpdateQuestion"_s || answers.isEmpty())
+            return;
+        asked.append(box->text() + u'\n' + box->informativeText());
+        const QString button = answers.takeFirst();
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->objectName() == button || b->text() == button)
+                b->click();
+        }
+    });
+    answer.start(20);
+
+    RecipientRecord shown;
+    bool cancelledSaved = true;
+    answers = {u"キャンセル"_s, u"addAsNewEntry"_s};
+    QTimer::singleShot(0, dialog, [&] {
+        shown = dialog->fields();
+        cancelledSaved = dialog->saveClicked(); // cancelled: the editor stays open
+        dialog->saveClicked();                  // added as a new entry: the editor closes
+    });
+    m_window->singleSlip()->historyToRecipient(id);
+    QCOMPARE(shown.name1, u"履歴"_s);
+    QCOMPARE(shown.name2, u"次郎"_s);
+    QVERIFY(!cancelledSaved);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked.first().contains(u"「履歴 次郎」(ID 5)"_s), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(u"市区町村: 大阪市 → 大阪市北区梅田"_s), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(u"建物等: 本館 → (空欄)"_s), qPrintable(asked.first()));
+    QVERIFY2(!asked.first().contains(u"お名前"_s), qPrintable(asked.first()));
+    QCOMPARE(SqliteDatabase(addressDb).rows(
+                 u"SELECT ID, namae1, namae2, city, building FROM address ORDER BY ID"_s),
+             (QList<QStringList>{{u"5"_s, u"履歴"_s, u"次郎"_s, u"大阪市"_s, u"本館"_s},
+                                 {u"6"_s, u"履歴"_s, u"次郎"_s, u"大阪市北区梅田"_s, QString()}}));
+
+    // Updating keeps the entry's two name lines.
+    answers = {u"updateEntry"_s};
+    QTimer::singleShot(0, dialog, [&] { dialog->saveClicked(); });
+    m_window->singleSlip()->historyToRecipient(id);
+    QVERIFY(answers.isEmpty());
+    QCOMPARE(
+        SqliteDatabase(addressDb).rows(u"SELECT namae1, namae2, city, building FROM address WHERE ID = 5"_s),
+        (QList<QStringList>{{u"履歴"_s, u"次郎"_s, u"大阪市北区梅田"_s, QString()}}));
 }
 
 QTEST_MAIN(TestSingleSlipCommands)

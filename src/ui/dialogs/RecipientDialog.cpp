@@ -1,6 +1,7 @@
 #include "ui/dialogs/RecipientDialog.h"
 
 #include "base/AppFolders.h"
+#include "exchange/HistoryReuse.h"
 #include "store/SqliteDatabase.h"
 #include "ui/common/EditorRows.h"
 #include "ui/common/Messages.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -341,9 +343,49 @@ void RecipientDialog::chooseSender(const QString &senderId)
     m_senderList->scrollTo(m_senders->index(row, 0));
 }
 
+bool RecipientDialog::confirmHistoryUpdate(RecipientRecord *record)
+{
+    // Only an entry opened from a history record may meet a stored entry that is not what the
+    // user thinks it is: the record names the entry by an ID alone.
+    if (m_panels[2]->text() != kRireki || record->id.isEmpty())
+        return true;
+    RecipientRecord stored;
+    try {
+        if (!stored.load(m_addressDbPath, m_membersDbPath, record->id, m_edition))
+            return true;
+    } catch (const DatabaseError &) {
+        return true; // the save itself says what is wrong
+    }
+    const QStringList changed = HistoryReuse::changes(stored, *record);
+    if (changed.isEmpty())
+        return true;
+    QMessageBox question(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                         HistoryReuse::updateQuestion(stored), QMessageBox::NoButton, this);
+    question.setObjectName(u"historyUpdateQuestion"_s);
+    question.setInformativeText(u"変わる項目:\n"_s + changed.join(u'\n'));
+    QPushButton *update = question.addButton(u"更新する"_s, QMessageBox::AcceptRole);
+    QPushButton *addNew = question.addButton(u"新しいお届け先として登録"_s, QMessageBox::ActionRole);
+    QPushButton *cancel = question.addButton(u"キャンセル"_s, QMessageBox::RejectRole);
+    update->setObjectName(u"updateEntry"_s);
+    addNew->setObjectName(u"addAsNewEntry"_s);
+    question.setDefaultButton(cancel);
+    question.setEscapeButton(cancel);
+    question.exec();
+    if (question.clickedButton() == update)
+        return true;
+    if (question.clickedButton() != addNew)
+        return false;
+    record->id.clear();
+    m_panels[0]->setText(HistoryReuse::addMode());
+    m_panels[1]->clear();
+    return true;
+}
+
 bool RecipientDialog::saveClicked()
 {
     RecipientRecord record = fields();
+    if (!confirmHistoryUpdate(&record))
+        return false;
     RecipientRecord::Outcome outcome = RecipientRecord::Outcome::AddressFailed;
     outcome = record.save(m_addressDbPath, m_membersDbPath, m_edition);
     if (!record.id.isEmpty() && outcome != RecipientRecord::Outcome::AddressMissing &&

@@ -63,6 +63,10 @@ private:
     void load();
     void clearBoxes();
     QString chosenSenderId() const;
+    // Opened from a history record on a stored entry that saving would change: asks whether to
+    // update it (listing the changes), add a new entry instead (the record loses its ID), or
+    // go back to the editor (false).
+    bool confirmHistoryUpdate(RecipientRecord *record);
     void chooseSender(const QString &senderId);
 
     QString m_addressDbPath;
