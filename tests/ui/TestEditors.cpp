@@ -12,17 +12,22 @@
 #include "ui/MainWindow.h"
 #include "ui/MainWindowForm.h"
 #include "ui/common/StoredChoiceBox.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 #include "ui/dialogs/PostalCodeGuide.h"
 #include "ui/dialogs/RecipientDialog.h"
 #include "ui/dialogs/SenderDialog.h"
+#include "ui/dialogs/SlipEditDialog.h"
 #include "ui/dialogs/TextListDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +52,7 @@ private slots:
     void deleteDropsFromThePrintSelection();
     void callersReselectAfterClosing();
     void exchangeRefusalsAndFixingOff();
+    void unmarkedBandIsNamed();
 
 private:
     // Answers every message box that appears with OK, keeping the last text shown.
@@ -92,7 +98,7 @@ void TestEditors::layoutPerEdition_data()
     QTest::newRow("30") << 30 << 4 << 4 << true << true;
     QTest::newRow("40") << 40 << 4 << 4 << false << false;
     QTest::newRow("50") << 50 << 4 << 4 << false << true;
-    QTest::newRow("60") << 60 << 5 << 4 << true << true;
+    QTest::newRow("60") << 60 << 5 << 4 << true << false; // no form of its own marks a band
 }
 
 void TestEditors::layoutPerEdition()
@@ -392,6 +398,43 @@ void TestEditors::exchangeRefusalsAndFixingOff()
     form.fixItemsCheck->click();
     QCOMPARE(window.composer().values().value(SlipSlots::Goods1), u"自分の品名"_s);
     messages.stop();
+}
+
+void TestEditors::unmarkedBandIsNamed()
+{
+    // Edition 30's form has no box for 12時～14時: a stored band of it is kept and named.
+    for (const QString &band : {u"12時～14時"_s, u"午前中"_s}) {
+        RecipientRecord recipient;
+        recipient.name1 = band;
+        recipient.timeBand = band;
+        QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+                 RecipientRecord::Outcome::Saved);
+    }
+    MainWindow window(*m_env);
+    QString error;
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    QVERIFY2(window.prepare(&error) && window.start(&error), qPrintable(error));
+    messages.stop();
+    window.commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *notice = window.form().statusLine->findChild<QLabel *>(u"bandNotice"_s);
+    QVERIFY(notice);
+    window.selectRecipientRow(0);
+    window.composeSelectedRecipient();
+    QCOMPARE(window.composer().values().value(SlipSlots::TimeBand), u"12時～14時"_s);
+    QTRY_VERIFY2(notice->text().contains(u"12時～14時"_s), qPrintable(notice->text()));
+    window.selectRecipientRow(1);
+    window.composeSelectedRecipient();
+    QTRY_VERIFY2(notice->text().isEmpty(), qPrintable(notice->text()));
+
+    // The editor keeps the stored band although it does not offer it.
+    RecipientDialog *dialog = window.editors()->recipientDialog();
+    RecipientRecord stored;
+    stored.timeBand = u"12時～14時"_s;
+    dialog->setFields(stored);
+    QCOMPARE(dialog->fields().timeBand, u"12時～14時"_s);
+    auto *offered = dialog->findChild<StoredChoiceBox *>(u"timeSelect"_s);
+    QCOMPARE(offered->findText(u"12時～14時"_s), -1);
 }
 
 QTEST_MAIN(TestEditors)
