@@ -215,6 +215,9 @@ HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString 
     buttons->addWidget(operate_btn);
     buttons->addWidget(IconButton1);
     outer->addLayout(buttons);
+    // The buttons as in every editor: save and cancel first, the delete button last.
+    setTabOrder(operate_btn, IconButton1);
+    setTabOrder(IconButton1, deleteBtn);
 
     auto *status = new QStatusBar;
     status->setSizeGripEnabled(false);

@@ -71,6 +71,7 @@ PostalCodeGuide::PostalCodeGuide(const QString &zipDbPath, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false); // Tab leaves the grid; the arrows move the pick
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(30);
     const int widths[] = {20, 91, 101, 141, 188};

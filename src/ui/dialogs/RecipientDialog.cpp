@@ -46,7 +46,6 @@ RecipientDialog::RecipientDialog(const AppFolders &folders, PostalCodeGuide *gui
     build();
     m_postal = new PostalCodeBoxes({m_zip1, m_zip2, m_area, m_city, m_location, m_building},
                                    folders.zipDbPath(), this);
-    m_postal->setLookupOnLeave(true);
 }
 
 void RecipientDialog::build()
@@ -109,6 +108,8 @@ void RecipientDialog::build()
     m_senderList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_senderList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_senderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab passes through the list to the slip details; only the arrows choose another sender.
+    m_senderList->setTabKeyNavigation(false);
     m_senderList->verticalHeader()->hide();
     m_senderList->verticalHeader()->setDefaultSectionSize(22);
     m_senderList->horizontalHeader()->setStretchLastSection(true);
