@@ -661,6 +661,9 @@ bool MainWindow::showSteps(QString *error)
             move(room.topLeft());
     }
     f.rightPages->setCurrentIndex(kPreviewPage);
+    // An empty address book opens on the recipient list, whose hint says how to fill it.
+    if (recipientModel()->rowCount() == 0)
+        f.leftPages->setCurrentIndex(kRecipientPage);
     m_shown = true;
     refreshPage();
     return true;

@@ -53,6 +53,8 @@ private slots:
     void callersReselectAfterClosing();
     void exchangeRefusalsAndFixingOff();
     void unmarkedBandIsNamed();
+    void firstStartSaysWhatToDoNext_data();
+    void firstStartSaysWhatToDoNext();
 
 private:
     // Answers every message box that appears with OK, keeping the last text shown.
@@ -435,6 +437,71 @@ void TestEditors::unmarkedBandIsNamed()
     QCOMPARE(dialog->fields().timeBand, u"12時～14時"_s);
     auto *offered = dialog->findChild<StoredChoiceBox *>(u"timeSelect"_s);
     QCOMPARE(offered->findText(u"12時～14時"_s), -1);
+}
+
+void TestEditors::firstStartSaysWhatToDoNext_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("20") << u"miroha_xe2"_s;
+    QTest::newRow("30") << u"dokari_xe2"_s;
+    QTest::newRow("40") << u"tegiru_xe2"_s;
+}
+
+void TestEditors::firstStartSaysWhatToDoNext()
+{
+    QFETCH(QString, program);
+    m_env = std::make_unique<AppEnvironment>(program, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QString error;
+    AppEnvironment::DatabaseState state;
+    QVERIFY2(m_env->prepareFolders(&error) && m_env->prepareDatabases(&state, &error), qPrintable(error));
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    auto window = std::make_unique<MainWindow>(*m_env);
+    QVERIFY2(window->prepare(&error) && window->start(&error), qPrintable(error));
+    MainWindowForm &form = window->form();
+    auto *nextStep = form.statusLine->findChild<QLabel *>(u"nextStepHint"_s);
+    QVERIFY(nextStep);
+
+    // An empty address book opens on the recipient list with its hint; the status line asks for
+    // the user's own sender first.
+    QCOMPARE(form.leftPages->currentIndex(), 2);
+    QVERIFY(!form.recipientHint->isHidden());
+    QVERIFY2(nextStep->text().contains(u"+新規追加"_s), qPrintable(nextStep->text()));
+
+    // With a sender of the user's own, it asks for a recipient.
+    SenderDialog *senderEditor = window->editors()->senderDialog();
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [this, senderEditor] {
+        if (!senderEditor->isVisible())
+            return;
+        box(senderEditor, u"y_namae"_s)->setText(u"山田商店"_s);
+        senderEditor->saveClicked();
+    });
+    closer.start(20);
+    form.newSenderButton->click();
+    closer.stop();
+    QVERIFY2(nextStep->text().contains(form.newRecipientButton->text()), qPrintable(nextStep->text()));
+
+    // With a recipient too, it says nothing more; a later start opens on the usual page.
+    RecipientDialog *recipientEditor = window->editors()->recipientDialog();
+    QTimer recipientCloser;
+    connect(&recipientCloser, &QTimer::timeout, this, [this, recipientEditor] {
+        if (!recipientEditor->isVisible())
+            return;
+        box(recipientEditor, u"namae1"_s)->setText(u"佐藤花子"_s);
+        recipientEditor->saveClicked();
+    });
+    recipientCloser.start(20);
+    window->commands()->action(u"ActionNewAtesaki"_s)->trigger();
+    recipientCloser.stop();
+    QCOMPARE(window->recipientModel()->rowCount(), 1);
+    QVERIFY2(nextStep->text().isEmpty(), qPrintable(nextStep->text()));
+    QVERIFY(form.recipientHint->isHidden());
+    window.reset();
+    MainWindow again(*m_env);
+    QVERIFY2(again.prepare(&error) && again.start(&error), qPrintable(error));
+    QCOMPARE(again.form().leftPages->currentIndex(), 1);
+    messages.stop();
 }
 
 QTEST_MAIN(TestEditors)
