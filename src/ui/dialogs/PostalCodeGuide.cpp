@@ -92,6 +92,8 @@ PostalCodeGuide::PostalCodeGuide(const QString &zipDbPath, QWidget *parent)
     outer->addWidget(status);
 
     m_searchBox->installEventFilter(this);
+    // The directory's rows are read in the background now, so no search waits for them later.
+    PostalDirectory(m_zipDbPath).preload();
     connect(m_searchButton, &QPushButton::clicked, this, &PostalCodeGuide::search);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pickRow(row); });
     resize(640, 520);
