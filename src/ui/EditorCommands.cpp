@@ -76,6 +76,7 @@ EditorCommands::EditorCommands(const Context &context) : m_context(context), m_f
     const AppFolders &folders = *m_context.folders;
     QWidget *window = m_context.window;
     m_textList = new TextListDialog(folders.membersDbPath(), window);
+    m_textList->setHeadingSource([this] { return textListCaption(); });
     m_guide = new PostalCodeGuide(folders.zipDbPath(), window);
     m_recipient = new RecipientDialog(folders, m_guide, m_textList, window);
     m_sender = new SenderDialog(folders, m_guide, window);
@@ -101,10 +102,7 @@ void EditorCommands::connectCommands()
     on(c.editRecipient, &EditorCommands::changeRecipient);
     on(c.exchangeItems, &EditorCommands::itemExchange);
     c.textList->setEnabled(true);
-    connect(c.textList, &QAction::triggered, this, guarded([this] {
-                m_textList->setHeading(textListCaption());
-                m_textList->openList();
-            }));
+    connect(c.textList, &QAction::triggered, this, guarded([this] { m_textList->openList(); }));
     c.zipTable->setEnabled(true);
     connect(c.zipTable, &QAction::triggered, this, [this] { m_guide->exec(); });
 
@@ -283,7 +281,6 @@ void EditorCommands::pickFixedItem(int number)
 {
     if (number < 1 || number > m_form.fixItems.size())
         return;
-    m_textList->setHeading(textListCaption());
     if (m_textList->openList() != QDialog::Accepted || m_textList->selectedId().isEmpty())
         return;
     m_form.fixItems.at(number - 1)->setText(m_textList->selectedText());

@@ -52,6 +52,7 @@ private slots:
     void deleteDropsFromThePrintSelection();
     void callersReselectAfterClosing();
     void exchangeRefusalsAndFixingOff();
+    void textListHeadingFromAnEditor();
     void unmarkedBandIsNamed();
     void firstStartSaysWhatToDoNext_data();
     void firstStartSaysWhatToDoNext();
@@ -400,6 +401,27 @@ void TestEditors::exchangeRefusalsAndFixingOff()
     form.fixItemsCheck->click();
     QCOMPARE(window.composer().values().value(SlipSlots::Goods1), u"自分の品名"_s);
     messages.stop();
+}
+
+void TestEditors::textListHeadingFromAnEditor()
+{
+    MainWindow window(*m_env);
+    QString error;
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    QVERIFY2(window.prepare(&error) && window.start(&error), qPrintable(error));
+    messages.stop();
+    TextListDialog *texts = window.editors()->textList();
+    QString heading;
+    QTimer::singleShot(0, this, [&heading, texts] {
+        heading = texts->findChild<QLabel *>(u"topSpacer"_s)->text();
+        texts->reject();
+    });
+    // Opened first from the recipient editor's "選択": the heading is the window's caption.
+    window.editors()->recipientDialog()->pickGoods(0);
+    const QString caption = window.commands()->textList->text().remove(u'&');
+    QVERIFY(!caption.isEmpty());
+    QCOMPARE(heading.trimmed(), caption);
 }
 
 void TestEditors::unmarkedBandIsNamed()

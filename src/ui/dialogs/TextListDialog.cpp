@@ -112,7 +112,7 @@ TextListDialog::TextListDialog(const QString &membersDbPath, QWidget *parent)
 int TextListDialog::openList()
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    m_heading->setText(u"   "_s + m_headingText);
+    m_heading->setText(u"   "_s + (m_headingSource ? m_headingSource() : QString()));
     return exec();
 }
 
