@@ -53,6 +53,7 @@ private slots:
     void callersReselectAfterClosing();
     void exchangeRefusalsAndFixingOff();
     void textListHeadingFromAnEditor();
+    void telephoneCaptionIsTheSameEverywhere();
     void unmarkedBandIsNamed();
     void firstStartSaysWhatToDoNext_data();
     void firstStartSaysWhatToDoNext();
@@ -422,6 +423,25 @@ void TestEditors::textListHeadingFromAnEditor()
     const QString caption = window.commands()->textList->text().remove(u'&');
     QVERIFY(!caption.isEmpty());
     QCOMPARE(heading.trimmed(), caption);
+}
+
+void TestEditors::telephoneCaptionIsTheSameEverywhere()
+{
+    PostalCodeGuide guide(m_env->zipDbPath());
+    TextListDialog texts(m_env->membersDbPath());
+    RecipientDialog recipient(*m_env, &guide, &texts);
+    SenderDialog sender(*m_env, &guide);
+    SlipEditDialog::Context context;
+    context.edition = EditionCode::Dokari;
+    SlipEditDialog slip(context);
+    HistoryRecordDialog history(EditionCode::Dokari, m_env->membersDbPath());
+    for (QWidget *dialog : std::initializer_list<QWidget *>{&recipient, &sender, &slip, &history}) {
+        QStringList captions;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            captions.append(label->text());
+        QVERIFY2(captions.contains(u"電話番号"_s), qPrintable(dialog->objectName()));
+        QVERIFY2(!captions.contains(u"でんわ"_s), qPrintable(dialog->objectName()));
+    }
 }
 
 void TestEditors::unmarkedBandIsNamed()

@@ -87,7 +87,7 @@ void RecipientDialog::build()
     R::addRow(left, R::caption(u"建物等"_s), m_building);
     for (int i = 0; i < 3; ++i)
         m_tel[i] = R::box(u"tel%1"_s.arg(i + 1), false, 0, 64);
-    R::addRow(left, R::caption(u"でんわ"_s),
+    R::addRow(left, R::caption(u"電話番号"_s),
               R::row({m_tel[0], R::unit(u"-"_s), m_tel[1], R::unit(u"-"_s), m_tel[2]}));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(u"notes"_s);

@@ -75,7 +75,7 @@ void SlipEditDialog::build()
     R::addRow(left, nullptr, m_address[2]);
     for (int i = 0; i < 3; ++i)
         m_tel[i] = R::box(u"x_tel%1"_s.arg(i + 1), false, 0, 64);
-    R::addRow(left, R::caption(u"でんわ"_s),
+    R::addRow(left, R::caption(u"電話番号"_s),
               R::row({m_tel[0], R::unit(u"-"_s), m_tel[1], R::unit(u"-"_s), m_tel[2]}));
     m_note = new QLabel(m_layout.note);
     m_note->setObjectName(u"noteLabel"_s);
