@@ -1,7 +1,10 @@
-// bench_editors: the record editors' costs. Medians of several runs for a postal-code guide search
-// of a town name and of a postal code over the full directory, the item exchange over 1,000
-// checked recipients, and opening and saving the recipient editor on one recipient of a
-// 100,000-row address book. Targets: 30 ms, 5 ms, 0.3 s, 20 ms, 20 ms.
+// bench_editors: the record editors' costs. Medians of several runs for postal-code guide searches
+// over the full directory (a town name, a postal code, broad searches of one to three characters;
+// the slowest of them counts), the item exchange over 1,000 checked recipients, and opening and
+// saving the recipient editor on one recipient of a 100,000-row address book. Targets: every
+// search 30 ms (a postal code 5 ms), 0.3 s, 20 ms, 20 ms. The directory is read into memory once
+// per process (the guide starts that in the background when the window opens); that read is
+// measured on its own.
 #include "app/AppEnvironment.h"
 #include "store/ItemExchange.h"
 #include "store/PostalDirectory.h"
@@ -83,12 +86,21 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     const PostalDirectory directory(env.zipDbPath());
-    const double town = medianOf(15, [&](int) { directory.search(u"丸の内"_s); });
+    QElapsedTimer readTimer;
+    readTimer.start();
+    directory.search(u"丸の内"_s);
+    out << "guide: directory read into memory:  " << readTimer.nsecsElapsed() / 1e6
+        << " ms (once per process, in the background)\n";
     const double code = medianOf(15, [&](int) { directory.search(u"〒100-0005"_s); });
-    const double shortText = medianOf(5, [&](int) { directory.search(u"銀座"_s); });
-    out << "guide search, town name (丸の内):   " << town << " ms (target 30)\n";
     out << "guide search, postal code:          " << code << " ms (target 5)\n";
-    out << "guide search, two characters (銀座): " << shortText << " ms (no target: full scan)\n";
+    double slowest = 0;
+    for (const QString &text : {u"丸の内"_s, u"京都"_s, u"東京都"_s, u"中央"_s, u"銀座"_s, u"町"_s, u"1"_s}) {
+        const double ms = medianOf(9, [&](int) { directory.search(text); });
+        slowest = std::max(slowest, ms);
+        out << "guide search, " << text << ": " << ms << " ms\n";
+    }
+    out << "guide search, slowest of these:     " << slowest << " ms (target 30)\n";
+    out.flush();
 
     fill(env.addressDbPath(), env.membersDbPath(), 100000);
     QStringList ids;

@@ -15,20 +15,12 @@ QStringList numbered(const QString &word, int count)
     return labels;
 }
 
-// Edition 30's editors offer the bands its form marks, so every band chosen prints.
-void setTimeBands(EditorLayout &layout, EditionCode edition, bool itemEditor)
+// The bands the edition's form marks (and its no-band entry): every band chosen prints.
+void setTimeBands(EditorLayout &layout, EditionCode edition)
 {
     const EditionTraits &traits = editionTraits(edition);
-    if (edition == EditionCode::Dokari) {
-        layout.timeBands = traits.markedTimeBands;
-        layout.selectableTimeBands = int(traits.markedTimeBands.size());
-    } else if (itemEditor) {
-        layout.timeBands = traits.itemEditorTimeBands;
-        layout.selectableTimeBands = int(traits.itemEditorTimeBands.size());
-    } else {
-        layout.timeBands = traits.timeBands;
-        layout.selectableTimeBands = traits.selectableTimeBands;
-    }
+    layout.timeBands = traits.timeBands;
+    layout.selectableTimeBands = traits.selectableTimeBands;
 }
 
 } // namespace
@@ -78,10 +70,10 @@ EditorLayout EditorLayout::recipient(EditionCode edition)
         l.piecesShown = true;
         l.weightShown = true;
         l.insuredShown = true;
-        setTimeBands(l, edition, true); // the designed list
+        setTimeBands(l, edition);
         return l;
     }
-    setTimeBands(l, edition, false);
+    setTimeBands(l, edition);
     return l;
 }
 
@@ -104,13 +96,13 @@ EditorLayout EditorLayout::itemExchange(EditionCode edition)
     case EditionCode::Miroha:
         l.heading = u"品名・配達希望日・時間帯編集"_s;
         l.dateCaption = u"配達希望日"_s;
-        setTimeBands(l, edition, true);
+        setTimeBands(l, edition);
         break;
     case EditionCode::Dokari:
         l.heading = u"品名・金額・希望お届け日編集"_s;
         l.dateCaption = u"希望お届け日"_s;
         l.amountCaption = u"代金引換額"_s;
-        setTimeBands(l, edition, true);
+        setTimeBands(l, edition);
         break;
     case EditionCode::Tegiru:
         l.heading = u"品名・お届け予定日編集"_s;
@@ -119,13 +111,13 @@ EditorLayout EditorLayout::itemExchange(EditionCode edition)
         l.heading = u"品名・ご希望お届け日・時間帯編集"_s;
         l.goodsLabels = numbered(u"品　名"_s, 5);
         l.dateCaption = u"ご希望お届け日"_s;
-        setTimeBands(l, edition, true);
+        setTimeBands(l, edition);
         break;
     case EditionCode::Izumaro:
         l.goodsLabels = numbered(u"品　名"_s, 5);
         l.yearShown = true;
         l.amountCaption = u"金 額"_s;
-        setTimeBands(l, edition, true);
+        setTimeBands(l, edition);
         break;
     }
     // The fifth row is offered only where the exchange writes it: nothing typed is dropped.

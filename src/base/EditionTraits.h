@@ -12,14 +12,15 @@ struct EditionTraits
 {
     EditionCode code;
 
-    // The time bands of the recipient editor and the history record dialog, in list order;
-    // empty where the edition shows no time band.
+    // The time bands every editor offers (recipient, item exchange, direct slip, history record),
+    // in list order; empty where the edition's form marks no band. The first
+    // selectableTimeBands of them are bands the form marks, so what the user chooses is what
+    // is printed; an entry after them asks for no band and marks nothing ("希望なし" where the
+    // form has no box for it).
     QStringList timeBands;
     // A stored band selects its entry only among the first selectableTimeBands of timeBands;
-    // any other text selects nothing.
+    // any other text selects nothing and is kept as it is.
     int selectableTimeBands;
-    // The time bands of the item editor (the designed list where the edition shows none).
-    QStringList itemEditorTimeBands;
     // The bands the printed form marks, in the order of data numbers 61 to 67; empty where the
     // form prints no marks.
     QStringList markedTimeBands;
@@ -50,3 +51,9 @@ struct EditionTraits
 
 // The traits of an edition.
 const EditionTraits &editionTraits(EditionCode code);
+
+// Whether a slip's time band asks for a mark the edition's form cannot print: not empty, not
+// one of the bands the form marks, and no request for no band (an offered entry after the
+// selectable ones, or the designed "印刷しない"). Such a band is kept as it was stored and named
+// to the user instead.
+bool timeBandLeftUnmarked(EditionCode code, const QString &band);

@@ -9,35 +9,12 @@ using namespace Qt::StringLiterals;
 
 QStringList SlipEditFields::timeBands(EditionCode edition)
 {
-    switch (edition) {
-    case EditionCode::Miroha:
-    case EditionCode::Wanoke:
-        return editionTraits(edition).timeBands;
-    case EditionCode::Dokari:
-    case EditionCode::Izumaro:
-        // The editor's own list: the bands edition 30's form marks, and one that prints none.
-        return editionTraits(EditionCode::Dokari).markedTimeBands + QStringList{u"印刷しない"_s};
-    case EditionCode::Senbaru:
-    case EditionCode::Tegiru:
-        break;
-    }
-    return {};
+    return editionTraits(edition).timeBands;
 }
 
 int SlipEditFields::selectableTimeBands(EditionCode edition)
 {
-    switch (edition) {
-    case EditionCode::Miroha:
-    case EditionCode::Wanoke:
-        return editionTraits(edition).selectableTimeBands;
-    case EditionCode::Dokari:
-    case EditionCode::Izumaro:
-        return int(editionTraits(EditionCode::Dokari).markedTimeBands.size());
-    case EditionCode::Senbaru:
-    case EditionCode::Tegiru:
-        break;
-    }
-    return 0;
+    return editionTraits(edition).selectableTimeBands;
 }
 
 void SlipEditFields::loadFrom(const SlipValues &values, EditionCode edition)

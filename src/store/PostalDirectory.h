@@ -12,9 +12,11 @@ struct PostalRow
     QString town;
 };
 
-// Searches the postal-code directory (zipcode.db3), which this program only ever reads: the
-// file is opened read-only for every search. The search matches the postal code, prefecture,
-// city and town joined into one text against a bound LIKE pattern.
+// Searches the postal-code directory (zipcode.db3), which this program only ever reads. The
+// search looks for the text in each row's postal code, prefecture, city and town joined into
+// one text. The directory's rows are read once per process into memory (about 10 MB; preload
+// starts that in the background) and searched there, so even a one-character search takes a
+// few milliseconds; a changed file is read again. lookup reads the file (read-only) directly.
 class PostalDirectory
 {
 public:
@@ -23,8 +25,11 @@ public:
 
     struct Result
     {
-        QList<PostalRow> rows; // at most the cap, in directory order
-        int total = 0;         // every matching row
+        // At most the cap: first the rows whose prefecture is the text ("京都" or "京都府" finds
+        // 京都府), then those whose city is or begins with it as a city name ("札幌" finds
+        // 札幌市中央区), then the others; each group in directory order.
+        QList<PostalRow> rows;
+        int total = 0; // every matching row
     };
 
     explicit PostalDirectory(const QString &path);
@@ -34,6 +39,9 @@ public:
     // The rows whose joined text contains the search text (after normalise). An empty text
     // finds nothing. Database errors throw DatabaseError.
     Result search(const QString &text, int cap = kRowCap) const;
+    // Starts reading the directory into memory in the background, so the first search does
+    // not wait for it. Errors are left to the search that needs the rows.
+    void preload() const;
     // The rows of one seven-digit postal code, in directory order.
     QList<PostalRow> lookup(const QString &zip) const;
 

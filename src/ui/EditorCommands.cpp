@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,10 @@ const QString kChooseRecipient = u"左のリストから編集したい宛先を
 const QString kEmptyBook = u"%1がまだ登録されていません。下の「%2」ボタンで1件ずつ、またはメニュー「%3」の"
                            u"「CSVファイルから取り込む」でまとめて登録できます。"_s;
 const QString kSeedSender = u"「%1」は仮の%2です。「+新規追加」でご自分の%2を登録し、選択してください。"_s;
+// The status line's next step while the program is not yet ready to print a first slip.
+const QString kFirstSender = u"はじめに: 「%1」タブの%2の「+新規追加」で、ご自分の%2を登録してください。"_s;
+const QString kFirstRecipient = u"次に: 「%1」タブの「%2」ボタンで%3を登録するか、メニュー「%4」の"
+                                u"「CSVファイルから取り込む」で取り込んでください。"_s;
 
 // A fixed-item label that picks a text on a click.
 class LabelClick : public QObject
@@ -71,10 +76,15 @@ EditorCommands::EditorCommands(const Context &context) : m_context(context), m_f
     const AppFolders &folders = *m_context.folders;
     QWidget *window = m_context.window;
     m_textList = new TextListDialog(folders.membersDbPath(), window);
+    m_textList->setHeadingSource([this] { return textListCaption(); });
     m_guide = new PostalCodeGuide(folders.zipDbPath(), window);
     m_recipient = new RecipientDialog(folders, m_guide, m_textList, window);
     m_sender = new SenderDialog(folders, m_guide, window);
     m_items = new ItemEditDialog(folders.editionCode(), m_textList, window);
+    m_nextStep = new QLabel(m_form.statusLine);
+    m_nextStep->setObjectName(u"nextStepHint"_s);
+    m_nextStep->setStyleSheet(u"color: #1f4e79; font-weight: bold;"_s);
+    m_form.statusLine->insertWidget(0, m_nextStep);
     connectCommands();
 }
 
@@ -92,10 +102,7 @@ void EditorCommands::connectCommands()
     on(c.editRecipient, &EditorCommands::changeRecipient);
     on(c.exchangeItems, &EditorCommands::itemExchange);
     c.textList->setEnabled(true);
-    connect(c.textList, &QAction::triggered, this, guarded([this] {
-                m_textList->setHeading(textListCaption());
-                m_textList->openList();
-            }));
+    connect(c.textList, &QAction::triggered, this, guarded([this] { m_textList->openList(); }));
     c.zipTable->setEnabled(true);
     connect(c.zipTable, &QAction::triggered, this, [this] { m_guide->exec(); });
 
@@ -274,7 +281,6 @@ void EditorCommands::pickFixedItem(int number)
 {
     if (number < 1 || number > m_form.fixItems.size())
         return;
-    m_textList->setHeading(textListCaption());
     if (m_textList->openList() != QDialog::Accepted || m_textList->selectedId().isEmpty())
         return;
     m_form.fixItems.at(number - 1)->setText(m_textList->selectedText());
@@ -306,4 +312,20 @@ void EditorCommands::updateHints()
     if (seed)
         m_form.senderHint->setText(kSeedSender.arg(name, m_form.senderGroup->title()));
     m_form.senderHint->setVisible(seed);
+
+    // The status line says what to do next until a sender of the user's own and a recipient exist.
+    bool ownSender = false;
+    for (const RecordListModel::Row &sender : senders)
+        ownSender = ownSender || !SenderRecord::isSeedSender(sender.cells.value(1));
+    const bool anyRecipient = !unfiltered || lists.recipientModel()->rowCount() > 0;
+    const QString runMenu = m_context.commands->menu(u"N13"_s)->title().remove(u'&').section(u'(', 0, 0);
+    // (The status line shows and hides its labels itself around messages: an empty text is none.)
+    if (!ownSender)
+        m_nextStep->setText(kFirstSender.arg(m_form.leftPages->tabText(0), m_form.senderGroup->title()));
+    else if (!anyRecipient)
+        m_nextStep->setText(kFirstRecipient.arg(m_form.leftPages->tabText(2),
+                                                m_form.newRecipientButton->text(), m_context.recipientWord(),
+                                                runMenu));
+    else
+        m_nextStep->clear();
 }

@@ -13,9 +13,10 @@ class MainWindowForm;
 class PostalCodeGuide;
 class RecipientDialog;
 class RecipientLists;
+class QLabel;
+class QWidget;
 class SenderDialog;
 class TextListDialog;
-class QWidget;
 
 // The main window's commands that open the record editors: new and changed recipients (also a
 // double click and a click on the preview of the recipient page), the senders' buttons, the
@@ -61,8 +62,9 @@ public:
     void editSender();
     // A fixed-item label: picks a text into the fixed item of that number (1 to 5).
     void pickFixedItem(int number);
-    // The first-start hints: how to fill an empty address book, and a reminder while the
-    // selected sender is still one the program was installed with.
+    // The first-start hints: how to fill an empty address book, a reminder while the selected
+    // sender is still one the program was installed with, and the status line's next step until
+    // a sender of the user's own and a recipient exist.
     void updateHints();
 
 private:
@@ -80,4 +82,5 @@ private:
     RecipientDialog *m_recipient;
     SenderDialog *m_sender;
     ItemEditDialog *m_items;
+    QLabel *m_nextStep; // in the window's status line
 };

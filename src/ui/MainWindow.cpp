@@ -4,7 +4,9 @@
 #include "app/RecordListModel.h"
 #include "app/StartupSession.h"
 #include "base/Edition.h"
+#include "base/EditionTraits.h"
 #include "base/FileSystem.h"
+#include "base/SlipSlots.h"
 #include "base/TextSplit.h"
 #include "layout/FormPaper.h"
 #include "layout/LayoutFields.h"
@@ -75,6 +77,7 @@ namespace {
 const QString kConfirm = u"確認"_s;
 const QString kZipDirectoryMissing = u"郵便番号データベースがありません"_s;
 // A value still wider than its box at the smallest size: printed so, the user decides.
+const QString kBandUnmarked = u"希望時間帯「%1」はこの用紙に欄がないため印刷されません。"_s;
 const QString kValuesTooLong = u"枠に収まらない値があります(データ番号 %1)。最小の大きさで印刷されます。"_s;
 const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください。"_s;
 // The maker's sites; the help pages live under help/<edition word>/.
@@ -168,6 +171,10 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
         else
             m_form.statusLine->showMessage(kValuesTooLong.arg(items.join(u", "_s)));
     });
+    m_bandNotice = new QLabel(m_form.statusLine);
+    m_bandNotice->setObjectName(u"bandNotice"_s);
+    m_bandNotice->setStyleSheet(u"color: #b22222;"_s);
+    m_form.statusLine->addWidget(m_bandNotice);
     m_about = new AboutDialog(m_env.editionCode(), this);
     m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;
     m_history = new HistoryView(m_env, m_form.historyPage);
@@ -657,6 +664,9 @@ bool MainWindow::showSteps(QString *error)
             move(room.topLeft());
     }
     f.rightPages->setCurrentIndex(kPreviewPage);
+    // An empty address book opens on the recipient list, whose hint says how to fill it.
+    if (recipientModel()->rowCount() == 0)
+        f.leftPages->setCurrentIndex(kRecipientPage);
     m_shown = true;
     refreshPage();
     return true;
@@ -978,6 +988,11 @@ void MainWindow::redrawPreview()
                         m_form.previewOffsetCheck->isChecked());
     preview->setPreviewReady(m_previewReady);
     preview->redraw();
+    // A stored band the form has no box for is kept, prints no mark and is named here.
+    const QString band = m_composer->values().value(SlipSlots::TimeBand);
+    const bool unmarked = m_previewReady && timeBandLeftUnmarked(m_env.editionCode(), band);
+    // (The status line shows and hides its labels itself around messages: an empty text is none.)
+    m_bandNotice->setText(unmarked ? kBandUnmarked.arg(band) : QString());
 }
 
 void MainWindow::showPaperKind(int kind)

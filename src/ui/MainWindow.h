@@ -31,6 +31,7 @@ class PreviewAdjustment;
 class PrintCommands;
 class SlipComposer;
 class QAction;
+class QLabel;
 class QTableView;
 class AboutDialog;
 class CsvImportCommand;
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<SingleSlipCommands> m_singleSlip;
     HistoryView *m_history = nullptr;
     AboutDialog *m_about = nullptr;
+    QLabel *m_bandNotice = nullptr; // in the status line: a time band the form cannot mark
     CsvImportCommand *m_csvImport = nullptr;
     WindowKeys *m_keys = nullptr;
     PreviewAdjustment *m_adjust = nullptr;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 namespace {
@@ -49,6 +50,10 @@ bool WindowKeys::handleKey(QWidget *target, QKeyEvent *key, bool override)
             key->accept(); // the key comes to us as a key press, not to a shortcut or the control
             return true;
         }
+        // Ctrl+A checks every recipient only from the address lists; in a box it selects the
+        // box's text, in any other list its rows, as everywhere else.
+        if (command == m_commands.selectAll && target != m_form.recipientList && target != m_form.senderList)
+            return false;
         if (command->isEnabled())
             command->trigger();
         return true;

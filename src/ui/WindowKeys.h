@@ -10,9 +10,10 @@ class QKeyEvent;
 class QWidget;
 
 // The main window's keys, watched for the whole application: the commands' shortcuts (Ctrl+P,
-// Ctrl+A, F1, F5 to F9) reach the window before the focused control sees them, so Ctrl+A checks
-// every recipient even while the cursor is in the search box; Enter does what the page shown
-// asks for: the address search on the recipient page, the fixed items in a fixed-item box.
+// F1, F5 to F9) reach the window before the focused control sees them; Ctrl+A checks every
+// recipient only while the recipient or sender list has the focus (in a text or number box it
+// selects the box's text); Enter does what the page shown asks for: the address search on the
+// recipient page, the fixed items in a fixed-item box.
 class WindowKeys : public QObject
 {
 public:

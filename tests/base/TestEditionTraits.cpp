@@ -25,7 +25,9 @@ void TestEditionTraits::everyEditionHasItsRow()
         QVERIFY(traits.selectableTimeBands <= traits.timeBands.size());
         // Data numbers 61 to 67 are the form's marks: never more than seven.
         QVERIFY(traits.markedTimeBands.size() <= 7);
-        QCOMPARE(traits.itemEditorTimeBands.size(), 7 - (edition.code == EditionCode::Wanoke ? 1 : 0));
+        // The bands a user may choose are the ones the form marks, in the form's order.
+        QCOMPARE(traits.timeBands.mid(0, traits.selectableTimeBands),
+                 traits.markedTimeBands.mid(0, traits.selectableTimeBands));
     }
 }
 
@@ -39,7 +41,7 @@ void TestEditionTraits::timeBands_data()
     QTest::addColumn<int>("marked");
     QTest::newRow("10") << EditionCode::Senbaru << 0 << 0 << QString() << QString() << 0;
     QTest::newRow("20") << EditionCode::Miroha << 7 << 7 << u"希望しない"_s << u"午前中"_s << 7;
-    QTest::newRow("30") << EditionCode::Dokari << 7 << 6 << u"希望なし"_s << u"指定なし"_s << 6;
+    QTest::newRow("30") << EditionCode::Dokari << 6 << 6 << u"19時～21時"_s << u"指定なし"_s << 6;
     QTest::newRow("40") << EditionCode::Tegiru << 0 << 0 << QString() << QString() << 0;
     QTest::newRow("50") << EditionCode::Wanoke << 6 << 5 << u"希望なし"_s << u"10時～12時"_s << 5;
     QTest::newRow("60") << EditionCode::Izumaro << 0 << 0 << QString() << QString() << 0;

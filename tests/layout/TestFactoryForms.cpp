@@ -7,6 +7,11 @@
 
 #include "layout/render/StyleRenderer.h"
 
+#include "app/EditorLayout.h"
+#include "app/SlipEditLayout.h"
+#include "base/EditionTraits.h"
+#include "slip/SlipComposer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -53,6 +58,8 @@ private slots:
     void longValuesAreFittedIntoTheirBoxes_data();
     void longValuesAreFittedIntoTheirBoxes();
     void valueBeyondTheFloorIsReported();
+    void everyOfferedBandIsMarked_data();
+    void everyOfferedBandIsMarked();
 };
 
 void TestFactoryForms::initTestCase()
@@ -358,6 +365,59 @@ void TestFactoryForms::valueBeyondTheFloorIsReported()
     StyleRenderer renderer;
     QVERIFY(!renderer.styleDraw(painter, sheet, options));
     QCOMPARE(renderer.unfittedItems(), QStringList{u"6"_s});
+}
+
+void TestFactoryForms::everyOfferedBandIsMarked_data()
+{
+    QTest::addColumn<EditionCode>("edition");
+    QTest::addColumn<QStringList>("files"); // the edition's factory forms
+    QTest::newRow("10") << EditionCode::Senbaru << QStringList{u"払込取扱票.sle"_s};
+    QTest::newRow("20") << EditionCode::Miroha << QStringList{u"miroha.sle"_s};
+    QTest::newRow("30") << EditionCode::Dokari << QStringList{u"dokari.sle"_s};
+    QTest::newRow("40") << EditionCode::Tegiru
+                        << QStringList{u"tegiru.sle"_s, u"d_tegiru.sle"_s, u"tegiru2.sle"_s,
+                                       u"d_tegiru2.sle"_s};
+    QTest::newRow("50") << EditionCode::Wanoke << QStringList{u"wanoke.sle"_s};
+    QTest::newRow("60") << EditionCode::Izumaro << QStringList{};
+}
+
+void TestFactoryForms::everyOfferedBandIsMarked()
+{
+    QFETCH(EditionCode, edition);
+    QFETCH(QStringList, files);
+    const EditionTraits &traits = editionTraits(edition);
+    // Every editor offers the edition's list.
+    QCOMPARE(EditorLayout::recipient(edition).timeBands, traits.timeBands);
+    QCOMPARE(EditorLayout::recipient(edition).selectableTimeBands, traits.selectableTimeBands);
+    const QStringList exchange = EditorLayout::itemExchange(edition).timeBands;
+    QVERIFY(exchange.isEmpty() || exchange == traits.timeBands);
+    QCOMPARE(SlipEditLayout::forEdition(edition).timeBands, traits.timeBands);
+
+    QSet<int> onForms;
+    for (const QString &file : files) {
+        QStringList lines;
+        QVERIFY(CodePage932File::readLines(
+            QDir(QStringLiteral(OMBARO_PROGRAM_DIR)).filePath(u"style/"_s + file), &lines));
+        for (const QString &line : lines.mid(1))
+            onForms.insert(SplitField(line, 2).toInt());
+    }
+    for (qsizetype i = 0; i < traits.timeBands.size(); ++i) {
+        const QString band = traits.timeBands.at(i);
+        const int item = SlipComposer::timeBandItem(edition, band);
+        if (i < traits.selectableTimeBands) {
+            // A band the user chooses is marked on every form of the edition.
+            QVERIFY2(item != 0 && onForms.contains(item), qPrintable(band));
+            QVERIFY(!timeBandLeftUnmarked(edition, band));
+        } else {
+            // The entry that asks for no band marks nothing and is no fault.
+            QCOMPARE(item, 0);
+            QVERIFY(!timeBandLeftUnmarked(edition, band));
+        }
+    }
+    // A band the form has no box for is named; the designed "印刷しない" and no band are not.
+    QVERIFY(timeBandLeftUnmarked(edition, u"12時～13時"_s));
+    QVERIFY(!timeBandLeftUnmarked(edition, u"印刷しない"_s));
+    QVERIFY(!timeBandLeftUnmarked(edition, QString()));
 }
 
 QTEST_MAIN(TestFactoryForms)

@@ -2,8 +2,11 @@
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
+#include <QLocale>
+
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,8 @@ private slots:
     void searchMatchesTheScan();
     void emptySearchFindsNothing();
     void capKeepsTheCount();
+    void exactPrefectureAndCityFirst_data();
+    void exactPrefectureAndCityFirst();
     void patternIsBoundNotSql();
     void lookupByCode();
     void missingDirectory();
@@ -89,6 +94,13 @@ void TestPostalDirectory::searchMatchesTheScan()
         QCOMPARE(indexed.rows.at(i).town, scanned.rows.at(i).town);
     }
     const QString wanted = PostalDirectory::normalise(text);
+    // Every row whose joined text holds the text is counted, as the file itself counts them.
+    const QString counted = SqliteDatabase(m_plain).scalar(
+        u"SELECT count(*) FROM ZIPCODE WHERE length(ZIP_CODE) = 7 AND"
+        " instr(ifnull(ZIP_CODE, '') || ifnull(AREA, '') || ifnull(CITY, '') ||"
+        " ifnull(LOCATION, ''), ?) > 0"_s,
+        {wanted});
+    QCOMPARE(QString::number(indexed.total), counted);
     for (const PostalRow &row : indexed.rows) {
         QCOMPARE(row.zip.size(), 7);
         QVERIFY((row.zip + row.prefecture + row.city + row.town).contains(wanted));
@@ -114,6 +126,49 @@ void TestPostalDirectory::capKeepsTheCount()
     QVERIFY(PostalDirectory::countText(result).contains(u','));
     const PostalDirectory::Result few = PostalDirectory(m_built).search(u"1000005"_s);
     QCOMPARE(PostalDirectory::countText(few), u"%1 件"_s.arg(few.total));
+}
+
+void TestPostalDirectory::exactPrefectureAndCityFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("prefecture");      // of the rows that come first
+    QTest::addColumn<QString>("cityStart");       // their city begins with it ("" any)
+    QTest::addColumn<QString>("laterPrefecture"); // rows of it come only after those
+    QTest::newRow("京都: 京都府 before 東京都") << u"京都"_s << u"京都府"_s << QString() << u"東京都"_s;
+    QTest::newRow("京都府") << u"京都府"_s << u"京都府"_s << QString() << QString();
+    QTest::newRow("札幌: the city") << u"札幌"_s << u"北海道"_s << u"札幌市"_s << QString();
+    QTest::newRow("大阪市") << u"大阪市"_s << u"大阪府"_s << u"大阪市"_s << QString();
+}
+
+void TestPostalDirectory::exactPrefectureAndCityFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, prefecture);
+    QFETCH(QString, cityStart);
+    QFETCH(QString, laterPrefecture);
+    const PostalDirectory::Result all = PostalDirectory(m_built).search(text, 1000000);
+    QVERIFY(!all.rows.isEmpty());
+    QCOMPARE(all.rows.first().prefecture, prefecture);
+    QVERIFY(all.rows.first().city.startsWith(cityStart));
+    // The best rows form one block at the top, in directory order.
+    qsizetype best = 0;
+    while (best < all.rows.size() && all.rows.at(best).prefecture == prefecture &&
+           all.rows.at(best).city.startsWith(cityStart))
+        ++best;
+    for (qsizetype i = best; i < all.rows.size(); ++i) {
+        const PostalRow &row = all.rows.at(i);
+        QVERIFY2(!(row.prefecture == prefecture && row.city.startsWith(cityStart)),
+                 qPrintable(row.zip + row.prefecture + row.city));
+    }
+    if (!laterPrefecture.isEmpty()) {
+        QVERIFY(best < all.rows.size());
+        QVERIFY(std::any_of(all.rows.begin() + best, all.rows.end(),
+                            [&](const PostalRow &row) { return row.prefecture == laterPrefecture; }));
+    }
+    // The first page shows them: a broad search is not a list of another prefecture.
+    const PostalDirectory::Result page = PostalDirectory(m_built).search(text);
+    QCOMPARE(page.total, all.total);
+    QCOMPARE(page.rows.first().zip, all.rows.first().zip);
 }
 
 void TestPostalDirectory::patternIsBoundNotSql()

@@ -81,7 +81,8 @@ int main(int argc, char **argv)
 
     PostalCodeGuide guide(env.zipDbPath());
     TextListDialog textList(env.membersDbPath());
-    textList.setHeading(env.editionCode() == EditionCode::Senbaru ? u"通信欄リスト"_s : u"品名リスト"_s);
+    textList.setHeadingSource(
+        [&env] { return env.editionCode() == EditionCode::Senbaru ? u"通信欄リスト"_s : u"品名リスト"_s; });
     RecipientDialog recipientDialog(env, &guide, &textList);
     SenderDialog senderDialog(env, &guide);
     ItemEditDialog itemDialog(env.editionCode(), &textList);

@@ -12,17 +12,22 @@
 #include "ui/MainWindow.h"
 #include "ui/MainWindowForm.h"
 #include "ui/common/StoredChoiceBox.h"
+#include "ui/dialogs/HistoryRecordDialog.h"
 #include "ui/dialogs/PostalCodeGuide.h"
 #include "ui/dialogs/RecipientDialog.h"
 #include "ui/dialogs/SenderDialog.h"
+#include "ui/dialogs/SlipEditDialog.h"
 #include "ui/dialogs/TextListDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +52,11 @@ private slots:
     void deleteDropsFromThePrintSelection();
     void callersReselectAfterClosing();
     void exchangeRefusalsAndFixingOff();
+    void textListHeadingFromAnEditor();
+    void telephoneCaptionIsTheSameEverywhere();
+    void unmarkedBandIsNamed();
+    void firstStartSaysWhatToDoNext_data();
+    void firstStartSaysWhatToDoNext();
 
 private:
     // Answers every message box that appears with OK, keeping the last text shown.
@@ -92,7 +102,7 @@ void TestEditors::layoutPerEdition_data()
     QTest::newRow("30") << 30 << 4 << 4 << true << true;
     QTest::newRow("40") << 40 << 4 << 4 << false << false;
     QTest::newRow("50") << 50 << 4 << 4 << false << true;
-    QTest::newRow("60") << 60 << 5 << 4 << true << true;
+    QTest::newRow("60") << 60 << 5 << 4 << true << false; // no form of its own marks a band
 }
 
 void TestEditors::layoutPerEdition()
@@ -391,6 +401,148 @@ void TestEditors::exchangeRefusalsAndFixingOff()
     // Fixing off: the current recipient is composed again with its own goods.
     form.fixItemsCheck->click();
     QCOMPARE(window.composer().values().value(SlipSlots::Goods1), u"自分の品名"_s);
+    messages.stop();
+}
+
+void TestEditors::textListHeadingFromAnEditor()
+{
+    MainWindow window(*m_env);
+    QString error;
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    QVERIFY2(window.prepare(&error) && window.start(&error), qPrintable(error));
+    messages.stop();
+    TextListDialog *texts = window.editors()->textList();
+    QString heading;
+    QTimer::singleShot(0, this, [&heading, texts] {
+        heading = texts->findChild<QLabel *>(u"topSpacer"_s)->text();
+        texts->reject();
+    });
+    // Opened first from the recipient editor's "選択": the heading is the window's caption.
+    window.editors()->recipientDialog()->pickGoods(0);
+    const QString caption = window.commands()->textList->text().remove(u'&');
+    QVERIFY(!caption.isEmpty());
+    QCOMPARE(heading.trimmed(), caption);
+}
+
+void TestEditors::telephoneCaptionIsTheSameEverywhere()
+{
+    PostalCodeGuide guide(m_env->zipDbPath());
+    TextListDialog texts(m_env->membersDbPath());
+    RecipientDialog recipient(*m_env, &guide, &texts);
+    SenderDialog sender(*m_env, &guide);
+    SlipEditDialog::Context context;
+    context.edition = EditionCode::Dokari;
+    SlipEditDialog slip(context);
+    HistoryRecordDialog history(EditionCode::Dokari, m_env->membersDbPath());
+    for (QWidget *dialog : std::initializer_list<QWidget *>{&recipient, &sender, &slip, &history}) {
+        QStringList captions;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            captions.append(label->text());
+        QVERIFY2(captions.contains(u"電話番号"_s), qPrintable(dialog->objectName()));
+        QVERIFY2(!captions.contains(u"でんわ"_s), qPrintable(dialog->objectName()));
+    }
+}
+
+void TestEditors::unmarkedBandIsNamed()
+{
+    // Edition 30's form has no box for 12時～14時: a stored band of it is kept and named.
+    for (const QString &band : {u"12時～14時"_s, u"午前中"_s}) {
+        RecipientRecord recipient;
+        recipient.name1 = band;
+        recipient.timeBand = band;
+        QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+                 RecipientRecord::Outcome::Saved);
+    }
+    MainWindow window(*m_env);
+    QString error;
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    QVERIFY2(window.prepare(&error) && window.start(&error), qPrintable(error));
+    messages.stop();
+    window.commands()->action(u"ActionAtesaki"_s)->trigger();
+    auto *notice = window.form().statusLine->findChild<QLabel *>(u"bandNotice"_s);
+    QVERIFY(notice);
+    window.selectRecipientRow(0);
+    window.composeSelectedRecipient();
+    QCOMPARE(window.composer().values().value(SlipSlots::TimeBand), u"12時～14時"_s);
+    QTRY_VERIFY2(notice->text().contains(u"12時～14時"_s), qPrintable(notice->text()));
+    window.selectRecipientRow(1);
+    window.composeSelectedRecipient();
+    QTRY_VERIFY2(notice->text().isEmpty(), qPrintable(notice->text()));
+
+    // The editor keeps the stored band although it does not offer it.
+    RecipientDialog *dialog = window.editors()->recipientDialog();
+    RecipientRecord stored;
+    stored.timeBand = u"12時～14時"_s;
+    dialog->setFields(stored);
+    QCOMPARE(dialog->fields().timeBand, u"12時～14時"_s);
+    auto *offered = dialog->findChild<StoredChoiceBox *>(u"timeSelect"_s);
+    QCOMPARE(offered->findText(u"12時～14時"_s), -1);
+}
+
+void TestEditors::firstStartSaysWhatToDoNext_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("20") << u"miroha_xe2"_s;
+    QTest::newRow("30") << u"dokari_xe2"_s;
+    QTest::newRow("40") << u"tegiru_xe2"_s;
+}
+
+void TestEditors::firstStartSaysWhatToDoNext()
+{
+    QFETCH(QString, program);
+    m_env = std::make_unique<AppEnvironment>(program, QStringLiteral(OMBARO_PROGRAM_DIR));
+    QString error;
+    AppEnvironment::DatabaseState state;
+    QVERIFY2(m_env->prepareFolders(&error) && m_env->prepareDatabases(&state, &error), qPrintable(error));
+    QTimer messages;
+    answerMessages(messages, nullptr);
+    auto window = std::make_unique<MainWindow>(*m_env);
+    QVERIFY2(window->prepare(&error) && window->start(&error), qPrintable(error));
+    MainWindowForm &form = window->form();
+    auto *nextStep = form.statusLine->findChild<QLabel *>(u"nextStepHint"_s);
+    QVERIFY(nextStep);
+
+    // An empty address book opens on the recipient list with its hint; the status line asks for
+    // the user's own sender first.
+    QCOMPARE(form.leftPages->currentIndex(), 2);
+    QVERIFY(!form.recipientHint->isHidden());
+    QVERIFY2(nextStep->text().contains(u"+新規追加"_s), qPrintable(nextStep->text()));
+
+    // With a sender of the user's own, it asks for a recipient.
+    SenderDialog *senderEditor = window->editors()->senderDialog();
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [this, senderEditor] {
+        if (!senderEditor->isVisible())
+            return;
+        box(senderEditor, u"y_namae"_s)->setText(u"山田商店"_s);
+        senderEditor->saveClicked();
+    });
+    closer.start(20);
+    form.newSenderButton->click();
+    closer.stop();
+    QVERIFY2(nextStep->text().contains(form.newRecipientButton->text()), qPrintable(nextStep->text()));
+
+    // With a recipient too, it says nothing more; a later start opens on the usual page.
+    RecipientDialog *recipientEditor = window->editors()->recipientDialog();
+    QTimer recipientCloser;
+    connect(&recipientCloser, &QTimer::timeout, this, [this, recipientEditor] {
+        if (!recipientEditor->isVisible())
+            return;
+        box(recipientEditor, u"namae1"_s)->setText(u"佐藤花子"_s);
+        recipientEditor->saveClicked();
+    });
+    recipientCloser.start(20);
+    window->commands()->action(u"ActionNewAtesaki"_s)->trigger();
+    recipientCloser.stop();
+    QCOMPARE(window->recipientModel()->rowCount(), 1);
+    QVERIFY2(nextStep->text().isEmpty(), qPrintable(nextStep->text()));
+    QVERIFY(form.recipientHint->isHidden());
+    window.reset();
+    MainWindow again(*m_env);
+    QVERIFY2(again.prepare(&error) && again.start(&error), qPrintable(error));
+    QCOMPARE(again.form().leftPages->currentIndex(), 1);
     messages.stop();
 }
 

@@ -450,7 +450,7 @@ void TestHistoryView::editorKeepsBandItCannotShow_data()
     QTest::newRow("30 evening band") << 30 << u"19時～21時"_s << -1 << u"19時～21時"_s;
     QTest::newRow("50 no wish") << 50 << u"希望なし"_s << -1 << u"希望なし"_s;
     QTest::newRow("50 not printed") << 50 << u"印刷しない"_s << -1 << u"印刷しない"_s;
-    QTest::newRow("user chooses another") << 30 << u"指定なし"_s << 0 << u"午前中"_s;
+    QTest::newRow("user chooses another") << 30 << u"指定なし"_s << 1 << u"午前中"_s;
     // The wave dash of other systems selects the band and is stored as the one of our lists.
     QTest::newRow("wave dash") << 20 << u"14時\u301C16時"_s << -1 << u"14時～16時"_s;
 }

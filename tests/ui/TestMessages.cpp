@@ -3,6 +3,7 @@
 #include "ui/common/Application.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@ private slots:
     void closingButtonGivesItsResult_data();
     void closingButtonGivesItsResult();
     void infoMessageUsesApplicationTitle();
+    void titleShowsWhole();
 
 private:
     // Clicks the given button of the message box as soon as it is open and records its texts.
@@ -89,6 +91,23 @@ void TestMessages::infoMessageUsesApplicationTitle()
     QCOMPARE(m_text, u"確認"_s);
     QCOMPARE(m_informative, u"郵便番号データベースがありません"_s);
     QCOMPARE(m_buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void TestMessages::titleShowsWhole()
+{
+    // The box is as wide as its title needs in a title bar, beside the window's own buttons.
+    const QString title = u"どかりXE2 送り状印刷 ― 用紙と印刷位置の確認のお願い"_s;
+    int width = 0;
+    QTimer::singleShot(0, this, [&width] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    TaskMessage(nullptr, title, u"確認"_s, NoMessageIcon, OkButton, QString());
+    const int needed =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 100;
+    QVERIFY2(width >= needed, qPrintable(u"%1 < %2"_s.arg(width).arg(needed)));
 }
 
 QTEST_MAIN(TestMessages)

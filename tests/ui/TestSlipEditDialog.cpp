@@ -81,7 +81,7 @@ void TestSlipEditDialog::layout_data()
     QTest::newRow("40") << EditionCode::Tegiru << u"送り状編集"_s << u"s_Month z_num1 z_value"_s;
     QTest::newRow("50") << EditionCode::Wanoke << u"送り状編集"_s << u"s_Month timeSelect z_num1"_s;
     QTest::newRow("60") << EditionCode::Izumaro << u"送り状編集"_s
-                        << u"z_kingaku s_year s_Month timeSelect z_num1 z_kg z_value"_s;
+                        << u"z_kingaku s_year s_Month z_num1 z_kg z_value"_s; // no form: no band
 }
 
 void TestSlipEditDialog::layout()
@@ -243,7 +243,8 @@ void TestSlipEditDialog::timeBandOfEdition30()
 {
     SlipEditDialog dialog(context(EditionCode::Dokari));
     auto *band = dialog.findChild<QComboBox *>(u"timeSelect"_s);
-    QCOMPARE(band->count(), 7);
+    // The bands the form marks, nothing else.
+    QCOMPARE(band->count(), 6);
     SlipValues values;
     values.reset();
     values.setValue(SlipSlots::TimeBand, u"19時～21時"_s);

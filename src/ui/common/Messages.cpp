@@ -1,7 +1,9 @@
 #include "ui/common/Messages.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
@@ -21,6 +23,24 @@ QMessageBox::Icon iconFor(int icon)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// Room beside the title in a title bar: the window menu and the close button.
+constexpr int kTitleBarExtra = 120;
+
+// A message box is as narrow as its text; a longer title would be cut in the title bar. The box
+// is widened (up to most of the screen) so the whole title shows.
+void widenForTitle(QMessageBox &box)
+{
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+    if (const QScreen *screen = box.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                  1, grid->columnCount());
 }
 
 } // namespace
@@ -51,6 +71,7 @@ int TaskMessage(QWidget *owner, const QString &title, const QString &instruction
             shown |= choice.button;
     }
     box.setStandardButtons(shown ? shown : QMessageBox::StandardButtons(QMessageBox::Ok));
+    widenForTitle(box);
     box.exec();
 
     QAbstractButton *clicked = box.clickedButton();
@@ -63,6 +84,6 @@ int TaskMessage(QWidget *owner, const QString &title, const QString &instruction
 
 int InfoMessage(QWidget *owner, const QString &instruction, const QString &content)
 {
-    return TaskMessage(owner, QGuiApplication::applicationDisplayName(), instruction, NoMessageIcon, OkButton,
+    return TaskMessage(owner, QApplication::applicationDisplayName(), instruction, NoMessageIcon, OkButton,
                        content);
 }

@@ -27,12 +27,21 @@ bool PostalCodeBoxes::lookUp()
     } catch (const DatabaseError &) {
         return false; // the start-up already named a damaged directory
     }
+    // Typed or not, the code is now the one the address boxes were looked up for.
+    m_boxes.first->setModified(false);
+    m_boxes.second->setModified(false);
     if (rows.isEmpty())
         return false;
     m_boxes.prefecture->setStoredText(rows.first().prefecture);
     m_boxes.city->setText(rows.first().city);
     m_boxes.town->setText(rows.first().town);
     return true;
+}
+
+bool PostalCodeBoxes::codeTyped() const
+{
+    // A line edit is modified by what the user types, not by setText.
+    return m_boxes.first->isModified() || m_boxes.second->isModified();
 }
 
 QString PostalCodeBoxes::guideSearchText() const
@@ -82,12 +91,12 @@ bool PostalCodeBoxes::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && m_lookupOnLeave) {
+    } else if (event->type() == QEvent::FocusOut) {
         // A message box or a menu taking the focus for a moment is not leaving the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             !m_boxes.first->text().isEmpty() && !m_boxes.second->text().isEmpty() &&
-            m_boxes.city->text().isEmpty())
+            (codeTyped() || m_boxes.city->text().isEmpty()))
             lookUp();
     }
     return false;

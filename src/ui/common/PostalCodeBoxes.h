@@ -10,8 +10,10 @@ class StoredChoiceBox;
 
 // The postal-code box pair of an editor with the address boxes it fills. Enter in the second box
 // looks the code up whatever the address boxes hold (the key goes no further, so the dialog's
-// default button does not fire); leaving the second box looks it up only when both boxes hold
-// text and the city box is empty. A code without a match leaves every box as the user typed it.
+// default button does not fire). Leaving the second box (Tab, a click elsewhere) looks it up when
+// both boxes hold text and either the user typed in them since they were filled, or the city box
+// is empty: a code typed over a stored address fills it, tabbing past a stored code keeps the
+// address as it was. A code without a match leaves every box as the user typed it.
 class PostalCodeBoxes : public QObject
 {
     Q_OBJECT
@@ -29,8 +31,6 @@ public:
 
     PostalCodeBoxes(const Boxes &boxes, const QString &zipDbPath, QObject *parent);
 
-    // Leaving the second box looks up too (the recipient editor); off: only Enter does.
-    void setLookupOnLeave(bool on) { m_lookupOnLeave = on; }
     // Looks the two boxes up; true when a match filled the address boxes.
     bool lookUp();
     // The guide's search text: city + town, or city + town + building when that is not empty,
@@ -46,7 +46,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The user typed in a postal-code box since it was filled or last looked up.
+    bool codeTyped() const;
+
     Boxes m_boxes;
     QString m_zipDbPath;
-    bool m_lookupOnLeave = false;
 };

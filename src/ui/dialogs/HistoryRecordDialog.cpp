@@ -120,7 +120,7 @@ HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString 
         addLine(&x_tel[i], u"x_tel%1"_s.arg(i + 1), 5);
         x_tel[i]->setMaximumWidth(70);
     }
-    addGridRow(rgrid, caption(u"でんわ"_s),
+    addGridRow(rgrid, caption(u"電話番号"_s),
                row({x_tel[0], separator(u"-"_s), x_tel[1], separator(u"-"_s), x_tel[2]}));
 
     goodsGroup = new QGroupBox;
@@ -194,7 +194,7 @@ HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString 
         addLine(&y_tel[i], u"y_tel%1"_s.arg(i + 1));
         y_tel[i]->setMaximumWidth(70);
     }
-    yTelLabel = caption(u"でんわ"_s);
+    yTelLabel = caption(u"電話番号"_s);
     yTelRow = addGridRow(sgrid, yTelLabel,
                          row({y_tel[0], separator(u"-"_s), y_tel[1], separator(u"-"_s), y_tel[2]}));
 
@@ -215,6 +215,9 @@ HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString 
     buttons->addWidget(operate_btn);
     buttons->addWidget(IconButton1);
     outer->addLayout(buttons);
+    // The buttons as in every editor: save and cancel first, the delete button last.
+    setTabOrder(operate_btn, IconButton1);
+    setTabOrder(IconButton1, deleteBtn);
 
     auto *status = new QStatusBar;
     status->setSizeGripEnabled(false);

@@ -71,6 +71,7 @@ PostalCodeGuide::PostalCodeGuide(const QString &zipDbPath, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false); // Tab leaves the grid; the arrows move the pick
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(30);
     const int widths[] = {20, 91, 101, 141, 188};
@@ -91,6 +92,8 @@ PostalCodeGuide::PostalCodeGuide(const QString &zipDbPath, QWidget *parent)
     outer->addWidget(status);
 
     m_searchBox->installEventFilter(this);
+    // The directory's rows are read in the background now, so no search waits for them later.
+    PostalDirectory(m_zipDbPath).preload();
     connect(m_searchButton, &QPushButton::clicked, this, &PostalCodeGuide::search);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pickRow(row); });
     resize(640, 520);

@@ -48,7 +48,6 @@ RecipientDialog::RecipientDialog(const AppFolders &folders, PostalCodeGuide *gui
     build();
     m_postal = new PostalCodeBoxes({m_zip1, m_zip2, m_area, m_city, m_location, m_building},
                                    folders.zipDbPath(), this);
-    m_postal->setLookupOnLeave(true);
 }
 
 void RecipientDialog::build()
@@ -90,7 +89,7 @@ void RecipientDialog::build()
     R::addRow(left, R::caption(u"建物等"_s), m_building);
     for (int i = 0; i < 3; ++i)
         m_tel[i] = R::box(u"tel%1"_s.arg(i + 1), false, 0, 64);
-    R::addRow(left, R::caption(u"でんわ"_s),
+    R::addRow(left, R::caption(u"電話番号"_s),
               R::row({m_tel[0], R::unit(u"-"_s), m_tel[1], R::unit(u"-"_s), m_tel[2]}));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(u"notes"_s);
@@ -111,6 +110,8 @@ void RecipientDialog::build()
     m_senderList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_senderList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_senderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab passes through the list to the slip details; only the arrows choose another sender.
+    m_senderList->setTabKeyNavigation(false);
     m_senderList->verticalHeader()->hide();
     m_senderList->verticalHeader()->setDefaultSectionSize(22);
     m_senderList->horizontalHeader()->setStretchLastSection(true);

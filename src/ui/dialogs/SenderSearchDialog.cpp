@@ -39,6 +39,7 @@ SenderSearchDialog::SenderSearchDialog(QWidget *parent) : QDialog(parent)
     companylist->setSelectionBehavior(QAbstractItemView::SelectRows);
     companylist->setSelectionMode(QAbstractItemView::SingleSelection);
     companylist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    companylist->setTabKeyNavigation(false); // Tab leaves the list; the arrows move the pick
     companylist->verticalHeader()->hide();
     companylist->horizontalHeader()->setStretchLastSection(true);
     companylist->setColumnWidth(0, 60);
@@ -48,6 +49,9 @@ SenderSearchDialog::SenderSearchDialog(QWidget *parent) : QDialog(parent)
     Button1->setObjectName(u"Button1"_s);
     Button1->setDefault(true);
     layout->addWidget(Button1, 0, Qt::AlignRight);
+    // Reading order: the header's button, the list, the button below it.
+    setTabOrder(Button2, companylist);
+    setTabOrder(companylist, Button1);
 
     connect(Button2, &QPushButton::clicked, companylist, &QTableView::clearSelection);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);

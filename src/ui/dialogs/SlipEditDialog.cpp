@@ -75,7 +75,7 @@ void SlipEditDialog::build()
     R::addRow(left, nullptr, m_address[2]);
     for (int i = 0; i < 3; ++i)
         m_tel[i] = R::box(u"x_tel%1"_s.arg(i + 1), false, 0, 64);
-    R::addRow(left, R::caption(u"でんわ"_s),
+    R::addRow(left, R::caption(u"電話番号"_s),
               R::row({m_tel[0], R::unit(u"-"_s), m_tel[1], R::unit(u"-"_s), m_tel[2]}));
     m_note = new QLabel(m_layout.note);
     m_note->setObjectName(u"noteLabel"_s);
@@ -140,6 +140,9 @@ void SlipEditDialog::build()
     m_saveButton = R::button(u"保　存"_s, u"operate_btn"_s);
     m_cancelButton = R::button(u"キャンセル"_s, u"IconButton1"_s);
     R::buttonBar(outer, m_clearButton, {m_saveButton, m_cancelButton});
+    // The buttons as in every editor: save and cancel first, the clearing button last.
+    setTabOrder(m_saveButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_clearButton);
 
     connect(m_saveButton, &QPushButton::clicked, this, &SlipEditDialog::saveClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -258,6 +261,9 @@ void SlipEditDialog::lookUpZip(bool whateverAddress)
         return;
     if (f.zip1.isEmpty() && f.zip2.isEmpty())
         return;
+    // Typed or not, the code is now the one the address was looked up for.
+    m_zip1->setModified(false);
+    m_zip2->setModified(false);
     const PostalDirectory directory(m_context.zipDbPath);
     // Without the directory there is nothing to look up; start-up has said so already.
     if (!directory.exists())
@@ -313,7 +319,11 @@ bool SlipEditDialog::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            lookUpZip(false);
+            // A code typed over the address fills it on leaving, as Enter does; tabbing past
+            // an untouched code fills only an empty first address line.
+            // (A line edit is modified by what the user types, not by setText.)
+            const bool typed = m_zip1->isModified() || m_zip2->isModified();
+            lookUpZip(typed && !m_zip1->text().isEmpty() && !m_zip2->text().isEmpty());
         }
     }
     return QDialog::eventFilter(watched, event);

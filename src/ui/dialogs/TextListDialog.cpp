@@ -52,6 +52,7 @@ TextListDialog::TextListDialog(const QString &membersDbPath, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false); // Tab leaves the grid; the arrows move the pick
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->setColumnWidth(0, 64);
@@ -87,6 +88,12 @@ TextListDialog::TextListDialog(const QString &membersDbPath, QWidget *parent)
     status->addWidget(new QLabel(kHint, status));
     outer->addWidget(status);
 
+    // The list, its buttons left to right, the delete button last.
+    setTabOrder(m_grid, m_addButton);
+    setTabOrder(m_addButton, m_changeButton);
+    setTabOrder(m_changeButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_deleteButton);
+
     connect(m_addButton, &QPushButton::clicked, this, &TextListDialog::addEntry);
     connect(m_changeButton, &QPushButton::clicked, this, [this] {
         const int row = selectedRow();
@@ -105,7 +112,7 @@ TextListDialog::TextListDialog(const QString &membersDbPath, QWidget *parent)
 int TextListDialog::openList()
 {
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    m_heading->setText(u"   "_s + m_headingText);
+    m_heading->setText(u"   "_s + (m_headingSource ? m_headingSource() : QString()));
     return exec();
 }
 

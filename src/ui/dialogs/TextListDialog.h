@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -16,8 +18,9 @@ class TextListDialog : public QDialog
 public:
     explicit TextListDialog(const QString &membersDbPath, QWidget *parent = nullptr);
 
-    // The heading: the caption of the main window's text-list button.
-    void setHeading(const QString &heading) { m_headingText = heading; }
+    // The heading: the caption of the main window's text-list button, asked for at every opening
+    // (whoever opens the list, the window or an editor's "選択" button).
+    void setHeadingSource(std::function<QString()> source) { m_headingSource = std::move(source); }
     // Opens modally (the list is read again).
     int openList();
     // The text of the selected entry (empty when no entry is selected).
@@ -42,7 +45,7 @@ private:
     void selectId(const QString &id);
 
     QString m_dbPath;
-    QString m_headingText;
+    std::function<QString()> m_headingSource;
     QLabel *m_heading;
     QTableWidget *m_grid;
     QPushButton *m_deleteButton;
