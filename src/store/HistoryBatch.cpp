@@ -49,6 +49,7 @@ HistoryWriteResult HistoryBatch::write(const QStringList &slipValues)
     if (m_transaction && m_maxOpenMs >= 0 && m_opened.elapsed() >= m_maxOpenMs && !commit(&error)) {
         result.message = HistoryWriter::failedMessage() + u'\n' + error;
         result.databaseFailed = true;
+        result.rolledBack = open;
         return result;
     }
     if (!m_transaction && !begin(&error)) {
@@ -64,6 +65,7 @@ HistoryWriteResult HistoryBatch::write(const QStringList &slipValues)
         result.message = HistoryWriter::failedMessage() + u'\n' + e.message();
         if (lost > 0)
             result.message += u"\n(この前の%1件も記録されていません)"_s.arg(lost);
+        result.rolledBack = lost;
         result.databaseFailed = true;
         return result;
     }

@@ -13,8 +13,9 @@ struct HistoryWriteResult
 {
     bool written = false;
     QString message;             // empty when written
-    bool databaseFailed = false; // refused by the database (not by a length check)
+    bool databaseFailed = false; // refused by the database
     qint64 recordId = 0;         // the new history record's ID when written
+    int rolledBack = 0;          // earlier rows of the same transaction lost with this failure
 };
 
 // Records printed slips as rows of the sending history (table sender of the members database).
