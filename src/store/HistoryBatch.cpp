@@ -42,10 +42,8 @@ void HistoryBatch::rollback()
 HistoryWriteResult HistoryBatch::write(const QStringList &slipValues)
 {
     HistoryWriteResult result;
-    result.message = HistoryWriter::lengthProblem(slipValues);
-    if (!result.message.isEmpty())
-        return result;
     QString error;
+    const int open = pending();
     if (m_transaction && m_maxOpenMs >= 0 && m_opened.elapsed() >= m_maxOpenMs && !commit(&error)) {
         result.message = HistoryWriter::failedMessage() + u'\n' + error;
         result.databaseFailed = true;

@@ -81,6 +81,7 @@ private slots:
     void continuousRun();
     void continuousRunWithoutHistory();
     void refusedHistoryIsSaidOnceAfterTheRun();
+    void longValuesAreRecordedWhole();
     void cancelEndsTheRunAfterThePagesPrinted();
     void copiesIntoOneFile();
     void unwritableOutput();
@@ -247,6 +248,21 @@ void TestPrintCommands::refusedHistoryIsSaidOnceAfterTheRun()
     QVERIFY2(said.contains(u"3件中0件"_s), qPrintable(said));
     QVERIFY(!said.contains(HistoryWriter::recordedMessage()));
     QCOMPARE(next, u"8"_s);
+}
+
+void TestPrintCommands::longValuesAreRecordedWhole()
+{
+    // 40 characters print on the forms; the history keeps what was printed.
+    SqliteDatabase(m_dir.filePath(u"address.db3"_s))
+        .exec(u"UPDATE address SET NAMAE1 = ?, namae2 = '' WHERE ID = 2"_s, {QString(38, u'長')});
+    MessageCatcher catcher;
+    QString next;
+    QVERIFY(commands().printSelected({u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(historyRows(), 2);
+    const QString stored =
+        SqliteDatabase(m_members).scalar(u"SELECT namae1 FROM sender WHERE userid = '2'"_s);
+    QVERIFY2(stored.startsWith(QString(38, u'長')), qPrintable(stored));
+    QCOMPARE(catcher.messages, QStringList{u"確認|送信記録を登録しました"_s});
 }
 
 void TestPrintCommands::cancelEndsTheRunAfterThePagesPrinted()
