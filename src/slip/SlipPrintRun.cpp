@@ -137,8 +137,12 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
 
     const SlipComposer::DatabasesKeptOpen keptOpen(composer);
     for (int index = 0; index < ids.size(); ++index) {
-        if (progress)
-            progress(index, int(ids.size()));
+        if (progress && !progress(index, int(ids.size()))) {
+            result.cancelled = true;
+            if (!pageOpen)
+                return result;
+            break;
+        }
         composer.compose(ids.at(index), SlipComposer::Source::Recipient);
         composer.setSequenceNumber(composer.sequenceNumber() + 1);
         QString error = draw(nullptr, composer.styleSheet(), sink.dpiX(), sink.dpiY());
@@ -171,7 +175,7 @@ SlipPrintRun::Result SlipPrintRun::printSelected(SlipComposer &composer, const Q
     }
     QString error;
     if (!handOver(true, &error))
-        return fail(int(ids.size()) - 1, error);
+        return fail(result.pagesDone, error);
     return result;
 }
 

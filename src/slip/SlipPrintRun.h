@@ -28,8 +28,9 @@ public:
     using Drawer = std::function<QString(QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY)>;
     // Called once a slip's page is in the job (handed over to it, not merely drawn).
     using PageDone = std::function<void(int index, const SlipValues &values)>;
-    // Called before each slip of a continuous run is composed (progress, cancel not offered).
-    using Progress = std::function<void(int index, int count)>;
+    // Called before each slip of a continuous run is composed. False stops the run there: the
+    // pages before go out whole and are recorded, this slip and the later ones are not printed.
+    using Progress = std::function<bool(int index, int count)>;
 
     struct Result
     {
@@ -37,6 +38,7 @@ public:
         bool jobStarted = false;
         int pagesDone = 0;    // pages that went into the job(s)
         int failedIndex = -1; // 0-based index of the slip that failed, -1 when none did
+        bool cancelled = false; // the progress callback stopped the run; ok stays true
         QString failedId;     // its recipient id (continuous run)
         QString error;        // one line in Japanese
     };

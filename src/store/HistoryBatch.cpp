@@ -43,13 +43,12 @@ void HistoryBatch::rollback()
 HistoryWriteResult HistoryBatch::write(const QStringList &slipValues)
 {
     HistoryWriteResult result;
-    result.message = HistoryWriter::lengthProblem(slipValues);
-    if (!result.message.isEmpty())
-        return result;
     QString error;
+    const int open = pending();
     if (m_transaction && m_maxOpenMs >= 0 && m_opened.elapsed() >= m_maxOpenMs && !commit(&error)) {
         result.message = HistoryWriter::failedMessage() + u'\n' + error;
         result.databaseFailed = true;
+        result.rolledBack = open;
         return result;
     }
     if (!m_transaction && !begin(&error)) {
@@ -65,6 +64,7 @@ HistoryWriteResult HistoryBatch::write(const QStringList &slipValues)
         result.message = HistoryWriter::failedMessage() + u'\n' + e.message();
         if (lost > 0)
             result.message += u"\n(この前の%1件も記録されていません)"_s.arg(lost);
+        result.rolledBack = lost;
         result.databaseFailed = true;
         return result;
     }

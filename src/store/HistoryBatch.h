@@ -31,9 +31,8 @@ public:
     HistoryBatch(const HistoryBatch &) = delete;
     HistoryBatch &operator=(const HistoryBatch &) = delete;
 
-    // Adds one slip. A value that is too long refuses that row alone (the message says which);
-    // a database failure ends the open transaction (its rows are rolled back) and is reported
-    // with its reason; the next row starts a new one.
+    // Adds one slip with its values whole. A database failure ends the open transaction (its
+    // rows are rolled back) and is reported with its reason; the next row starts a new one.
     HistoryWriteResult write(const QStringList &slipValues);
     // Commits the open transaction. False with the reason (nothing of it is kept).
     bool commit(QString *error);

@@ -31,8 +31,9 @@ struct HistoryRecord
     // errors throw DatabaseError.
     bool load(const QString &membersDbPath, const QString &id, EditionCode editionCode);
     // The first value over its limit as the text shown under "確認" (message, line break,
-    // value), or an empty text.
-    QString lengthProblem() const;
+    // value), or an empty text. With unchanged, a value equal to its value there is not
+    // checked: a printed slip is recorded whole, and a correction elsewhere must not fail on it.
+    QString lengthProblem(const HistoryRecord *unchanged = nullptr) const;
     // One update of the row with bound values; false when the statement failed or no row has
     // this ID.
     bool save(const QString &membersDbPath, const QString &id, EditionCode editionCode) const;

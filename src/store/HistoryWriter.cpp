@@ -11,32 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct LengthRule
-{
-    int slot;
-    int limit;
-    const char16_t *message;
-};
-
-// Checked in this order; the first value over its limit is the one reported.
-const LengthRule kLengthRules[] = {
-    {SlipSlots::RecipientName, 20, u"[保存できませんでした]氏名が長すぎます。"},
-    {SlipSlots::RecipientZip, 7, u"[保存できませんでした]郵便番号が長すぎます。"},
-    {SlipSlots::RecipientAddress1, 80, u"[保存できませんでした]住所1が長すぎます。"},
-    {SlipSlots::RecipientAddress2, 80, u"[保存できませんでした]住所2が長すぎます。"},
-    {SlipSlots::RecipientAddress3, 80, u"[保存できませんでした]住所3が長すぎます。"},
-    {SlipSlots::RecipientTel, 15, u"[保存できませんでした]電話番号が長すぎます。"},
-    {SlipSlots::Goods1, 80, u"[保存できませんでした]商品分類1が長すぎます。"},
-    {SlipSlots::Goods2, 80, u"[保存できませんでした]商品分類2が長すぎます。"},
-    {SlipSlots::Goods3, 80, u"[保存できませんでした]商品分類3が長すぎます。"},
-    {SlipSlots::Goods4, 80, u"[保存できませんでした]商品分類4が長すぎます。"},
-    {SlipSlots::Goods5, 80, u"[保存できませんでした]商品分類5が長すぎます。"},
-};
-
-} // namespace
-
 QDate HistoryWriter::sendingDate(const QDate &printDate, bool datePrintingOff, const QDate &today)
 {
     if (datePrintingOff || !printDate.isValid())
@@ -51,25 +25,12 @@ QString HistoryWriter::tooLong(const QString &value, int limit, const QString &m
     return message + u'\n' + value;
 }
 
-QString HistoryWriter::lengthProblem(const QStringList &slipValues)
-{
-    for (const LengthRule &rule : kLengthRules) {
-        // Line breaks are removed before storing, so they do not count against the limit.
-        const QString problem =
-            tooLong(StripNewlines(slipValues.value(rule.slot)), rule.limit, QString::fromUtf16(rule.message));
-        if (!problem.isEmpty())
-            return problem;
-    }
-    return {};
-}
-
 HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, EditionCode editionCode,
                                                const QDate &sendingDate, const QString &membersDbPath)
 {
+    // Every printed slip is recorded with its values whole: the columns' declared lengths
+    // limit what a user types in the history editor, never what went out of the building.
     HistoryWriteResult result;
-    result.message = lengthProblem(slipValues);
-    if (!result.message.isEmpty())
-        return result;
     try {
         SqliteDatabase db(membersDbPath);
         result.recordId = insert(db, slipValues, editionCode, sendingDate);

@@ -13,8 +13,9 @@ struct HistoryWriteResult
 {
     bool written = false;
     QString message;             // empty when written
-    bool databaseFailed = false; // refused by the database (not by a length check)
+    bool databaseFailed = false; // refused by the database
     qint64 recordId = 0;         // the new history record's ID when written
+    int rolledBack = 0;          // earlier rows of the same transaction lost with this failure
 };
 
 // Records printed slips as rows of the sending history (table sender of the members database).
@@ -28,16 +29,13 @@ public:
     static QDate sendingDate(const QDate &printDate, bool datePrintingOff,
                              const QDate &today = QDate::currentDate());
 
-    // The first length problem of a slip, as the text shown to the user (message, a line break,
-    // the offending value), or an empty text when every checked value fits.
-    static QString lengthProblem(const QStringList &slipValues);
-
-    // One length rule: empty when value fits (a value exactly at the limit fits), otherwise
-    // message + "\n" + value. Shared with the history record editor.
+    // One length rule of the history record editor: empty when value fits (a value exactly at
+    // the limit fits), otherwise message + "\n" + value.
     static QString tooLong(const QString &value, int limit, const QString &message);
 
     // Stores slipValues (the 42 slots of the slip) as one history row of editionCode, stamped
-    // with sendingDate. Nothing is written when a value is too long or the insert fails.
+    // with sendingDate, every value whole however long. Nothing is written when the insert
+    // fails.
     static HistoryWriteResult writeHistory(const QStringList &slipValues, EditionCode editionCode,
                                            const QDate &sendingDate, const QString &membersDbPath);
 

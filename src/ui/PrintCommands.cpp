@@ -119,14 +119,22 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
         return false;
     const bool record = !composer.controls().historyOff;
 
-    QProgressDialog progress(u"印刷しています…"_s, QString(), 0, int(ids.size()), m_context.owner);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setCancelButton(nullptr);
+    // No box may open while the progress box is up: a modal box beneath the window-modal
+    // progress takes no input and the run never ends. What the run has to say is collected and
+    // shown once, after the progress box is gone.
+    auto progress = std::make_unique<QProgressDialog>(u"印刷しています…"_s, u"中止"_s, 0, int(ids.size()),
+                                                      m_context.owner);
+    progress->setObjectName(u"printProgress"_s);
+    progress->setWindowTitle(QGuiApplication::applicationDisplayName());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->show();
     PrinterPageSink sink(*m_context.printer);
     // Each page is recorded as it reaches the printer, in transactions of at most a second: a
     // thousand rows take milliseconds, and other programs never wait long for the file. After a
-    // database failure (said once, with its reason) the run prints on without recording.
+    // database failure the run prints on without recording.
     std::unique_ptr<HistoryBatch> history;
     if (record) {
         const SlipControls &controls = composer.controls();
@@ -134,37 +142,70 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
             m_context.membersDbPath, composer.editionCode(),
             HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), kHistorySegmentMs);
     }
-    bool historyFailed = false;
+    QStringList historyProblems;
+    bool historyStopped = false;
+    int notRecorded = 0;
     const SlipPrintRun::Result result = SlipPrintRun::printSelected(
         composer, ids, sink, m_context.draw,
         [&](int, const SlipValues &values) {
-            if (!history || historyFailed)
+            if (!history)
                 return;
+            if (historyStopped) {
+                ++notRecorded;
+                return;
+            }
             const HistoryWriteResult written = history->write(values.texts());
             if (!written.written) {
-                InfoMessage(m_context.owner, u"確認"_s, written.message);
-                historyFailed = written.databaseFailed;
+                notRecorded += 1 + written.rolledBack;
+                if (!historyProblems.contains(written.message))
+                    historyProblems.append(written.message);
+                historyStopped = written.databaseFailed;
             }
         },
-        [&](int index, int) { progress.setValue(index); });
-    progress.setValue(int(ids.size()));
+        [&](int index, int) {
+            progress->setValue(index);
+            // The cancel button is read between slips; the box itself is modal, so nothing else
+            // of the window can be reached meanwhile.
+            QCoreApplication::processEvents();
+            return !progress->wasCanceled();
+        });
     QString historyError;
-    if (history && !history->commit(&historyError)) {
-        InfoMessage(m_context.owner, u"確認"_s, HistoryWriter::failedMessage() + u'\n' + historyError);
-        historyFailed = true;
+    if (history) {
+        const int pending = history->pending();
+        if (!history->commit(&historyError)) {
+            notRecorded += pending;
+            historyProblems.append(HistoryWriter::failedMessage() + u'\n' + historyError);
+        }
     }
+    progress.reset();
 
     if (nextSequence)
         *nextSequence = QString::number(composer.sequenceNumber());
+    QStringList said;
     if (!result.ok) {
         // The failed slip is the one composed last: its name is still in the slip values.
-        showFailure(result.jobStarted ? SlipPrintRun::failureMessage(
+        said.append(result.jobStarted ? SlipPrintRun::failureMessage(
                                             result, composer.values().value(SlipValues::RecipientName))
                                       : result.error);
-        return true;
+    } else if (result.cancelled) {
+        said.append(u"印刷を中止しました。印刷されたのは%1件中%2件です。"_s.arg(
+            QString::number(ids.size()), QString::number(result.pagesDone)));
     }
-    if (record && !historyFailed)
-        InfoMessage(m_context.owner, u"確認"_s, HistoryWriter::recordedMessage());
+    if (record && result.pagesDone > 0) {
+        if (notRecorded == 0) {
+            said.append(HistoryWriter::recordedMessage());
+        } else {
+            said.append(historyProblems.join(u'\n'));
+            said.append(u"送付履歴に記録されたのは%1件中%2件です。"_s.arg(
+                QString::number(result.pagesDone), QString::number(result.pagesDone - notRecorded)));
+        }
+    }
+    if (said.isEmpty())
+        return true;
+    if (!result.ok || notRecorded > 0)
+        showFailure(said.join(u'\n'));
+    else
+        InfoMessage(m_context.owner, u"確認"_s, said.join(u'\n'));
     return true;
 }
 

@@ -185,23 +185,21 @@ void TestDatabaseRecovery::batchIsOneTransaction()
         // Another reader sees nothing of a run before it commits.
         QCOMPARE(historyRows(m_members), 0);
         QCOMPARE(batch.pending(), 1000);
-        // A refused row (too long) refuses that row only.
-        const HistoryWriteResult tooLong = batch.write(slipNamed(QString(21, u'x')));
-        QVERIFY(!tooLong.written);
-        QVERIFY(!tooLong.databaseFailed);
+        // A name longer than the column's declared length is a row like any other.
+        QVERIFY(batch.write(slipNamed(QString(41, u'x'))).written);
         QElapsedTimer timer;
         timer.start();
         QString error;
         QVERIFY(batch.commit(&error));
-        QCOMPARE(batch.committed(), 1000);
+        QCOMPARE(batch.committed(), 1001);
     }
-    QCOMPARE(historyRows(m_members), 1000);
+    QCOMPARE(historyRows(m_members), 1001);
     {
         // A batch that goes away uncommitted (a run that failed) leaves nothing.
         HistoryBatch abandoned(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
         QVERIFY(abandoned.write(slipNamed(u"gone"_s)).written);
     }
-    QCOMPARE(historyRows(m_members), 1000);
+    QCOMPARE(historyRows(m_members), 1001);
     QVERIFY(!QFile::exists(m_members + u"-journal"_s));
 }
 

@@ -1,5 +1,6 @@
 #include "fixtures/SlipBuilder.h"
 #include "store/CreateTables.h"
+#include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
@@ -16,9 +17,8 @@ private slots:
     void init();
     void columnsPerEdition_data();
     void columnsPerEdition();
-    void limits_data();
-    void limits();
-    void firstProblemInCheckOrder();
+    void longValuesStoredWhole_data();
+    void longValuesStoredWhole();
     void emptySlipIsRowOfEmptyTexts();
     void lineBreaksRemoved();
     void sendingDate();
@@ -114,50 +114,37 @@ void TestHistoryWriter::columnsPerEdition()
     QCOMPARE(row, expected);
 }
 
-void TestHistoryWriter::limits_data()
+void TestHistoryWriter::longValuesStoredWhole_data()
 {
+    // The columns' declared lengths; a printed slip exceeds them (the forms print 40 characters).
     QTest::addColumn<int>("slot");
-    QTest::addColumn<int>("limit");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("name") << 8 << 20 << u"[保存できませんでした]氏名が長すぎます。"_s;
-    QTest::newRow("postal code") << 12 << 7 << u"[保存できませんでした]郵便番号が長すぎます。"_s;
-    QTest::newRow("address 1") << 13 << 80 << u"[保存できませんでした]住所1が長すぎます。"_s;
-    QTest::newRow("address 2") << 14 << 80 << u"[保存できませんでした]住所2が長すぎます。"_s;
-    QTest::newRow("address 3") << 41 << 80 << u"[保存できませんでした]住所3が長すぎます。"_s;
-    QTest::newRow("telephone") << 15 << 15 << u"[保存できませんでした]電話番号が長すぎます。"_s;
-    QTest::newRow("goods 1") << 17 << 80 << u"[保存できませんでした]商品分類1が長すぎます。"_s;
-    QTest::newRow("goods 5") << 21 << 80 << u"[保存できませんでした]商品分類5が長すぎます。"_s;
+    QTest::addColumn<int>("declared");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("name") << 8 << 20 << u"namae1"_s;
+    QTest::newRow("postal code") << 12 << 7 << u"zipcode"_s;
+    QTest::newRow("address 1") << 13 << 80 << u"address1"_s;
+    QTest::newRow("address 3") << 41 << 80 << u"address3"_s;
+    QTest::newRow("telephone") << 15 << 15 << u"tel"_s;
+    QTest::newRow("goods 5") << 21 << 80 << u"itemname5"_s;
 }
 
-void TestHistoryWriter::limits()
+void TestHistoryWriter::longValuesStoredWhole()
 {
     QFETCH(int, slot);
-    QFETCH(int, limit);
-    QFETCH(QString, message);
+    QFETCH(int, declared);
+    QFETCH(QString, column);
     QStringList slip = SlipBuilder().texts();
-    slip[slot] = QString(limit, u'あ');
-    QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
-
-    slip[slot] = QString(limit + 1, u'い');
-    const HistoryWriteResult refused =
+    slip[slot] = QString(declared + 20, u'あ') + u"𠮷"_s;
+    const HistoryWriteResult written =
         HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db);
-    QVERIFY(!refused.written);
-    QCOMPARE(refused.message, message + u'\n' + slip[slot]);
-    QCOMPARE(rows().size(), 1);
-}
-
-void TestHistoryWriter::firstProblemInCheckOrder()
-{
-    // The telephone is checked before the goods and after address 3, whatever the slot numbers say.
-    const QStringList slip = SlipBuilder()
-                                 .set(SlipSlots::Goods1, QString(81, u'x'))
-                                 .set(SlipSlots::RecipientAddress3, QString(81, u'y'))
-                                 .set(SlipSlots::RecipientTel, QString(16, u'1'));
-    QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db)
-                .message.startsWith(u"[保存できませんでした]住所3が長すぎます。\n"_s));
-    // Slots that are not checked may be long.
-    const QStringList other = SlipBuilder().set(SlipSlots::SenderName, QString(500, u'z'));
-    QVERIFY(HistoryWriter::writeHistory(other, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    QVERIFY2(written.written, qPrintable(written.message));
+    QCOMPARE(rows(u"SELECT "_s + column + u" FROM sender"_s), QList<QStringList>{{slip[slot]}});
+    // The batch of a print run alike.
+    HistoryBatch batch(m_db, EditionCode::Miroha, QDate(2024, 1, 1));
+    QVERIFY(batch.write(slip).written);
+    QString error;
+    QVERIFY(batch.commit(&error));
+    QCOMPARE(rows(u"SELECT "_s + column + u" FROM sender WHERE ID = 2"_s), QList<QStringList>{{slip[slot]}});
 }
 
 void TestHistoryWriter::emptySlipIsRowOfEmptyTexts()

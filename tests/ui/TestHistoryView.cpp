@@ -531,6 +531,17 @@ void TestHistoryView::editorLimits()
     QVERIFY(record.lengthProblem().startsWith(u"[保存できませんでした]商品分類5が長すぎます。\n"_s));
     record.goods[4] = QString(80, u'g');
     QCOMPARE(record.lengthProblem(), QString());
+
+    // A printed slip is recorded whole, past the limits: adding the slip number saves, and the
+    // long name stays as it was printed.
+    const QString printedName = QString(40, u'長');
+    db.exec(u"UPDATE sender SET namae1 = ?"_s, {printedName});
+    HistoryRecordDialog again(EditionCode::Miroha, m_db);
+    again.setHandOver(u"修正"_s, u"1"_s);
+    again.show();
+    again.findChild<QLineEdit *>(u"number"_s)->setText(u"1234"_s);
+    QVERIFY(again.saveClicked());
+    QCOMPARE(db.rows(u"SELECT namae1, number FROM sender"_s).first(), (QStringList{printedName, u"1234"_s}));
 }
 
 void TestHistoryView::editorDeleteAsks()

@@ -8,6 +8,7 @@
 #include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
+#include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 #include "ui/PrintCommands.h"
 #include "ui/dialogs/PrintSetupDialog.h"
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,12 +43,18 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 messages.append(box->text() + u'|' + box->informativeText());
+                // A box opened while the run's progress box exists sits beneath it and takes
+                // no input (the run then never ends for a user).
+                for (QWidget *widget : QApplication::allWidgets())
+                    if (qobject_cast<QProgressDialog *>(widget))
+                        ++underProgress;
                 box->accept();
             }
         });
         m_timer.start(10);
     }
     QStringList messages;
+    int underProgress = 0;
 
 private:
     QTimer m_timer;
@@ -74,6 +83,9 @@ private slots:
     void continuousRun();
     void placeholderSenderIsAskedOnce();
     void continuousRunWithoutHistory();
+    void refusedHistoryIsSaidOnceAfterTheRun();
+    void longValuesAreRecordedWhole();
+    void cancelEndsTheRunAfterThePagesPrinted();
     void copiesIntoOneFile();
     void unwritableOutput();
     void pageSetupRewritesSettings();
@@ -83,6 +95,7 @@ private slots:
 
 private:
     PrintCommands commands(bool accept = true);
+    SlipPrintRun::Drawer printerDraw();
     int historyRows();
 
     QTemporaryDir m_dir;
@@ -134,7 +147,18 @@ PrintCommands TestPrintCommands::commands(bool accept)
     context.composer = m_composer.get();
     context.printerSettingsPath = m_prt;
     context.membersDbPath = m_members;
-    context.draw = [this](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+    context.draw = printerDraw();
+    context.choosePrinter = [this, accept](QPrinter *) {
+        ++m_asked;
+        return accept;
+    };
+    context.choosePage = context.choosePrinter;
+    return PrintCommands(context);
+}
+
+SlipPrintRun::Drawer TestPrintCommands::printerDraw()
+{
+    return [this](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
         const DeviceMetrics metrics = printerRead(*m_printer, 96, 96);
         RenderOptions options =
             RenderOptions::forPrinter(metrics, previewSize(metrics, 110), m_layout, QString());
@@ -144,12 +168,6 @@ PrintCommands TestPrintCommands::commands(bool accept)
             painter ? m_renderer.styleDraw(*painter, sheet, options) : m_renderer.styleCheck(sheet, options);
         return failure ? failure->message() : QString();
     };
-    context.choosePrinter = [this, accept](QPrinter *) {
-        ++m_asked;
-        return accept;
-    };
-    context.choosePage = context.choosePrinter;
-    return PrintCommands(context);
 }
 
 int TestPrintCommands::historyRows()
@@ -273,6 +291,73 @@ void TestPrintCommands::continuousRunWithoutHistory()
     QCOMPARE(historyRows(), 0);
     QVERIFY(catcher.messages.isEmpty());
     QCOMPARE(next, u"7"_s);
+}
+
+void TestPrintCommands::refusedHistoryIsSaidOnceAfterTheRun()
+{
+    // The history file lost its table: every record of the run is refused by the database.
+    SqliteDatabase(m_members).exec(u"DROP TABLE sender"_s);
+    MessageCatcher catcher;
+    QString next;
+    QVERIFY(commands().printSelected({u"1"_s, u"2"_s, u"3"_s}, u"お届け先"_s, &next));
+    QCOMPARE(pdfPages(m_pdf), 3); // printing goes on
+    QCOMPARE(catcher.underProgress, 0);
+    QCOMPARE(catcher.messages.size(), 1);
+    const QString said = catcher.messages.first();
+    QVERIFY2(said.contains(u"送信記録の登録に失敗しました"_s), qPrintable(said));
+    QVERIFY2(said.contains(u"3件中0件"_s), qPrintable(said));
+    QVERIFY(!said.contains(HistoryWriter::recordedMessage()));
+    QCOMPARE(next, u"8"_s);
+}
+
+void TestPrintCommands::longValuesAreRecordedWhole()
+{
+    // 40 characters print on the forms; the history keeps what was printed.
+    SqliteDatabase(m_dir.filePath(u"address.db3"_s))
+        .exec(u"UPDATE address SET NAMAE1 = ?, namae2 = '' WHERE ID = 2"_s, {QString(38, u'長')});
+    MessageCatcher catcher;
+    QString next;
+    QVERIFY(commands().printSelected({u"1"_s, u"2"_s}, u"お届け先"_s, &next));
+    QCOMPARE(historyRows(), 2);
+    const QString stored =
+        SqliteDatabase(m_members).scalar(u"SELECT namae1 FROM sender WHERE userid = '2'"_s);
+    QVERIFY2(stored.startsWith(QString(38, u'長')), qPrintable(stored));
+    QCOMPARE(catcher.messages, QStringList{u"確認|送信記録を登録しました"_s});
+}
+
+void TestPrintCommands::cancelEndsTheRunAfterThePagesPrinted()
+{
+    // The cancel button is clicked through the event loop while the first page is drawn: the
+    // run must read it between slips.
+    MessageCatcher catcher;
+    PrintCommands::Context context;
+    context.printer = m_printer.get();
+    context.composer = m_composer.get();
+    context.printerSettingsPath = m_prt;
+    context.membersDbPath = m_members;
+    const SlipPrintRun::Drawer plain = printerDraw();
+    bool clicked = false;
+    context.draw = [&](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
+        if (painter && !clicked) {
+            clicked = true;
+            QTimer::singleShot(0, [] {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *progress = qobject_cast<QProgressDialog *>(widget))
+                        if (progress->isVisible())
+                            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            });
+        }
+        return plain(painter, sheet, dpiX, dpiY);
+    };
+    context.choosePrinter = [](QPrinter *) { return true; };
+    QString next;
+    QVERIFY(PrintCommands(context).printSelected({u"1"_s, u"2"_s, u"3"_s}, u"お届け先"_s, &next));
+    QCOMPARE(pdfPages(m_pdf), 1);
+    QCOMPARE(historyRows(), 1);
+    QCOMPARE(next, u"6"_s);
+    QCOMPARE(catcher.underProgress, 0);
+    QCOMPARE(catcher.messages,
+             QStringList{u"確認|印刷を中止しました。印刷されたのは3件中1件です。\n送信記録を登録しました"_s});
 }
 
 void TestPrintCommands::copiesIntoOneFile()

@@ -346,6 +346,7 @@ void HistoryRecordDialog::start()
     HistoryRecord record;
     record.load(m_dbPath, m_panels[1]->text(), m_editionCode);
     setFields(record);
+    m_shown = fields();
 }
 
 void HistoryRecordDialog::setFields(const HistoryRecord &r)
@@ -420,7 +421,8 @@ HistoryRecord HistoryRecordDialog::fields() const
 bool HistoryRecordDialog::saveClicked()
 {
     const HistoryRecord record = fields();
-    const QString problem = record.lengthProblem();
+    // A printed slip is recorded whole: only what the user typed here must keep to the limits.
+    const QString problem = record.lengthProblem(&m_shown);
     if (!problem.isEmpty()) {
         InfoMessage(this, u"確認"_s, problem);
         return false;

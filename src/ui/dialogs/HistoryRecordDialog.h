@@ -51,6 +51,7 @@ private:
     EditionCode m_editionCode;
     // The band the record had when it was loaded, kept when the list cannot show it.
     QString m_storedTimeBand;
+    HistoryRecord m_shown; // the record as it was shown, before the user's changes
     QString m_dbPath;
     QLabel *m_panels[3] = {};
 
