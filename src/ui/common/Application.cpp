@@ -1,5 +1,7 @@
 #include "ui/common/Application.h"
 
+#include "base/ProgramVersion.h"
+
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setApplicationVersion(ProgramVersion());
     installJapaneseQtTranslations(this);
 }
 
