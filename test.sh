@@ -2,11 +2,16 @@
 # ./test.sh  installs what is missing, builds, and runs every test through ctest (headless).
 # ./test.sh --fuzz SECONDS  builds the fuzz targets with clang in build-fuzz/ and runs each for
 #                           SECONDS from its seed corpus (tests/fuzz/run.sh).
+# ./test.sh --package       builds the Debian package, installs it here, uses it as an ordinary
+#                           user, removes it and runs lintian (tests/package/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 if [[ ${1:-} == --fuzz ]]; then
     scripts/setup.sh --fuzz
     exec tests/fuzz/run.sh "${2:-60}"
+fi
+if [[ ${1:-} == --package ]]; then
+    exec tests/package/run.sh
 fi
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
