@@ -1,6 +1,7 @@
 #include "ui/common/Application.h"
 
 #include "base/ProgramVersion.h"
+#include "ui/common/HelpPages.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -13,6 +14,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationVersion(ProgramVersion());
     installJapaneseQtTranslations(this);
+    installEventFilter(new HelpKey(applicationDirPath(), this));
 }
 
 bool Application::installJapaneseQtTranslations(QCoreApplication *app)
