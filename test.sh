@@ -6,12 +6,17 @@
 # ./test.sh --fuzz-long SECONDS TARGET  the same for one target (e.g. csv_reader) over a long
 #                           run; the inputs it finds stay in build-fuzz/fuzz-corpus/TARGET/ and
 #                           the next run starts from them.
+# ./test.sh --package       builds the Debian package, installs it here, uses it as an ordinary
+#                           user, removes it and runs lintian (tests/package/run.sh).
 # Further arguments go to ctest (./test.sh -R test_export, ./test.sh -L ui).
 set -euo pipefail
 cd "$(dirname "$0")"
 if [[ ${1:-} == --fuzz ]]; then
     scripts/setup.sh --fuzz
     exec tests/fuzz/run.sh "${2:-60}"
+fi
+if [[ ${1:-} == --package ]]; then
+    exec tests/package/run.sh
 fi
 if [[ ${1:-} == --fuzz-long ]]; then
     seconds=${2:?usage: ./test.sh --fuzz-long SECONDS TARGET}

@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 
+#include "app/FactoryFiles.h"
 #include "base/Edition.h"
 #include "base/FileSystem.h"
 #include "exchange/DatabaseBackup.h"
@@ -75,6 +76,9 @@ bool AppEnvironment::prepareFolders(QString *error)
     if (!seedFolder(m_programFolder + u"/style"_s, styleFolder(), &m_unseededFiles, error) ||
         !seedFolder(m_programFolder + u"/conf"_s, confFolder(), &m_unseededFiles, error))
         return false;
+    // After an upgrade, factory files the user never changed follow the program's.
+    FactoryFiles::refresh(m_programFolder + u"/style"_s, styleFolder());
+    FactoryFiles::refresh(m_programFolder + u"/conf"_s, confFolder());
     if (!QFileInfo::exists(m_databaseFolder)) {
         if (!QDir().mkpath(QFileInfo(m_databaseFolder).path()) ||
             !seedFolder(m_programFolder + u"/databaseXe2"_s, m_databaseFolder, &m_unseededFiles, error))

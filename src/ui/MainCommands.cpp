@@ -52,7 +52,7 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     deleteChecked = add(u"Actionrenzokudelete"_s, u"チェックを入れたご依頼人を削除"_s);
     importCsv = add(u"ActionRenzokuCsv"_s, u"CSVファイルから取り込む"_s);
     exportCsv = add(u"ActionCsvOut"_s, u"CSVファイル出力"_s);
-    helpOnline = add(u"ActionHelp"_s, u"ヘルプ(オンライン)"_s, QKeySequence(Qt::Key_F1));
+    helpOnline = add(u"ActionHelp"_s, u"ヘルプ(オンライン)"_s);
     helpOffline = add(u"ActionHelpoffline"_s, u"ヘルプ(オフライン)"_s);
     backup = add(u"ActionBackup"_s, u"データのバックアップ"_s);
     restore = add(u"ActionRestore"_s, u"データのリストア"_s);

@@ -254,16 +254,18 @@ void TestMainWindow::functionKeysSwitchPages()
     child<QLineEdit>(u"fixitem1"_s)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     QCOMPARE(left->currentIndex(), 2);
-    // F1 opens the edition's online help; in edition 60, which has no page, nothing opens.
+    // "ヘルプ(オンライン)" opens the edition's online help; in edition 60, which has no page,
+    // nothing opens. F1 is no command of the window: it opens the manual's page of the focused
+    // part, in every window and dialog (test_help_pages).
     UrlCatcher opened;
     QDesktopServices::setUrlHandler(u"https"_s, &opened, "open");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QVERIFY(!m_window->commands()->shortcutAction(QKeySequence(Qt::Key_F1)));
+    m_window->commands()->action(u"ActionHelp"_s)->trigger();
     QCOMPARE(opened.urls.size(), 1);
     QVERIFY2(opened.urls.first().path().endsWith(u"/help/miroha/"_s),
              qPrintable(opened.urls.first().toString()));
     open(u"izumaro_xe2"_s);
-    QVERIFY(m_window->commands()->shortcutAction(QKeySequence(Qt::Key_F1)));
-    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    m_window->commands()->action(u"ActionHelp"_s)->trigger();
     QDesktopServices::unsetUrlHandler(u"https"_s);
     QCOMPARE(opened.urls.size(), 1);
 }

@@ -1,5 +1,8 @@
 // Draws the program folder's edition images: icons, logos and banner bitmaps. The results are
 // committed in install/images; run "make_images install/images" after changing the drawing.
+// "make_images install/images packaging/icons" also draws the desktop menu's icon theme: every
+// edition's icon, edition 60's and the CSV import tool's, at the theme's sizes
+// (packaging/icons/hicolor/SIZExSIZE/apps/ombaro-NAME.png).
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -28,6 +31,12 @@ const Edition Editions[] = {
     {u"dokari"_s, u"ド"_s, u"どかり"_s, u"送り状印刷 XE2"_s, QColor(200, 80, 0)},
     {u"tegiru"_s, u"テ"_s, u"てぎる"_s, u"送り状印刷 XE2"_s, QColor(0, 70, 170)},
     {u"wanoke"_s, u"ワ"_s, u"わのけ"_s, u"送り状印刷 XE2"_s, QColor(120, 40, 140)},
+};
+
+// Only in the menu: edition 60 and the CSV import tool have an icon but no logo.
+const Edition MenuOnly[] = {
+    {u"izumaro"_s, u"い"_s, u"いずまろ"_s, QString(), QColor(90, 100, 110)},
+    {u"kanpuro"_s, u"取"_s, u"かんぷろ"_s, QString(), QColor(0, 120, 120)},
 };
 
 QFont gothic(int pixels, bool bold = true)
@@ -123,6 +132,21 @@ int main(int argc, char **argv)
                            QColor(120, 40, 140)};
     for (int i = 0; i < 5; ++i)
         ok &= banner(bars[i]).save(out.filePath(u"bar%1.bmp"_s.arg(i + 1)), "BMP");
+    if (app.arguments().size() > 2) {
+        const QDir theme(app.arguments().at(2));
+        auto drawSizes = [&](const Edition &e) {
+            for (int size : {16, 32, 48, 64, 128}) {
+                const QString folder = u"hicolor/%1x%1/apps"_s.arg(size);
+                ok &= theme.mkpath(folder);
+                ok &=
+                    icon(e, size).save(theme.filePath(folder + u"/ombaro-"_s + e.name + u".png"_s), "PNG", 9);
+            }
+        };
+        for (const Edition &e : Editions)
+            drawSizes(e);
+        for (const Edition &e : MenuOnly)
+            drawSizes(e);
+    }
     if (!ok)
         err << "some images could not be written" << Qt::endl;
     return ok ? 0 : 1;

@@ -1,6 +1,8 @@
 #include "ui/common/Application.h"
 
+#include "base/ProgramVersion.h"
 #include "store/SqliteDatabase.h"
+#include "ui/common/HelpPages.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -15,7 +17,9 @@ using namespace Qt::StringLiterals;
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setApplicationVersion(ProgramVersion());
     installJapaneseQtTranslations(this);
+    installEventFilter(new HelpKey(applicationDirPath(), this));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #include "ui/dialogs/AboutDialog.h"
 
 #include "base/Edition.h"
+#include "base/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -27,11 +28,8 @@ AboutDialog::AboutDialog(EditionCode editionCode, QWidget *parent) : QDialog(par
     title->setFont(big);
     layout->addWidget(title);
     auto *form = new QFormLayout;
-    const QString version = QCoreApplication::applicationVersion().isEmpty()
-                                ? u"1.0.0"_s
-                                : QCoreApplication::applicationVersion();
     form->addRow(u"製品名:"_s, new QLabel(u"Ombaro XE2"_s, this));
-    form->addRow(u"バージョン:"_s, new QLabel(version, this));
+    form->addRow(u"バージョン:"_s, new QLabel(ProgramVersion(), this));
     form->addRow(u"エディション:"_s,
                  new QLabel(u"%1 (%2)"_s.arg(edition.programName).arg(toInt(editionCode)), this));
     form->addRow(u"Qt:"_s, new QLabel(QString::fromLatin1(qVersion()), this));
