@@ -29,9 +29,17 @@ ExportResult writeTable(const QString &dbPath, const QString &select, const QStr
                 // form for is replaced in that value alone, and the value is named.
                 replaced.clear();
                 fields.append(CodePage932File::fitted(statement.text(column), &replaced));
-                if (!replaced.isEmpty())
-                    result.replacedValues.append(u"%1件目 %2: %3"_s.arg(
-                        QString::number(result.records), header.value(column), replaced.join(u' ')));
+                if (replaced.isEmpty())
+                    continue;
+                // Each with its code point: a font without the character shows an empty box.
+                QStringList named;
+                for (const QString &character : std::as_const(replaced))
+                    named.append(
+                        character + u"(U+"_s +
+                        QString::number(character.toUcs4().value(0), 16).rightJustified(4, u'0').toUpper() +
+                        u')');
+                result.replacedValues.append(u"%1件目 %2: %3"_s.arg(QString::number(result.records),
+                                                                    header.value(column), named.join(u' ')));
             }
             text += CsvExport::line(fields);
             text += u"\r\n"_s;

@@ -72,6 +72,8 @@ bool PrintCommands::senderConfirmed(qsizetype slips)
 {
     if (slips == 0)
         return true;
+    if (m_context.confirmSender)
+        return m_context.confirmSender(slips);
     QMessageBox question(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                          SlipComposer::placeholderSenderQuestion(slips), QMessageBox::Yes | QMessageBox::No,
                          m_context.owner);

@@ -32,15 +32,22 @@ public:
         // accepted.
         std::function<bool(QPrinter *)> choosePrinter;
         std::function<bool(QPrinter *)> choosePage;
+        // Answers the question about slips without a real sender (their count); empty: the
+        // question box.
+        std::function<bool(qsizetype)> confirmSender;
     };
 
     explicit PrintCommands(const Context &context);
 
-    // Replaces the printer and page dialogs (scripts and tests answer them).
-    void setDialogs(std::function<bool(QPrinter *)> choosePrinter, std::function<bool(QPrinter *)> choosePage)
+    // Replaces the printer and page dialogs (scripts and tests answer them), and the question
+    // about slips without a real sender (by default: print them).
+    void setDialogs(
+        std::function<bool(QPrinter *)> choosePrinter, std::function<bool(QPrinter *)> choosePage,
+        std::function<bool(qsizetype)> confirmSender = [](qsizetype) { return true; })
     {
         m_context.choosePrinter = std::move(choosePrinter);
         m_context.choosePage = std::move(choosePage);
+        m_context.confirmSender = std::move(confirmSender);
     }
 
     // Both print commands first ask whether to print slips whose sender is still a placeholder

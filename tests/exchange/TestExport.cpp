@@ -234,8 +234,8 @@ void TestExport::codePage932Stays_data()
     QTest::newRow("minus sign") << u"1−2−3"_s << u"1－2－3"_s << QString();
     QTest::newRow("em dash") << u"A—B"_s << u"A―B"_s << QString();
     QTest::newRow("double line, cent, pound, not") << u"‖¢£¬"_s << u"∥￠￡￢"_s << QString();
-    QTest::newRow("beyond U+FFFF") << u"𠮷野〜"_s << u"?野～"_s << u"𠮷"_s;
-    QTest::newRow("two unknown, one twice") << u"☺x☺ÿ"_s << u"?x??"_s << u"☺ ÿ"_s;
+    QTest::newRow("beyond U+FFFF") << u"𠮷野〜"_s << u"?野～"_s << u"𠮷(U+20BB7)"_s;
+    QTest::newRow("two unknown, one twice") << u"☺x☺ÿ"_s << u"?x??"_s << u"☺(U+263A) ÿ(U+00FF)"_s;
 }
 
 void TestExport::codePage932Stays()

@@ -1366,6 +1366,11 @@ void TestMainWindow::freshInstallKeepsTheFormPaper()
     QString shownPaper;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
+        // A fresh install's sender is still "会社名1": printing asks first, and is told to go on.
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
         auto *dialog = qobject_cast<PrintSetupDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
