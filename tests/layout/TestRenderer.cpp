@@ -823,6 +823,9 @@ void TestRenderer::unreadableImageEndsThePass()
     QVERIFY(error);
     QCOMPARE(error->kind, LayoutError::Kind::UnreadableImage);
     QCOMPARE(error->lineNumber, 3);
+    // The field and the value as the layout holds them.
+    QCOMPARE(error->field, 13);
+    QCOMPARE(error->value, u"bad.png"_s);
     QVERIFY(error->message().contains(u"bad.png"_s));
     // The missing image's frame is drawn all the same.
     QCOMPARE(runStarts(inkColumns(image)), (QList<int>{37}));

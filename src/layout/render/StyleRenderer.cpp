@@ -212,8 +212,10 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
             } else if (kind == u"image") {
                 QString path;
                 if (!imageDraw(pass, item, &path)) {
-                    error = LayoutError{LayoutError::Kind::UnreadableImage, sheet.layoutFileName(),
-                                        int(i + 1), LayoutField::ImageFile, path};
+                    // The field and its value as the file holds them, not the path they led to.
+                    error =
+                        LayoutError{LayoutError::Kind::UnreadableImage, sheet.layoutFileName(), int(i + 1),
+                                    LayoutField::ImageFile, item.text(LayoutField::ImageFile)};
                     break;
                 }
             }
