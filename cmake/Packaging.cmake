@@ -50,6 +50,22 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/ombaro)
 
+# One manual page for the six names (the others are links to it).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/ombaro_xe2.1 ${CMAKE_BINARY_DIR}/packaging/senbaru_xe2.1 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/senbaru_xe2.1.gz
+    COMMAND sh -c "gzip -9nc senbaru_xe2.1 > senbaru_xe2.1.gz"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/senbaru_xe2.1
+    VERBATIM)
+add_custom_target(package_manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/senbaru_xe2.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/senbaru_xe2.1.gz DESTINATION share/man/man1)
+foreach(edition ${OMBARO_EDITIONS})
+    if(NOT edition STREQUAL "senbaru")
+        file(CREATE_LINK senbaru_xe2.1.gz ${_links}/${edition}_xe2.1.gz SYMBOLIC)
+        install(FILES ${_links}/${edition}_xe2.1.gz DESTINATION share/man/man1)
+    endif()
+endforeach()
+
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE _arch
                 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT _arch)

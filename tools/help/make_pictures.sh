@@ -197,6 +197,12 @@ stop
 # --- Every edition: its main window with the first recipient of the list ---------------------
 for edition in senbaru miroha dokari tegiru wanoke izumaro; do
     start "$build/${edition}_xe2"
+    if [[ $edition == izumaro ]]; then # no form of its own: a notice comes first
+        key Return
+        sleep 1.5
+        main=$(xdotool search --onlyvisible --pid "$pid" | sort -n | head -1)
+        refocus
+    fi
     key F6
     click 100 219
     shot "edition-$edition"
