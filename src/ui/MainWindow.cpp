@@ -75,7 +75,7 @@ namespace {
 const QString kConfirm = u"確認"_s;
 const QString kZipDirectoryMissing = u"郵便番号データベースがありません"_s;
 // A value still wider than its box at the smallest size: printed so, the user decides.
-const QString kValuesTooLong = u"枠に収まらない値があります(データ番号 %1)。最小の大きさで印刷されます。"_s;
+const QString kValuesTooLong = u"枠に収まらない値があります(%1)。最小の大きさで印刷されます。"_s;
 const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください。"_s;
 // The maker's sites; the help pages live under help/<edition word>/.
 const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
@@ -163,10 +163,11 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     connect(m_form.previewWidget, &PreviewWidget::renderFailed, this,
             [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
     connect(m_form.previewWidget, &PreviewWidget::fitChanged, this, [this](const QStringList &items) {
+        m_unfittedItems = items;
         if (items.isEmpty())
             m_form.statusLine->clearMessage();
         else
-            m_form.statusLine->showMessage(kValuesTooLong.arg(items.join(u", "_s)));
+            m_form.statusLine->showMessage(kValuesTooLong.arg(m_profile.itemCaptions(items)));
     });
     m_about = new AboutDialog(m_env.editionCode(), this);
     m_layoutFileName = Edition::info(m_env.editionCode()).layoutFileName;

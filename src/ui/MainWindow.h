@@ -169,6 +169,7 @@ private:
     std::unique_ptr<MainCommands> m_commands;
     StyleSheet m_sheet;
     QString m_layoutFileName;
+    QStringList m_unfittedItems; // data numbers of the preview's values too long for their boxes
     LayoutControls m_layoutControls;
     MainOptions m_options;
     // Every page drawn at the printer's own resolution, never the screen's.
