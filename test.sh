@@ -8,6 +8,6 @@ if [[ ${1:-} == --fuzz ]]; then
     scripts/setup.sh --fuzz
     exec tests/fuzz/run.sh "${2:-60}"
 fi
-scripts/setup.sh
+scripts/setup.sh --tests
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${OMBARO_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" "$@"

@@ -214,6 +214,8 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
     print.membersDbPath = m_env.membersDbPath();
     print.printerChanged = [this] { printerChanged(); };
+    print.printNotes = [this] { return printNotes(); };
+    print.showStatus = [this](const QString &text) { m_form.statusLine->showMessage(text); };
     m_print = std::make_unique<PrintCommands>(print);
     EditorCommands::Context editors;
     editors.window = this;
@@ -797,6 +799,7 @@ void MainWindow::dateChanged()
 
 void MainWindow::paperKindClicked(int kind)
 {
+    const QString formBefore = m_layoutFileName;
     showPaperKind(kind);
     m_composer->setControls(slipControls());
     StyleFiles::Hooks hooks;
@@ -806,9 +809,10 @@ void MainWindow::paperKindClicked(int kind)
     m_form.adjustPanel->forgetUndo();
     if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
         InfoMessage(this, kConfirm, problem);
-    // Until the user stores printer settings, the printer takes the form's paper, as at start-up
-    // (edition 60 opens its first form here).
-    if (!QFileInfo::exists(PrinterSettingsFile::pathFor(m_env)))
+    // Another form brings its paper; the printer, its source and calibration stay (edition 60
+    // opens its first form here). The stored settings are not rewritten: the print dialog names
+    // a stored paper that differs from the form's.
+    if (m_layoutFileName != formBefore || !QFileInfo::exists(PrinterSettingsFile::pathFor(m_env)))
         preparePrinterForLayout(m_printer, m_layoutFileName, m_layoutControls.landscape);
     showLayoutControls();
     printerChanged();
@@ -833,6 +837,23 @@ void MainWindow::styleRestore()
     composeCurrent();
     redrawPreview();
     InfoMessage(this, kConfirm, StyleFiles::restoredMessage());
+}
+
+QStringList MainWindow::printNotes() const
+{
+    QStringList notes;
+    const std::optional<QPageLayout> stored =
+        PrinterSettingsFile::storedPage(PrinterSettingsFile::pathFor(m_env));
+    const std::optional<FormPaper> form = factoryFormPaper(m_layoutFileName);
+    if (stored && form && !isFormPaper(*stored, m_layoutFileName)) {
+        notes.append(
+            u"保存されている用紙設定 %1 は、この用紙の %2 と異なります。下の用紙サイズで印刷します。"_s.arg(
+                paperCaption(stored->pageSize(), stored->orientation()),
+                paperCaption(form->pageSize, form->orientation)));
+    }
+    if (!m_unfittedItems.isEmpty())
+        notes.append(kValuesTooLong.arg(m_profile.itemCaptions(m_unfittedItems)));
+    return notes;
 }
 
 void MainWindow::recordShownSlip()

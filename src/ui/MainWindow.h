@@ -155,6 +155,9 @@ private:
     void showPaperKind(int kind);
     void styleRestore();
     void recordShownSlip();
+    // What the print dialog says before printing: a stored paper that is not the form's, values
+    // too long for their boxes (by their captions).
+    QStringList printNotes() const;
     void reloadAfterRestore();
     bool mayClose();
     void saveOnClose();
