@@ -1352,8 +1352,10 @@ void TestMainWindow::alignmentPageFromTheWindow()
     const QString text = QString::fromUtf8(raw.readAllStandardOutput());
     QCOMPARE(text.count(u'\f'), 1);
     QVERIFY2(text.contains(u"位置合わせテスト印刷"_s) && text.contains(u"左右 +2.5 mm"_s), qPrintable(text));
-    // Items the slip leaves empty show what they are: the caption of their item button.
-    QVERIFY2(text.contains(u"住所3"_s) && text.contains(u"TEL3"_s), qPrintable(text));
+    // Items the slip leaves empty show what they are: their caption in words, digits in a digit
+    // box (a caption would run into the next box), never a data number.
+    QVERIFY2(text.contains(u"お届け先の住所3"_s) && text.contains(u"5678"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"項目"_s), qPrintable(text));
     // No history row.
     QCOMPARE(members.scalar(u"SELECT count(*) FROM sender"_s), before);
 }
