@@ -33,6 +33,6 @@ if [[ ${1:-} == --fast ]]; then
     filter=(-LE slow)
     shift
 fi
-scripts/setup.sh
+scripts/setup.sh --tests
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${OMBARO_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" "${filter[@]}" "$@"

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian machine and configures and builds the project into
 # build/. Quiet and quick when everything is already there. Used by run.sh and test.sh.
+#   scripts/setup.sh --tests  also installs what the tests use beyond the build (CUPS, cups-pdf).
 #   scripts/setup.sh --fuzz   also installs clang and libFuzzer and builds the fuzz targets into
 #                             build-fuzz/ (OMBARO_FUZZ_BUILD_DIR) instead of building build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fuzz=0
+tests=0
 [[ ${1:-} == --fuzz ]] && fuzz=1
+[[ ${1:-} == --tests ]] && tests=1
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libsqlite3-dev
           libxlsxwriter-dev fonts-ipafont-mincho fonts-ipafont-gothic libgl-dev poppler-utils
           qt6-translations-l10n clang-format-14 unzip sqlite3)
 ((fuzz)) && packages+=(clang libclang-rt-dev)
+# The print tests print through a CUPS queue of their own on the cups-pdf back end.
+((tests)) && packages+=(cups printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -90,6 +90,9 @@ public:
         });
     }
 
+    // The data numbers of the values the last page drawn could not fit into their boxes.
+    const QStringList &unfittedItems() const { return m_renderer.unfittedItems(); }
+
     // The alignment test page's render pass, as the printer "PDFファイル".
     SlipPrintRun::Drawer alignmentDrawer()
     {
@@ -266,10 +269,25 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             sink.deferPublish();
         QList<SlipValues> printed;
         SlipPrintRun::Result result;
+        // A value too long for its box even at the smallest size is printed so and named by its
+        // item's caption after the run (the exit code stays that of the run).
+        const SlipPrintRun::Drawer pageDrawer = session.printerDrawer();
+        const EditionProfile profile = EditionProfile::forEdition(env.editionCode());
+        QStringList overflows;
+        const SlipPrintRun::Drawer drawer = [&](QPainter *painter, const StyleSheet &sheet, int dpiX,
+                                                int dpiY) {
+            const QString problem = pageDrawer(painter, sheet, dpiX, dpiY);
+            if (painter && problem.isEmpty() && !session.unfittedItems().isEmpty()) {
+                const QString id = composer.values().value(SlipValues::RecipientId);
+                overflows.append(u"枠に収まらない値を最小の大きさで印刷しました(%1ページ目%2): %3"_s.arg(
+                    QString::number(printed.size() + 1), id.isEmpty() ? QString() : u" ID "_s + id,
+                    profile.itemCaptions(session.unfittedItems())));
+            }
+            return problem;
+        };
         if (continuous) {
-            result =
-                SlipPrintRun::printSelected(composer, ids, sink, session.printerDrawer(),
-                                            [&](int, const SlipValues &values) { printed.append(values); });
+            result = SlipPrintRun::printSelected(
+                composer, ids, sink, drawer, [&](int, const SlipValues &values) { printed.append(values); });
         } else {
             composer.controls().recipientPage = false;
             composer.compose(QString());
@@ -279,7 +297,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 err << oneLine(composer.singleSlipProblem()) << Qt::endl;
             if (composer.composedWithoutRealSender())
                 err << placeholderSenderWarning(1, {}) << Qt::endl;
-            result = SlipPrintRun::printSlips(composer, sink, session.printerDrawer(), 1);
+            result = SlipPrintRun::printSlips(composer, sink, drawer, 1);
             if (result.ok)
                 printed.append(composer.values());
         }
@@ -340,6 +358,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             // A mark that stays is cleared by the next start, which finds this PDF in place.
             history.outputPlaced(&error);
         }
+        for (const QString &overflow : std::as_const(overflows))
+            err << overflow << Qt::endl;
         out << u"%1 に %2 ページを出力しました。"_s.arg(line.outputFile.shown(),
                                                         QString::number(printed.size()));
         if (!line.noHistory)

@@ -1,5 +1,7 @@
 #include "app/EditionProfile.h"
 
+#include "base/EditionTraits.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -243,9 +245,122 @@ const EditionProfile::ItemButton *EditionProfile::button(const QString &control)
 
 QString EditionProfile::sampleText(int dataNumber) const
 {
+    const qsizetype bands = editionTraits(code).markedTimeBands.size();
+    if (dataNumber >= 61 && dataNumber < 61 + bands)
+        return u"〇"_s;
+    // Digit boxes show digits of their length: a caption would not fit and would run into the
+    // next box.
+    switch (dataNumber % 100) {
+    case 1:
+    case 11:
+        return u"123"_s;
+    case 2:
+    case 12:
+        return u"4567"_s;
+    case 8:
+    case 18:
+        return code == EditionCode::Dokari && dataNumber == 8 ? u"03-1234-5678"_s : u"03"_s;
+    case 9:
+    case 19:
+    case 10:
+    case 20:
+        return dataNumber % 10 == 9 ? u"1234"_s : u"5678"_s;
+    default:
+        break;
+    }
+    switch (dataNumber) {
+    case 22:
+    case 122:
+        return u"12"_s;
+    case 23:
+    case 123:
+        return u"31"_s;
+    case 121:
+        return u"2026"_s;
+    case 41:
+    case 141:
+    case 71:
+        return u"12345"_s;
+    case 51:
+    case 151:
+        return u"00120"_s;
+    case 52:
+    case 152:
+        return u"3"_s;
+    case 53:
+    case 153:
+        return u"456789"_s;
+    case 70:
+        return u"1"_s;
+    default:
+        return itemCaption(dataNumber);
+    }
+}
+
+QString EditionProfile::itemCaption(int dataNumber) const
+{
+    const bool slip = code == EditionCode::Senbaru;
+    const QString recipient = slip ? u"ご依頼人"_s : u"お届け先"_s;
+    const QString sender = code == EditionCode::Wanoke ? u"荷送人"_s : (slip ? u"加入者"_s : u"ご依頼主"_s);
+    // The second print position: the waybill's tag, the payment-in slip's receipt.
+    const QString copy = slip ? u"受領証"_s : u"荷札"_s;
+    const auto party = [](const QString &who, int n) -> QString {
+        switch (n) {
+        case 1:
+            return who + u"の郵便番号(上3桁)"_s;
+        case 2:
+            return who + u"の郵便番号(下4桁)"_s;
+        case 3:
+        case 4:
+        case 5:
+            return who + u"の住所%1"_s.arg(n - 2);
+        case 6:
+            return who + u"の氏名"_s;
+        case 8:
+        case 9:
+        case 10:
+            return who + u"の電話番号%1"_s.arg(n - 7);
+        default:
+            return QString();
+        }
+    };
+    QString caption;
+    if (dataNumber >= 1 && dataNumber <= 10)
+        caption = party(recipient, dataNumber);
+    else if (!slip && dataNumber >= 11 && dataNumber <= 20)
+        caption = party(sender, dataNumber - 10);
+    else if (slip && dataNumber == 16)
+        caption = u"加入者名"_s;
+    else if (dataNumber >= 31 && dataNumber <= 35)
+        caption = (slip ? u"通信欄%1"_s : u"品名%1"_s).arg(dataNumber - 30);
+    else if (dataNumber >= 101 && dataNumber <= 110)
+        caption = party(copy, dataNumber - 100);
+    else if (dataNumber == 116)
+        caption = copy + u"の"_s + (slip ? u"加入者名"_s : sender);
+    else if (dataNumber == 141)
+        caption = u"受領証の金額"_s;
+    else if (dataNumber >= 151 && dataNumber <= 153)
+        caption = u"受領証の口座番号%1"_s.arg(dataNumber - 150);
+    else if (dataNumber >= 121 && dataNumber <= 123)
+        caption = QStringList{u"発送日の年"_s, u"発送日の月"_s, u"発送日の日"_s}.at(dataNumber - 121);
+    if (!caption.isEmpty())
+        return caption;
     for (const ItemButton &b : buttons) {
         if (b.dataNumber == dataNumber && !b.caption.isEmpty())
             return b.caption;
     }
     return u"項目%1"_s.arg(dataNumber);
+}
+
+QString EditionProfile::itemCaptions(const QStringList &dataNumbers) const
+{
+    QStringList names;
+    for (const QString &number : dataNumbers) {
+        bool ok = false;
+        const int n = number.trimmed().toInt(&ok);
+        const QString name = ok ? itemCaption(n) : number;
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.join(u"、"_s);
 }

@@ -51,7 +51,13 @@ struct EditionProfile
     // The caption a control gets, or an empty text when the profile leaves it as designed.
     QString captionOf(const QString &control) const;
     const ItemButton *button(const QString &control) const;
-    // What an item the slip left empty shows on the alignment test page: the caption of the
-    // item button that selects its data number, else "項目" and the number.
+    // What an item the slip left empty shows on the alignment test page: a time-band box its
+    // mark "〇" (each in its own box, where the mark will be), a digit box digits of its length
+    // ("123", "4567", "03"), any other item its caption.
     QString sampleText(int dataNumber) const;
+    // The name of a form's item in words, by the block it belongs to ("お届け先の氏名",
+    // "荷札の氏名", "受領証の加入者名", "品名2"); "項目" and the number for an item without one.
+    QString itemCaption(int dataNumber) const;
+    // itemCaption of each data number given as text ("106"), joined by "、".
+    QString itemCaptions(const QStringList &dataNumbers) const;
 };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +85,12 @@ bool StartupSession::runSteps(Steps &steps, QString *error)
                                    m_parts.layout, hooks, &text) &&
             !problem(Step::Layout, text))
             return false;
-        if (!QFileInfo::exists(printerSettingsPath()))
+        // The stored paper belongs to the edition's own form; another form brings its paper
+        // (the stored printer and source stay).
+        const bool otherForm = !m_layoutOverride.isEmpty() &&
+                               m_layoutOverride != Edition::info(m_env.editionCode()).layoutFileName;
+        if (otherForm || !QFileInfo::exists(printerSettingsPath()) ||
+            isFormPaperTurned(m_parts.printer.pageLayout(), layoutName))
             preparePrinterForLayout(m_parts.printer, layoutName, m_parts.layout.landscape);
     }
     m_parts.composer.clearValueItems();

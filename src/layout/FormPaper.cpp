@@ -8,18 +8,21 @@ using namespace Qt::StringLiterals;
 std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName)
 {
     const QString name = QFileInfo(layoutFileName).fileName();
-    // Sizes are given upright; the orientation turns them. ExactMatch keeps Qt from snapping a
-    // form to the nearest standard size (the waybill would become an envelope).
+    // Every form is a page as the printer feeds it, upright and never turned: the width across
+    // the printer, the length along the feed. A continuous waybill is 241.3 mm wide and advances
+    // 114.3 mm per slip, which a page sent turned (114.3 wide, 241.3 long) would make a whole
+    // 241.3 mm; the payment-in slip goes in with its long side first as well. ExactMatch keeps
+    // Qt from snapping a form to the nearest standard size (the waybill would become an envelope).
     if (name == u"払込取扱票.sle") {
         return FormPaper{
-            QPageSize(QSizeF(114, 180), QPageSize::Millimeter, u"払込取扱票"_s, QPageSize::ExactMatch),
-            QPageLayout::Landscape};
+            QPageSize(QSizeF(180, 114), QPageSize::Millimeter, u"払込取扱票"_s, QPageSize::ExactMatch),
+            QPageLayout::Portrait};
     }
     if (name == u"miroha.sle" || name == u"dokari.sle" || name == u"tegiru.sle" || name == u"d_tegiru.sle" ||
         name == u"wanoke.sle") {
-        return FormPaper{QPageSize(QSizeF(114.3, 241.3), QPageSize::Millimeter, u"送り状 9.5x4.5in"_s,
+        return FormPaper{QPageSize(QSizeF(241.3, 114.3), QPageSize::Millimeter, u"送り状 9.5x4.5in"_s,
                                    QPageSize::ExactMatch),
-                         QPageLayout::Landscape};
+                         QPageLayout::Portrait};
     }
     if (name == u"tegiru2.sle" || name == u"d_tegiru2.sle") {
         return FormPaper{
@@ -51,4 +54,35 @@ void preparePrinterForLayout(QPrinter &printer, const QString &layoutFileName, i
 {
     if (!applyFormPaper(printer, layoutFileName))
         printer.setPageOrientation(landscapeFlag == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool isFormPaper(const QPageLayout &page, const QString &layoutFileName)
+{
+    const std::optional<FormPaper> paper = factoryFormPaper(layoutFileName);
+    if (!paper)
+        return true;
+    const QSizeF a = page.pageSize().size(QPageSize::Millimeter);
+    const QSizeF b = paper->pageSize.size(QPageSize::Millimeter);
+    return page.orientation() == paper->orientation && qRound(a.width() * 10) == qRound(b.width() * 10) &&
+           qRound(a.height() * 10) == qRound(b.height() * 10);
+}
+
+QString paperCaption(const QPageSize &size, QPageLayout::Orientation orientation)
+{
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return u"%1 (%2 x %3 mm %4)"_s.arg(size.name(), QString::number(mm.width(), 'g', 5),
+                                       QString::number(mm.height(), 'g', 5),
+                                       orientation == QPageLayout::Landscape ? u"横"_s : u"縦"_s);
+}
+
+bool isFormPaperTurned(const QPageLayout &page, const QString &layoutFileName)
+{
+    const std::optional<FormPaper> paper = factoryFormPaper(layoutFileName);
+    if (!paper || isFormPaper(page, layoutFileName))
+        return false;
+    const QPageLayout form(paper->pageSize, paper->orientation, QMarginsF());
+    const QSizeF a = page.fullRect(QPageLayout::Millimeter).size();
+    const QSizeF b = form.fullRect(QPageLayout::Millimeter).size();
+    return qRound(a.width() * 10) == qRound(b.width() * 10) &&
+           qRound(a.height() * 10) == qRound(b.height() * 10);
 }

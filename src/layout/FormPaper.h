@@ -29,7 +29,19 @@ std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName);
 // still apply on paper). False, leaving the printer alone, for a layout without a known paper.
 bool applyFormPaper(QPrinter &printer, const QString &layoutFileName);
 
-// A printer without saved settings: the factory form's paper when the layout is one, otherwise
-// the layout header's orientation (landscape flag 1), so a landscape waybill is never cut off by
-// a portrait default page.
+// A printer without saved settings, or a form that was just chosen: the factory form's paper
+// when the layout is one, otherwise the layout header's orientation (landscape flag 1), so a
+// landscape waybill is never cut off by a portrait default page. The printer itself, its paper
+// source and everything else it was set to stay.
 void preparePrinterForLayout(QPrinter &printer, const QString &layoutFileName, int landscapeFlag);
+
+// True when page is the factory form's paper as it was stored (size and orientation as the
+// form gives them, to a tenth of a millimetre); true as well for a layout without a known paper.
+bool isFormPaper(const QPageLayout &page, const QString &layoutFileName);
+
+// True when page is the factory form's sheet, but as a page of another size turned the other
+// way (printer settings stored when forms were sent turned): the same sheet, fed wrongly.
+bool isFormPaperTurned(const QPageLayout &page, const QString &layoutFileName);
+
+// "送り状 9.5x4.5in (241.3 x 114.3 mm 縦)": a paper as the print dialog names it.
+QString paperCaption(const QPageSize &size, QPageLayout::Orientation orientation);

@@ -111,6 +111,11 @@ QByteArray PrinterSettingsFile::settingsBlock(const QPrinter &printer)
         u"Duplex=%1"_s.arg(int(printer.duplex())),
         u"ColorMode=%1"_s.arg(printer.colorMode() == QPrinter::GrayScale ? u"GrayScale"_s : u"Color"_s),
     };
+    // "PDFファイルに出力" is a choice like a printer: kept with its file.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        lines.append(u"Output=PdfFile"_s);
+        lines.append(u"OutputFile=%1"_s.arg(printer.outputFileName()));
+    }
     return lines.join(u'\n').toUtf8() + '\n';
 }
 
@@ -127,6 +132,11 @@ QStringList PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPr
     if (values.value(u"OmbaroPrinterSettings"_s) != u"1"_s)
         return outOfRange; // not ours (a block written by another program): keep the printer's defaults
     const auto refuse = [&](const QString &key) { outOfRange.append(key + u'=' + values.value(key)); };
+    // The output first: switching a printer to a file keeps what is set afterwards.
+    if (values.value(u"Output"_s) == u"PdfFile"_s) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(values.value(u"OutputFile"_s));
+    }
 
     bool ok = false;
     const int id = values.value(u"PageSizeId"_s).toInt(&ok);
@@ -221,6 +231,24 @@ bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *
         return false;
     }
     return true;
+}
+
+std::optional<QPageLayout> PrinterSettingsFile::storedPage(const QString &path)
+{
+    QByteArray bytes;
+    QString refused;
+    if (SettingsFileReader::read(path, kHeaderSize + kMaxBlockSize, &bytes, &refused) !=
+        SettingsFileReader::Result::Read)
+        return std::nullopt;
+    Header header;
+    if (!decode(bytes, &header) || !header.block.contains("OmbaroPrinterSettings=1") ||
+        !header.block.contains("PageSize"))
+        return std::nullopt;
+    // A printer of its own, never the one in use: the file is read, nothing is applied.
+    QPrinter probe;
+    probe.setOutputFormat(QPrinter::PdfFormat);
+    applySettingsBlock(header.block, &probe);
+    return probe.pageLayout();
 }
 
 QString PrinterSettingsFile::pathFor(const AppFolders &environment)

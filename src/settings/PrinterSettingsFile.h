@@ -3,8 +3,11 @@
 class AppFolders;
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QPrinter;
 
@@ -13,7 +16,7 @@ class QPrinter;
 // 0, 520 and 1040, then the block size n as an unsigned little-endian 32-bit number at 1560;
 // the block of n bytes follows at 1564. The block holds the Qt printer settings as UTF-8
 // "key=value" lines: page size, orientation, margins, paper source, resolution, duplex and
-// colour mode.
+// colour mode, and for output to a PDF file ("PDFファイルに出力") that choice and the file.
 class PrinterSettingsFile
 {
 public:
@@ -47,6 +50,10 @@ public:
     // margins, resolution) is not applied: the others are, and the result is false with a
     // message naming the file and the values.
     static bool read(const QString &path, QPrinter *printer, QString *error = nullptr);
+
+    // The paper stored in the file (size and orientation), without changing any printer;
+    // nothing when the file is missing, damaged or holds no paper of ours.
+    static std::optional<QPageLayout> storedPage(const QString &path);
 
     // The byte form, for tests and callers that hold the bytes themselves.
     static QByteArray encode(const Header &header);

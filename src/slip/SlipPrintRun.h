@@ -36,11 +36,11 @@ public:
     {
         bool ok = true;
         bool jobStarted = false;
-        int pagesDone = 0;    // pages that went into the job(s)
-        int failedIndex = -1; // 0-based index of the slip that failed, -1 when none did
+        int pagesDone = 0;      // pages that went into the job(s)
+        int failedIndex = -1;   // 0-based index of the slip that failed, -1 when none did
         bool cancelled = false; // the progress callback stopped the run; ok stays true
-        QString failedId;     // its recipient id (continuous run)
-        QString error;        // one line in Japanese
+        QString failedId;       // its recipient id (continuous run)
+        QString error;          // one line in Japanese
     };
 
     // The drawer of every printer page: the render pass with the printer's render options as

@@ -78,7 +78,7 @@ const QString kConfirm = u"確認"_s;
 const QString kZipDirectoryMissing = u"郵便番号データベースがありません"_s;
 // A value still wider than its box at the smallest size: printed so, the user decides.
 const QString kBandUnmarked = u"希望時間帯「%1」はこの用紙に欄がないため印刷されません。"_s;
-const QString kValuesTooLong = u"枠に収まらない値があります(データ番号 %1)。最小の大きさで印刷されます。"_s;
+const QString kValuesTooLong = u"枠に収まらない値があります(%1)。最小の大きさで印刷されます。"_s;
 const QString kCloseToolFirst = u"CSV取込画面を先に閉じてください。"_s;
 // The maker's sites; the help pages live under help/<edition word>/.
 const QString kHelpSite = u"https://www.ombaro.jp/help/"_s;
@@ -166,10 +166,11 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     connect(m_form.previewWidget, &PreviewWidget::renderFailed, this,
             [this](const LayoutError &failure) { InfoMessage(this, kConfirm, failure.message()); });
     connect(m_form.previewWidget, &PreviewWidget::fitChanged, this, [this](const QStringList &items) {
+        m_unfittedItems = items;
         if (items.isEmpty())
             m_form.statusLine->clearMessage();
         else
-            m_form.statusLine->showMessage(kValuesTooLong.arg(items.join(u", "_s)));
+            m_form.statusLine->showMessage(kValuesTooLong.arg(m_profile.itemCaptions(items)));
     });
     m_bandNotice = new QLabel(m_form.statusLine);
     m_bandNotice->setObjectName(u"bandNotice"_s);
@@ -220,6 +221,8 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
     print.membersDbPath = m_env.membersDbPath();
     print.printerChanged = [this] { printerChanged(); };
+    print.printNotes = [this] { return printNotes(); };
+    print.showStatus = [this](const QString &text) { m_form.statusLine->showMessage(text); };
     m_print = std::make_unique<PrintCommands>(print);
     EditorCommands::Context editors;
     editors.window = this;
@@ -809,6 +812,7 @@ void MainWindow::dateChanged()
 
 void MainWindow::paperKindClicked(int kind)
 {
+    const QString formBefore = m_layoutFileName;
     showPaperKind(kind);
     m_composer->setControls(slipControls());
     StyleFiles::Hooks hooks;
@@ -818,9 +822,10 @@ void MainWindow::paperKindClicked(int kind)
     m_form.adjustPanel->forgetUndo();
     if (!StyleFiles::paperSelect(m_sheet, kind, m_layoutFileName, m_env, m_layoutControls, hooks, &problem))
         InfoMessage(this, kConfirm, problem);
-    // Until the user stores printer settings, the printer takes the form's paper, as at start-up
-    // (edition 60 opens its first form here).
-    if (!QFileInfo::exists(PrinterSettingsFile::pathFor(m_env)))
+    // Another form brings its paper; the printer, its source and calibration stay (edition 60
+    // opens its first form here). The stored settings are not rewritten: the print dialog names
+    // a stored paper that differs from the form's.
+    if (m_layoutFileName != formBefore || !QFileInfo::exists(PrinterSettingsFile::pathFor(m_env)))
         preparePrinterForLayout(m_printer, m_layoutFileName, m_layoutControls.landscape);
     showLayoutControls();
     printerChanged();
@@ -845,6 +850,23 @@ void MainWindow::styleRestore()
     composeCurrent();
     redrawPreview();
     InfoMessage(this, kConfirm, StyleFiles::restoredMessage());
+}
+
+QStringList MainWindow::printNotes() const
+{
+    QStringList notes;
+    const std::optional<QPageLayout> stored =
+        PrinterSettingsFile::storedPage(PrinterSettingsFile::pathFor(m_env));
+    const std::optional<FormPaper> form = factoryFormPaper(m_layoutFileName);
+    if (stored && form && !isFormPaper(*stored, m_layoutFileName)) {
+        notes.append(
+            u"保存されている用紙設定 %1 は、この用紙の %2 と異なります。下の用紙サイズで印刷します。"_s.arg(
+                paperCaption(stored->pageSize(), stored->orientation()),
+                paperCaption(form->pageSize, form->orientation)));
+    }
+    if (!m_unfittedItems.isEmpty())
+        notes.append(kValuesTooLong.arg(m_profile.itemCaptions(m_unfittedItems)));
+    return notes;
 }
 
 void MainWindow::recordShownSlip()

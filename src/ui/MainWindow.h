@@ -156,6 +156,9 @@ private:
     void showPaperKind(int kind);
     void styleRestore();
     void recordShownSlip();
+    // What the print dialog says before printing: a stored paper that is not the form's, values
+    // too long for their boxes (by their captions).
+    QStringList printNotes() const;
     void reloadAfterRestore();
     bool mayClose();
     void saveOnClose();
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<MainCommands> m_commands;
     StyleSheet m_sheet;
     QString m_layoutFileName;
+    QStringList m_unfittedItems; // data numbers of the preview's values too long for their boxes
     LayoutControls m_layoutControls;
     MainOptions m_options;
     // Every page drawn at the printer's own resolution, never the screen's.

@@ -6,7 +6,6 @@
 #include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
-#include "ui/HistoryRecording.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/PrintSetupDialog.h"
 
@@ -35,7 +34,8 @@ bool PrintCommands::askPrinter()
     if (m_context.choosePrinter) {
         if (!m_context.choosePrinter(m_context.printer))
             return false;
-    } else if (!PrintSetupDialog::run(m_context.printer, PrintSetupDialog::Purpose::Print, m_context.owner)) {
+    } else if (!PrintSetupDialog::run(m_context.printer, PrintSetupDialog::Purpose::Print, m_context.owner,
+                                      m_context.printNotes ? m_context.printNotes() : QStringList())) {
         return false;
     }
     // The copies box decides how many copies a slip gets; a continuous run prints each slip once.
@@ -55,12 +55,17 @@ void PrintCommands::saveSettingsIfMissing()
         showFailure(error);
 }
 
-void PrintCommands::recordHistory(const SlipValues &values)
+HistoryWriteResult PrintCommands::recordHistory(const SlipValues &values)
 {
     const SlipControls &controls = m_context.composer->controls();
-    HistoryRecording::writeHistory(m_context.owner, values.texts(), m_context.composer->editionCode(),
-                                   HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff),
-                                   m_context.membersDbPath);
+    return HistoryWriter::writeHistory(
+        values.texts(), m_context.composer->editionCode(),
+        HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), m_context.membersDbPath);
+}
+
+QString PrintCommands::jobTitle(EditionCode edition, const QString &what, int count)
+{
+    return u"Ombaro XE2 (%1) %2 %3枚"_s.arg(QString::number(toInt(edition)), what, QString::number(count));
 }
 
 void PrintCommands::showFailure(const QString &text)
@@ -88,19 +93,36 @@ void PrintCommands::printSlips()
         return;
     const SlipValues values = composer.values();
     const bool record = !composer.controls().historyOff;
+    const int copies = composer.controls().copies;
+    m_context.printer->setDocName(jobTitle(composer.editionCode(), u"単票印刷"_s, copies));
     PrinterPageSink sink(*m_context.printer);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SlipPrintRun::Result result =
-        SlipPrintRun::printSlips(composer, sink, m_context.draw, composer.controls().copies, [&] {
-            if (record)
-                recordHistory(values);
-        });
+    bool printed = false;
+    HistoryWriteResult written;
+    const SlipPrintRun::Result result = SlipPrintRun::printSlips(composer, sink, m_context.draw, copies, [&] {
+        printed = true;
+        if (record)
+            written = recordHistory(values);
+    });
     QApplication::restoreOverrideCursor();
+    // One message after the print, saying what happened to the paper and to the history.
+    QStringList said;
     if (!result.ok) {
-        showFailure(result.jobStarted ? u"%1枚目の印刷に失敗しました。\n%2"_s.arg(
+        said.append(result.jobStarted ? u"%1枚目の印刷に失敗しました。\n%2"_s.arg(
                                             QString::number(result.failedIndex + 1), result.error)
                                       : result.error);
+    } else {
+        said.append(result.pagesDone > 0 ? u"%1枚印刷しました。"_s.arg(result.pagesDone)
+                                         : u"枚数が0のため印刷していません。"_s);
     }
+    if (printed && record)
+        said.append(written.written ? HistoryWriter::recordedMessage() : written.message);
+    if (!result.ok || (printed && record && !written.written))
+        showFailure(said.join(u'\n'));
+    else if (m_context.showStatus)
+        m_context.showStatus(said.join(u' '));
+    else
+        InfoMessage(m_context.owner, u"確認"_s, said.join(u'\n'));
 }
 
 bool PrintCommands::printSelected(const QStringList &ids, const QString &recipientCaption,
@@ -120,6 +142,7 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
     if (!senderConfirmed(withoutSender) || !askPrinter())
         return false;
     const bool record = !composer.controls().historyOff;
+    m_context.printer->setDocName(jobTitle(composer.editionCode(), u"連票印刷"_s, int(ids.size())));
 
     // No box may open while the progress box is up: a modal box beneath the window-modal
     // progress takes no input and the run never ends. What the run has to say is collected and
@@ -215,6 +238,7 @@ void PrintCommands::printAlignmentPage()
 {
     if (!askPrinter())
         return;
+    m_context.printer->setDocName(jobTitle(m_context.composer->editionCode(), u"位置合わせテスト印刷"_s, 1));
     PrinterPageSink sink(*m_context.printer);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SlipPrintRun::Result result =

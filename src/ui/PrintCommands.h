@@ -1,11 +1,14 @@
 #pragma once
 
+#include "base/Edition.h"
 #include "slip/SlipPrintRun.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+struct HistoryWriteResult;
 
 class QPrinter;
 class QWidget;
@@ -35,7 +38,15 @@ public:
         // Answers the question about slips without a real sender (their count); empty: the
         // question box.
         std::function<bool(qsizetype)> confirmSender;
+        // What the print dialog says before printing (a stored paper that is not the form's,
+        // values too long for their boxes); empty: nothing.
+        std::function<QStringList()> printNotes;
+        // Shows what a print that went well did, in the status bar; empty: in a message box.
+        std::function<void(const QString &)> showStatus;
     };
+
+    // The title of a print job, as a shared queue lists it: the edition and what is printed.
+    static QString jobTitle(EditionCode edition, const QString &what, int count);
 
     explicit PrintCommands(const Context &context);
 
@@ -71,7 +82,7 @@ private:
     // Asks once before a run that has slips without a real sender (none: true at once).
     bool senderConfirmed(qsizetype slips);
     void saveSettingsIfMissing();
-    void recordHistory(const SlipValues &values);
+    HistoryWriteResult recordHistory(const SlipValues &values);
     void showFailure(const QString &text);
 
     Context m_context;

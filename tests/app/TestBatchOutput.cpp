@@ -40,6 +40,7 @@ private slots:
     void noHistory();
     void placeholderSenderIsNamedOnStderr();
     void singleSlip();
+    void factoryWaybillFedUprightAndOverflowsNamed();
     void failures_data();
     void failures();
     void png();
@@ -258,6 +259,33 @@ void TestBatchOutput::singleSlip()
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages.at(0).contains(u"直接入力の宛名"_s));
     QCOMPARE(historyRows(), 1);
+}
+
+void TestBatchOutput::factoryWaybillFedUprightAndOverflowsNamed()
+{
+    // The factory waybill on its own paper (no printer settings stored).
+    QFile::remove(m_work + u"/style/miroha.sle"_s);
+    QVERIFY(
+        QFile::copy(QStringLiteral(OMBARO_PROGRAM_DIR "/style/miroha.sle"), m_work + u"/style/miroha.sle"_s));
+    QFile::remove(m_work + u"/conf/miroha_xe2.prt"_s);
+    SqliteDatabase(m_database + u"/addressXe2.db3"_s)
+        .exec(u"UPDATE address SET NAMAE1 = ?, namae2 = '' WHERE ID = 2"_s, {QString(40, u'長')});
+    const QString pdf = m_dir.filePath(u"waybill.pdf"_s);
+    const Run result = run({u"--pdf"_s, pdf, u"--ids"_s, u"1,2"_s});
+    QCOMPARE(result.exitCode, 0);
+    // Named by the item's caption, for the page and recipient it is on; nothing for page 1.
+    QVERIFY2(result.err.contains(u"2ページ目 ID 2"_s) && result.err.contains(u"荷札の氏名"_s),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u"1ページ目"_s), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u"106"_s), qPrintable(result.err));
+    QCOMPARE(historyRows(), 2);
+    // One page per slip as the form is fed: 241.3 mm across, 114.3 mm along, not turned.
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    info.waitForFinished();
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(u"Page size:\\s+684(\\.\\d+)? x 324"_s)), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(u"Page rot:\\s+0\\n"_s)), qPrintable(text));
 }
 
 void TestBatchOutput::failures_data()

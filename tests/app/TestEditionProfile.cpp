@@ -17,6 +17,8 @@ private slots:
     void visibility();
     void commonSettingsComeFirst();
     void everyEditionHasAllButtons();
+    void itemsAreNamedInWords_data();
+    void itemsAreNamedInWords();
 };
 
 void TestEditionProfile::captions_data()
@@ -183,6 +185,47 @@ void TestEditionProfile::everyEditionHasAllButtons()
             }
         }
     }
+}
+
+void TestEditionProfile::itemsAreNamedInWords_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("sample"); // on the alignment test page
+    QTest::newRow("tag name") << 20 << 106 << u"荷札の氏名"_s << u"荷札の氏名"_s;
+    QTest::newRow("tag building") << 30 << 105 << u"荷札の住所3"_s << u"荷札の住所3"_s;
+    QTest::newRow("tag sender") << 50 << 116 << u"荷札の荷送人"_s << u"荷札の荷送人"_s;
+    QTest::newRow("receipt name") << 10 << 106 << u"受領証の氏名"_s << u"受領証の氏名"_s;
+    QTest::newRow("receipt holder") << 10 << 116 << u"受領証の加入者名"_s << u"受領証の加入者名"_s;
+    QTest::newRow("receipt address") << 10 << 103 << u"受領証の住所1"_s << u"受領証の住所1"_s;
+    QTest::newRow("recipient name") << 40 << 6 << u"お届け先の氏名"_s << u"お届け先の氏名"_s;
+    QTest::newRow("sender name") << 50 << 16 << u"荷送人の氏名"_s << u"荷送人の氏名"_s;
+    QTest::newRow("goods line of 50") << 50 << 32 << u"品名2"_s << u"品名2"_s;
+    QTest::newRow("communication line") << 10 << 35 << u"通信欄5"_s << u"通信欄5"_s;
+    QTest::newRow("insured value") << 40 << 71 << u"保険金"_s << u"12345"_s;
+    // Each time-band box shows the mark in its own box, not its caption over the others.
+    QTest::newRow("time band of 20") << 20 << 63 << u"14～16時"_s << u"〇"_s;
+    QTest::newRow("time band of 50") << 50 << 65 << u"18時～20時"_s << u"〇"_s;
+    QTest::newRow("no item") << 20 << 99 << u"項目99"_s << u"項目99"_s;
+    // Digit boxes show digits, not a caption running into the next box.
+    QTest::newRow("tag postal code") << 20 << 102 << u"荷札の郵便番号(下4桁)"_s << u"4567"_s;
+    QTest::newRow("sender telephone") << 40 << 18 << u"ご依頼主の電話番号1"_s << u"03"_s;
+    QTest::newRow("month") << 30 << 22 << u"希望月"_s << u"12"_s;
+}
+
+void TestEditionProfile::itemsAreNamedInWords()
+{
+    QFETCH(int, edition);
+    QFETCH(int, number);
+    QFETCH(QString, caption);
+    QFETCH(QString, sample);
+    const EditionProfile profile = EditionProfile::forEdition(EditionCode(edition));
+    QCOMPARE(profile.itemCaption(number), caption);
+    QCOMPARE(profile.sampleText(number), sample);
+    // The status and the messages name each item once, in the order met.
+    QCOMPARE(profile.itemCaptions({QString::number(number), u" 101"_s, QString::number(number)}),
+             caption + u"、"_s + profile.itemCaption(101));
 }
 
 QTEST_GUILESS_MAIN(TestEditionProfile)

@@ -317,9 +317,10 @@ void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
         if (fit < floorLength) {
             QCOMPARE(renderer.unfittedItems(), QStringList{QString::number(number)});
             ++reported;
-            continue;
+        } else {
+            QVERIFY2(renderer.unfittedItems().isEmpty(), qPrintable(file + u": "_s + item));
         }
-        QVERIFY2(renderer.unfittedItems().isEmpty(), qPrintable(file + u": "_s + item));
+        // Either way the ink ends within the fit width and the box: never past the page's edge.
         int right = -1;
         for (int y = 0; y < page.height(); ++y) {
             const QRgb *row = reinterpret_cast<const QRgb *>(page.constScanLine(y));
@@ -341,7 +342,7 @@ void TestFactoryForms::longValuesAreFittedIntoTheirBoxes()
                 end <= box.right() + 0.2,
                 qPrintable(
                     u"%1: %2 ends at %3 mm, its box at %4 mm"_s.arg(file, item).arg(end).arg(box.right())));
-        ++checked;
+        checked += renderer.unfittedItems().isEmpty() ? 1 : 0;
     }
     QVERIFY(checked >= 8);
     // Only the small tag and receipt name boxes are too short for 40 characters.

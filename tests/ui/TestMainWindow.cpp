@@ -52,6 +52,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -123,6 +124,7 @@ private slots:
     void printDateFollowsTodayUntilChosen();
     void ctrlAChecksOnlyListedRows();
     void paperKindMenuOfEdition40();
+    void paperFollowsTheFormAfterAPrint();
     void edition60ReachesItsFormsByRadioGroup();
     void firstSelectionAppendsADrawableItem();
 
@@ -1350,8 +1352,10 @@ void TestMainWindow::alignmentPageFromTheWindow()
     const QString text = QString::fromUtf8(raw.readAllStandardOutput());
     QCOMPARE(text.count(u'\f'), 1);
     QVERIFY2(text.contains(u"位置合わせテスト印刷"_s) && text.contains(u"左右 +2.5 mm"_s), qPrintable(text));
-    // Items the slip leaves empty show what they are: the caption of their item button.
-    QVERIFY2(text.contains(u"住所3"_s) && text.contains(u"TEL3"_s), qPrintable(text));
+    // Items the slip leaves empty show what they are: their caption in words, digits in a digit
+    // box (a caption would run into the next box), never a data number.
+    QVERIFY2(text.contains(u"お届け先の住所3"_s) && text.contains(u"5678"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"項目"_s), qPrintable(text));
     // No history row.
     QCOMPARE(members.scalar(u"SELECT count(*) FROM sender"_s), before);
 }
@@ -1493,6 +1497,62 @@ void TestMainWindow::paperKindMenuOfEdition40()
     // Other editions have no such menu.
     open(u"miroha_xe2"_s);
     QVERIFY(!m_window->commands()->menu(u"PaperKindMenu"_s)->menuAction()->isVisible());
+}
+
+void TestMainWindow::paperFollowsTheFormAfterAPrint()
+{
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    open(u"tegiru_xe2"_s);
+    addRecipients({u"田中"_s});
+    const QString pdf = m_dir->filePath(u"kind1.pdf"_s);
+    QString notes;
+    QString shownPrinter;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->accept();
+            return;
+        }
+        auto *dialog = qobject_cast<PrintSetupDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *label = dialog->findChild<QLabel *>(u"printNotes"_s);
+        notes = label->isVisibleTo(dialog) ? label->text() : QString();
+        auto *printers = dialog->findChild<QComboBox *>(u"printerBox"_s);
+        shownPrinter = printers->currentText() + u'|' + dialog->findChild<QLineEdit *>(u"fileBox"_s)->text();
+        printers->setCurrentIndex(printers->count() - 1); // the PDF file
+        dialog->findChild<QLineEdit *>(u"fileBox"_s)->setText(pdf);
+        dialog->accept();
+    });
+    answer.start(20);
+    // The first print keeps the printer settings: the continuous waybill's paper.
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    QTRY_VERIFY(QFile::exists(pdf));
+    QCOMPARE(pdfPageSize(pdf), u"684 x 324"_s);
+    QVERIFY(notes.isEmpty());
+    // 単票印刷 says what it did.
+    QCOMPARE(m_window->form().statusLine->currentMessage(), u"1枚印刷しました。 送信記録を登録しました"_s);
+    // Another paper kind brings its paper; the stored one is named in the print dialog.
+    m_window->commands()->action(u"ControlAction12"_s)->trigger();
+    QVERIFY(m_window->printer().pageLayout().pageSize().isEquivalentTo(
+        factoryFormPaper(u"tegiru2.sle"_s)->pageSize));
+    QCOMPARE(m_window->printer().outputFormat(), QPrinter::PdfFormat); // the user's choice stays
+    QFile::remove(pdf);
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    QTRY_VERIFY(QFile::exists(pdf));
+    QCOMPARE(pdfPageSize(pdf), u"326 x 561"_s); // 115 x 198 mm, the whole form
+    QVERIFY2(notes.contains(u"保存されている用紙設定 送り状 9.5x4.5in (241.3 x 114.3 mm 縦)"_s),
+             qPrintable(notes));
+    QVERIFY2(notes.contains(u"送り状 115x198mm (115 x 198 mm 縦)"_s), qPrintable(notes));
+    answer.stop();
+
+    // "PDFファイルに出力" stored with the first print is still chosen after a restart.
+    open(u"tegiru_xe2"_s);
+    answer.start(20);
+    m_window->commands()->action(u"ActionPrint1"_s)->trigger();
+    answer.stop();
+    QCOMPARE(shownPrinter, u"PDFファイルに出力|"_s + pdf);
 }
 
 void TestMainWindow::edition60ReachesItsFormsByRadioGroup()

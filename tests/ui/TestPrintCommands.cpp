@@ -369,11 +369,20 @@ void TestPrintCommands::copiesIntoOneFile()
     commands().printSlips();
     QCOMPARE(pdfPages(m_pdf), 3); // each copy a job of its own would leave one page in the file
     QCOMPARE(historyRows(), 1);
-    QVERIFY(catcher.messages.isEmpty());
+    // One message says what was printed and that it was recorded.
+    QCOMPARE(catcher.messages, QStringList{u"確認|3枚印刷しました。\n送信記録を登録しました"_s});
 
     m_composer->controls().copies = 0;
     commands().printSlips();
     QCOMPARE(historyRows(), 2); // nothing printed, still recorded
+    QCOMPARE(catcher.messages.last(), u"確認|枚数が0のため印刷していません。\n送信記録を登録しました"_s);
+
+    // Without history only the print is said.
+    m_composer->controls().copies = 1;
+    m_composer->controls().historyOff = true;
+    commands().printSlips();
+    QCOMPARE(historyRows(), 2);
+    QCOMPARE(catcher.messages.last(), u"確認|1枚印刷しました。"_s);
 }
 
 void TestPrintCommands::unwritableOutput()

@@ -207,7 +207,9 @@ void TextItemDrawer::drawFitted(QFont font, FixedMm x, FixedMm y, const QString 
         if (width * kMinCondense > target)
             m_unfitted = true;
     }
-    const qreal condense = qBound(kMinCondense, target / width, qreal(1));
+    // A value too long even at the floor is condensed further rather than run past its box (into
+    // the next block, or off the page's edge); it is reported as unfitted.
+    const qreal condense = m_unfitted ? target / width : qBound(kMinCondense, target / width, qreal(1));
     drawAt(font, x, y, text, condense, 1);
 }
 
@@ -231,9 +233,11 @@ qreal TextItemDrawer::fitSteps(QFont &font, FixedMm &pitch, qsizetype count, Fix
         font.setPixelSize(wanted);
         shrink = pixels > 0 ? qreal(wanted) / pixels : 1;
     }
-    // The steps shrink with the characters: condensed, then smaller.
-    pitch = FixedMm::fromRaw(qint64(qreal(pitch.raw()) * condense * shrink));
-    return condense;
+    // The steps shrink with the characters: condensed, then smaller; below the floor condensed
+    // further, so the value still ends within its fit width.
+    const qreal fitted = m_unfitted ? share / shrink : condense;
+    pitch = FixedMm::fromRaw(qint64(qreal(pitch.raw()) * fitted * shrink));
+    return fitted;
 }
 
 void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,

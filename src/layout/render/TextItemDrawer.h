@@ -25,7 +25,8 @@ public:
     // One text item: its shadow first when it has one, then the text.
     void drawItem(const ItemFields &item);
     // True when the last item drawn had a value that stays wider than its fit width even at
-    // the floor (condensed to 60 %, 6 pt); it is drawn so, never cut off.
+    // the floor (condensed to 60 %, 6 pt); it is then condensed further to end within its fit
+    // width, never cut off and never past its box.
     bool lastItemUnfitted() const { return m_unfitted; }
 
     // The characters of a text as the pass steps through it: one code unit, or two for a

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -55,6 +56,13 @@ PrintSetupDialog::PrintSetupDialog(const QPrinter &printer, const QList<QPageSiz
     const PrinterChoice current = PrinterChoice::fromPrinter(printer);
 
     auto *layout = new QVBoxLayout(this);
+    m_notes = new QLabel(this);
+    m_notes->setObjectName(u"printNotes"_s);
+    m_notes->setWordWrap(true);
+    m_notes->setTextFormat(Qt::PlainText);
+    m_notes->setStyleSheet(u"QLabel { color: #a00000; }"_s);
+    m_notes->hide();
+    layout->addWidget(m_notes);
     auto *form = new QFormLayout;
     layout->addLayout(form);
 
@@ -171,12 +179,19 @@ void PrintSetupDialog::done(int result)
     QDialog::done(result);
 }
 
-bool PrintSetupDialog::run(QPrinter *printer, Purpose purpose, QWidget *parent)
+void PrintSetupDialog::setNotes(const QStringList &notes)
+{
+    m_notes->setText(notes.join(u'\n'));
+    m_notes->setVisible(!notes.isEmpty());
+}
+
+bool PrintSetupDialog::run(QPrinter *printer, Purpose purpose, QWidget *parent, const QStringList &notes)
 {
     QList<QPageSize> forms;
     for (const FormPaper &paper : factoryFormPapers())
         forms.append(paper.pageSize);
     PrintSetupDialog dialog(*printer, forms, purpose, parent);
+    dialog.setNotes(notes);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.choice().applyTo(*printer);

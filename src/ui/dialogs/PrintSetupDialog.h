@@ -33,8 +33,12 @@ public:
     // The choice as the controls stand.
     PrinterChoice choice() const;
 
+    // What the user should know before printing (a stored paper that is not the form's, values
+    // too long for their boxes), one line each above the choices; none: nothing is shown.
+    void setNotes(const QStringList &notes);
+
     // Runs the dialog on printer and applies the choice on OK. True when accepted.
-    static bool run(QPrinter *printer, Purpose purpose, QWidget *parent);
+    static bool run(QPrinter *printer, Purpose purpose, QWidget *parent, const QStringList &notes = {});
 
 private:
     void printerChanged();
@@ -43,6 +47,7 @@ private:
     void done(int result) override;
 
     QList<QPageSize> m_sizes;
+    QLabel *m_notes;
     QComboBox *m_printers;
     QLineEdit *m_file;
     QPushButton *m_browse;
