@@ -371,8 +371,8 @@ void TestHistoryReuse::editorFields_data()
                                    << int(SlipSlots::AmountCod);
     QTest::newRow("50 希望なし selects nothing")
         << EditionCode::Wanoke << u"希望なし"_s << QString() << int(SlipSlots::AmountCod);
-    QTest::newRow("60 the form's list")
-        << EditionCode::Izumaro << u"指定なし"_s << u"指定なし"_s << int(SlipSlots::AmountCod);
+    QTest::newRow("60 hides the band (no form of its own marks one)")
+        << EditionCode::Izumaro << u"指定なし"_s << QString() << int(SlipSlots::AmountCod);
 }
 
 void TestHistoryReuse::editorFields()

@@ -82,7 +82,7 @@ class TestMainWindow : public QObject
 private slots:
     void init();
     void cleanup();
-    void ctrlAInSearchBoxChecksEveryListedRecipient();
+    void ctrlAChecksEveryListedRecipientFromTheList();
     void functionKeysSwitchPages();
     void enterOnRecipientPageRereadsTheList();
     void selectNoneKeepsRowsHiddenBySearch();
@@ -232,7 +232,7 @@ void TestMainWindow::dragTo(QWidget *widget, const QPoint &at)
     QApplication::sendEvent(widget, &move);
 }
 
-void TestMainWindow::ctrlAInSearchBoxChecksEveryListedRecipient()
+void TestMainWindow::ctrlAChecksEveryListedRecipientFromTheList()
 {
     open(u"miroha_xe2"_s);
     addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
@@ -240,19 +240,27 @@ void TestMainWindow::ctrlAInSearchBoxChecksEveryListedRecipient()
     auto *search = child<QLineEdit>(u"addressSearch"_s);
     search->setFocus();
     QTest::keyClicks(search, u"1000"_s); // every postal code starts so
+    // In the search box Ctrl+A selects the box's text and checks nobody.
     QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(search->selectedText(), u"1000"_s);
+    QVERIFY(checkedIds().isEmpty());
+    QVERIFY(m_window->printSelection().ids().isEmpty());
+    // In the list it checks every listed recipient.
+    auto *list = child<QTableView>(u"ListView1"_s);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(checkedIds(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     QCOMPARE(m_window->printSelection().ids(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-    // The box kept its text and did not select it: the key never reached it.
     QCOMPARE(search->text(), u"1000"_s);
-    QVERIFY(!search->hasSelectedText());
 }
 
 void TestMainWindow::functionKeysSwitchPages()
 {
     open(u"miroha_xe2"_s);
     auto *left = child<QTabWidget>(u"PageControl1"_s);
-    QCOMPARE(left->currentIndex(), 1);
+    // An empty address book opens on the recipient page; F6 comes back to it from elsewhere.
+    QCOMPARE(left->currentIndex(), 2);
+    left->setCurrentIndex(0);
     child<QLineEdit>(u"fixitem1"_s)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     QCOMPARE(left->currentIndex(), 2);
@@ -414,10 +422,10 @@ void TestMainWindow::arrowSteps()
     QFETCH(QString, x);
     QFETCH(QString, y);
     open(u"miroha_xe2"_s);
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1); // the empty book opened on the list
     // A vertical, rotated name item (data number 6) at x 12.34, y 20.55.
     m_window->layoutSheet().setLines(
         {u"header;"_s, u"0;6;0;0;char;12.34;20.55;30;25;0;0;90;0;ＭＳ 明朝;12;;1;0;255;山田;1;0;x;"_s});
-    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1);
     child<QPushButton>(u"btn6"_s)->click();
     QCOMPARE(m_window->form().adjustPanel->selectedLine(), 1);
     const int redraws = m_window->redrawCount();
@@ -436,6 +444,7 @@ void TestMainWindow::arrowSteps()
 void TestMainWindow::missingItemIsAppendedAtPreviousPosition()
 {
     open(u"miroha_xe2"_s);
+    child<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(1); // the empty book opened on the list
     m_window->layoutSheet().setLines(
         {u"header;"_s, u"0;6;0;0;char;12.34;20.5;30;25;0;0;0;0;ＭＳ 明朝;12;;0;0;0;山田;0;0;"_s});
     child<QPushButton>(u"btn6"_s)->click();
@@ -512,8 +521,9 @@ void TestMainWindow::fitZoomShowsTheWholeForm()
 void TestMainWindow::adjustPageShowsTheSelectedRecipient()
 {
     open(u"miroha_xe2"_s);
-    addRecipients({u"佐藤花子"_s});
     auto *left = child<QTabWidget>(u"PageControl1"_s);
+    left->setCurrentIndex(1); // the empty book opened on the list
+    addRecipients({u"佐藤花子"_s});
     left->setCurrentIndex(2); // the list selects its first recipient
     QCOMPARE(m_window->selectedRecipientRow(), 0);
     left->setCurrentIndex(1);
@@ -1466,11 +1476,12 @@ void TestMainWindow::ctrlAChecksOnlyListedRows()
     addRecipients({u"田中"_s, u"鈴木"_s, u"田中二"_s});
     m_window->commands()->action(u"ActionAtesaki"_s)->trigger();
     QCOMPARE(m_window->recipientModel()->rowCount(), 3);
-    // A search typed but not yet run: Ctrl+A checks what the search lists, nothing else.
+    // A search typed but not yet run: Ctrl+A in the list checks what the search lists, nothing else.
     auto *search = child<QLineEdit>(u"addressSearch"_s);
-    search->setFocus();
     search->setText(u"田中"_s);
-    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    auto *list = child<QTableView>(u"ListView1"_s);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(m_window->recipientModel()->rowCount(), 2);
     QCOMPARE(m_window->printSelection().ids(), (QStringList{u"1"_s, u"3"_s}));
     search->clear();
