@@ -462,8 +462,7 @@ void TestExport::workbookKeepsTextAndWidths()
 // characters) still give a sheet that reads as XML: the characters are left out.
 void TestExport::workbookDropsWhatXmlForbids()
 {
-    if (QStandardPaths::findExecutable(u"unzip"_s).isEmpty())
-        QSKIP("unzip is not installed");
+    OMBARO_REQUIRE_TOOL("unzip");
     addHistory(EditionCode::Tegiru,
                {u"2026/12/15"_s, u"山\uFFFE田\u0001"_s, u"\u001B[31m東京都\u0000"_s, u""_s, u""_s,
                 u"03\uFFFF12345678"_s, u"0"_s, u"1"_s, u"品"_s, u""_s, u"0"_s});

@@ -2,6 +2,7 @@
 // with one cups-pdf queue, reached by libcups through CUPS_SERVER. What arrives is the PDF the
 // back end writes and the scheduler's page log (job title and paper of every job).
 #include "base/CodePage932File.h"
+#include "fixtures/RequiredTool.h"
 #include "layout/FormPaper.h"
 #include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
@@ -66,14 +67,16 @@ private:
 
 void TestCupsPrint::initTestCase()
 {
-    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
-        QSKIP("pdfinfo is not installed (package poppler-utils)");
+    OMBARO_REQUIRE_TOOL("pdfinfo");
     m_cups = m_dir.filePath(u"cups"_s);
     int code = 0;
     const QString socket =
         run(u"bash"_s, {QStringLiteral(OMBARO_TEST_DATA "/private_cups.sh"), u"start"_s, m_cups, kQueue},
             &code)
             .trimmed();
+    // Under CI the set-up installs both packages and the suite runs as root: there it fails.
+    if (code == 77 && RequiredTool::underCi())
+        QFAIL("CUPS or its cups-pdf back end could not be used under CI");
     if (code == 77)
         QSKIP("CUPS or its cups-pdf back end is not installed (packages cups, printer-driver-cups-pdf; "
               "./test.sh installs them), or the test does not run as root: the CUPS queue tests did not run");

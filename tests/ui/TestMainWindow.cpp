@@ -1512,8 +1512,7 @@ void TestMainWindow::paperKindMenuOfEdition40()
 
 void TestMainWindow::paperFollowsTheFormAfterAPrint()
 {
-    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
-        QSKIP("pdfinfo is not installed");
+    OMBARO_REQUIRE_TOOL("pdfinfo");
     open(u"tegiru_xe2"_s);
     addRecipients({u"田中"_s});
     const QString pdf = m_dir->filePath(u"kind1.pdf"_s);
@@ -1522,7 +1521,11 @@ void TestMainWindow::paperFollowsTheFormAfterAPrint()
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            box->accept();
+            // The question about the placeholder sender of a fresh data folder: print.
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
             return;
         }
         auto *dialog = qobject_cast<PrintSetupDialog *>(QApplication::activeModalWidget());
