@@ -20,7 +20,7 @@ struct HistoryWriteResult
 
 // Records printed slips as rows of the sending history (table sender of the members database).
 // Plain code without widgets: printing, the command line and the window share it; the window
-// shows a refusal through HistoryRecording.
+// says what happened through PrintCommands and HistoryRecording.
 class HistoryWriter
 {
 public:

@@ -5,16 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-bool HistoryRecording::writeHistory(QWidget *owner, const QStringList &slipValues, EditionCode editionCode,
-                                    const QDate &sendingDate, const QString &membersDbPath)
-{
-    const HistoryWriteResult result =
-        HistoryWriter::writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
-    if (!result.written)
-        InfoMessage(owner, u"確認"_s, result.message);
-    return result.written;
-}
-
 bool HistoryRecording::recordShownSlip(QWidget *owner, const QStringList &slipValues,
                                        bool printSettingsPageShown, EditionCode editionCode,
                                        const QDate &sendingDate, const QString &membersDbPath)
