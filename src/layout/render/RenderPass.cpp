@@ -1,5 +1,7 @@
 #include "layout/render/RenderPass.h"
 
+#include <QPainter>
+
 void RenderPass::applyCalibration(const PrinterCalibration &calibration)
 {
     // Values beyond the calibration's range never come from its file; kept within it anyway.
@@ -15,6 +17,15 @@ void RenderPass::applyCalibration(const PrinterCalibration &calibration)
         ppmX = ppmX * scale(calibration.scaleXPermille);
     if (calibration.scaleYPermille != PrinterCalibration::kNoScale)
         ppmY = ppmY * scale(calibration.scaleYPermille);
+}
+
+void RenderPass::setCanvasFont(const QFont &font)
+{
+    if (canvasFontSet && font == canvasFont)
+        return;
+    canvas->setFont(font);
+    canvasFont = font;
+    canvasFontSet = true;
 }
 
 int RenderPass::lineWidth(int width, bool solid) const

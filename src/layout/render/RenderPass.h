@@ -6,6 +6,7 @@
 #include "layout/render/RenderOptions.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QStringList>
 
@@ -34,6 +35,9 @@ struct RenderPass
     ItemBoxes *boxes = nullptr;
     // The renderer's fonts, kept from pass to pass (none: every item makes its own).
     FontCache *fonts = nullptr;
+    // The font last set on the canvas in this pass (a pass starts with none).
+    QFont canvasFont;
+    bool canvasFontSet = false;
 
     // Layout millimetres to device pixels, whole-form offset and calibration included, truncated.
     int toPixelX(FixedMm x) const
@@ -51,6 +55,9 @@ struct RenderPass
     // The line width rule: width x preview dpi / 144 rounded, 4 more on the printer, at least
     // 1; dashed and dotted lines are always 1 pixel.
     int lineWidth(int width, bool solid) const;
+    // Sets the font on the canvas unless it is the one set last: setting a font resolves it
+    // again for the device and marks the painter's state, for every character of a stepped text.
+    void setCanvasFont(const QFont &font);
     // Pixels of the preview font resolution (preview) or of the printer for a point size.
     int fontPixels(int points) const;
 };

@@ -163,7 +163,7 @@ void TextItemDrawer::textDraw(const TextItemFields &item, const QString &value, 
 void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text, qreal sx, qreal sy)
 {
     const QFontMetricsF metrics(font, m_pass.canvas->device());
-    m_pass.canvas->setFont(font);
+    m_pass.setCanvasFont(font);
     const QPointF cell(m_pass.toPixelX(x), m_pass.toPixelY(y));
     if (sx == 1 && sy == 1) {
         m_pass.canvas->drawText(QPointF(cell.x(), cell.y() + metrics.ascent()), text);
