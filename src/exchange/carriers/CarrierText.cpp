@@ -2,6 +2,8 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -120,6 +122,12 @@ bool fill(QStringList texts, const QList<int> &sizes, CarrierText::Counting coun
 
 QString CarrierText::substitute(const QString &text, QStringList *notices)
 {
+    // Most values are plain ASCII (numbers, codes, dates): nothing to replace in them.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'\r' && c != u'\n' && c != u'\t';
+    });
+    if (plain)
+        return text;
     QString out = text;
     out.replace(u"\r\n"_s, u" "_s).replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
     for (const auto &s : kSubstitutions) {
@@ -136,12 +144,27 @@ QString CarrierText::substitute(const QString &text, QStringList *notices)
     return out;
 }
 
+namespace {
+
+// One encoder a thread: looking the code page up by name costs far more than a character's
+// conversion, and a file of 10,000 rows converts every character one by one.
+QStringEncoder &windows31J()
+{
+    thread_local QStringEncoder encoder(kWindows31J, QStringConverter::Flag::Stateless);
+    return encoder;
+}
+
+} // namespace
+
 QString CarrierText::unprintable(const QString &text)
 {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return QString(); // ASCII is in every carrier's code page
     for (const QString &c : characters(text)) {
-        QStringEncoder encoder(kWindows31J, QStringConverter::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(c);
-        if (encoder.hasError() || bytes.isEmpty())
+        // A character the code page lacks comes out as '?' (the encoder's error flag would stay
+        // set for every later character).
+        const QByteArray bytes = windows31J().encode(c);
+        if (bytes.isEmpty() || (bytes == "?" && c != u"?"_s))
             return c;
         // Code page 932's own additions (NEC and IBM rows) are not JIS X 0208: carriers refuse them.
         const auto lead = quint8(bytes.at(0));
@@ -153,8 +176,7 @@ QString CarrierText::unprintable(const QString &text)
 
 QByteArray CarrierText::encode(const QString &text)
 {
-    QStringEncoder encoder(kWindows31J, QStringConverter::Flag::Stateless);
-    return encoder.encode(text);
+    return windows31J().encode(text);
 }
 
 int CarrierText::length(const QString &text, Counting counting)
