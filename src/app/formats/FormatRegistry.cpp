@@ -67,7 +67,7 @@ QString FormatRegistry::usage() const
             call += u' ' + format->commandKey();
         call += u' ' + format->usageArguments();
         // The description starts in the column the other usage lines use, or on its own line.
-        constexpr int kColumn = 44;
+        constexpr int kColumn = 46;
         text += u"  "_s + call;
         if (call.size() + 2 < kColumn)
             text += QString(kColumn - 2 - call.size(), u' ');
