@@ -6,9 +6,9 @@
 #include "app/OutputTarget.h"
 #include "base/HeldPath.h"
 #include "exchange/CsvExport.h"
-#include "exchange/DatabaseBackup.h"
 #include "exchange/HistoryWorkbook.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseBackup.h"
+#include "store/DatabaseError.h"
 
 #include <QTextStream>
 
@@ -65,7 +65,7 @@ int backupExitCode(const DatabaseBackup::Result &result, bool restoring)
 
 QVector<qint64> DataCommands::historyListIds(const AppEnvironment &env)
 {
-    HistoryModel list(env.membersDbPath(), env.editionCode());
+    HistoryModel list(env.store(), env.editionCode());
     list.readHistory();
     return list.recordIds();
 }
@@ -88,15 +88,15 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
     try {
         switch (line.mode) {
         case CommandLine::Mode::ExportCsv:
-            return exportDone(CsvExport::exportAddressBook(env.addressDbPath(), line.outputFile),
-                              line.outputFile, u"住所録"_s, out, err);
+            return exportDone(CsvExport::exportAddressBook(env.store(), line.outputFile), line.outputFile,
+                              u"住所録"_s, out, err);
         case CommandLine::Mode::ExportSenders:
-            return exportDone(CsvExport::exportSenders(env.addressDbPath(), line.outputFile), line.outputFile,
+            return exportDone(CsvExport::exportSenders(env.store(), line.outputFile), line.outputFile,
                               u"送り主"_s, out, err);
         case CommandLine::Mode::ExportHistory:
-            return exportDone(HistoryWorkbook::write(env.membersDbPath(), env.editionCode(),
-                                                     historyListIds(env), line.outputFile),
-                              line.outputFile, u"送付履歴"_s, out, err);
+            return exportDone(
+                HistoryWorkbook::write(env.store(), env.editionCode(), historyListIds(env), line.outputFile),
+                line.outputFile, u"送付履歴"_s, out, err);
         case CommandLine::Mode::Backup:
         case CommandLine::Mode::Restore: {
             const bool restoring = line.mode == CommandLine::Mode::Restore;

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// One sending-history row as the history record editor shows and saves it. Plain code: the
-// dialog only moves texts between its fields and this struct.
+// One sending-history row as the history record editor shows and saves it (HistoryRepository
+// reads and writes it). Plain code: the dialog only moves texts between its fields and this
+// struct.
 struct HistoryRecord
 {
     QString number; // slip number ("伝票番号")
@@ -27,16 +28,8 @@ struct HistoryRecord
     QString stel;
     QString snumber[3];
 
-    // Reads the row of this ID; false when there is none (the record stays empty). Database
-    // errors throw DatabaseError.
-    bool load(const QString &membersDbPath, const QString &id, EditionCode editionCode);
     // The first value over its limit as the text shown under "確認" (message, line break,
     // value), or an empty text. With unchanged, a value equal to its value there is not
     // checked: a printed slip is recorded whole, and a correction elsewhere must not fail on it.
     QString lengthProblem(const HistoryRecord *unchanged = nullptr) const;
-    // One update of the row with bound values; false when the statement failed or no row has
-    // this ID.
-    bool save(const QString &membersDbPath, const QString &id, EditionCode editionCode) const;
-    // Deletes the row; false when the statement failed.
-    static bool remove(const QString &membersDbPath, const QString &id);
 };
