@@ -1,11 +1,13 @@
 // Continuous run into a PDF from the command line, the way shops script it:
 //   tegiru_xe2 --pdf FILE --ids all --no-history
-// over 1, 100 and 1,000 recipients of a fresh application-data folder. Each size runs five
-// times under /usr/bin/time -v; the median wall time, the peak resident memory and the PDF's
-// size are reported. Usage: bench_pdf_run [PROGRAM_FOLDER] (default: the build folder).
+// over 1, 100 and 1,000 recipients (or the counts given) of a fresh application-data folder.
+// Each size runs five times under /usr/bin/time -v (three from 10,000 slips, once from
+// 100,000); the median wall time, the time a slip beyond the single slip, the peak resident
+// memory and the PDF's size are reported.
+// Usage: bench_pdf_run [--history] [PROGRAM_FOLDER] [COUNT ...] (default: the build folder;
+// --history records the run in the history as a run without --no-history does).
 
-#include "store/CreateTables.h"
-#include "store/SqliteDatabase.h"
+#include "BenchAddressBook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,50 +29,13 @@ struct Sample
     qint64 peakKiB = 0;
 };
 
-const QStringList kBands = {u"午前中"_s, u"14時～16時"_s, u""_s};
-
-void fillAddressBook(const QString &databaseFolder, int count)
-{
-    const QString address = databaseFolder + u"/addressXe2.db3"_s;
-    const QString members = databaseFolder + u"/membersXe2.db3"_s;
-    QFile::remove(address);
-    QFile::remove(members);
-    CreateAddressTables(address);
-    CreateMemberTables(members);
-    {
-        SqliteDatabase db(address);
-        db.exec(u"BEGIN"_s);
-        db.exec(
-            u"UPDATE company SET NAMAE1 = ?, ZIPCODE = ?, area = ?, city = ?, location = ?, tel = ? WHERE ID = 1"_s,
-            {u"株式会社おんばろ商店"_s, u"1500001"_s, u"東京都"_s, u"渋谷区"_s, u"神宮前1-2-3"_s,
-             u"03-1111-2222"_s});
-        for (int i = 1; i <= count; ++i) {
-            db.exec(u"INSERT INTO address (ID, NAMAE1, namae2, zipcode, area, city, location, building, tel) "
-                    u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                    {i, u"山田"_s, u"太郎%1"_s.arg(i), u"%1"_s.arg(1000000 + i, 7, 10, QChar(u'0')),
-                     u"神奈川県"_s, u"横浜市中区"_s, u"山下町%1-%2"_s.arg(i % 50 + 1).arg(i % 7 + 1),
-                     i % 3 ? u"マンション%1号"_s.arg(i) : QString(),
-                     u"045-%1-%2"_s.arg(100 + i % 900).arg(1000 + i % 9000)});
-        }
-        db.exec(u"COMMIT"_s);
-    }
-    SqliteDatabase db(members);
-    db.exec(u"BEGIN"_s);
-    for (int i = 1; i <= count; ++i) {
-        db.exec(u"INSERT INTO memberitem VALUES (?, 40, 1, 0, ?, ?, ?, '', '', ?, ?, 0, ?, ?, 0, ?, '')"_s,
-                {i, u"食品"_s, u"菓子詰め合わせ"_s, u"ワレモノ注意"_s, u"2027/1/%1"_s.arg(i % 28 + 1),
-                 kBands.at(i % kBands.size()), i % 3 + 1, i % 20, i % 2 ? u"10000"_s : u"0"_s});
-    }
-    db.exec(u"COMMIT"_s);
-}
-
 bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
              Sample *sample, QString *error)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(u"/usr/bin/time"_s, QStringList{u"-v"_s, program} + arguments);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
         *error = QString::fromUtf8(process.readAllStandardError());
         return false;
     }
@@ -95,8 +60,25 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString folder =
-        app.arguments().value(1, QDir(QCoreApplication::applicationDirPath()).filePath(u".."_s));
+    QStringList arguments = app.arguments().mid(1);
+    const bool history = arguments.removeAll(u"--history"_s) > 0;
+    QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(u".."_s);
+    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isDir())
+        folder = arguments.takeFirst();
+    QList<int> counts;
+    for (const QString &argument : std::as_const(arguments)) {
+        bool ok = false;
+        const int count = argument.toInt(&ok);
+        if (!ok || count < 1) {
+            out << "not a slip count: " << argument << Qt::endl;
+            return 1;
+        }
+        counts.append(count);
+    }
+    if (counts.isEmpty())
+        counts = {1, 100, 1000};
+    if (!counts.contains(1))
+        counts.prepend(1);
     const QString program = QDir(folder).absoluteFilePath(u"tegiru_xe2"_s);
     if (!QFileInfo::exists(program)) {
         out << "not found: " << program << Qt::endl;
@@ -121,19 +103,26 @@ int main(int argc, char **argv)
     if (options.open(QIODevice::WriteOnly))
         options.write("[SeqWrite]=True\r\n[SEQNUMBER]=1\r\n");
     options.close();
-    out << "layout: " << (factory ? "factory tegiru.sle" : "bench/tegiru.sle") << Qt::endl;
+    out << "layout: " << (factory ? "factory tegiru.sle" : "bench/tegiru.sle")
+        << (history ? ", with history" : ", --no-history") << Qt::endl;
     const QString databaseFolder = appData.path() + u"/ombaro/database"_s;
     const QString pdf = appData.path() + u"/run.pdf"_s;
+    QStringList runArguments{u"--pdf"_s, pdf, u"--ids"_s, u"all"_s};
+    if (!history)
+        runArguments << u"--no-history"_s;
 
-    out << "slips  median s  peak MiB  PDF KiB  (5 runs each)" << Qt::endl;
-    for (int count : {1, 100, 1000}) {
-        fillAddressBook(databaseFolder, count);
+    out << "slips  median s  ms/slip  peak MiB  PDF KiB" << Qt::endl;
+    double single = 0;
+    for (int count : std::as_const(counts)) {
+        const int runs = count >= 100000 ? 1 : count >= 10000 ? 3 : 5;
         QList<Sample> samples;
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < runs; ++run) {
+            // Every run starts from the same book: a recorded run would add history rows.
+            if (run == 0 || history)
+                fillAddressBook(databaseFolder, count);
             Sample sample;
             QString error;
-            if (!runOnce(program, {u"--pdf"_s, pdf, u"--ids"_s, u"all"_s, u"--no-history"_s}, env, &sample,
-                         &error)) {
+            if (!runOnce(program, runArguments, env, &sample, &error)) {
                 out << "run failed: " << error << Qt::endl;
                 return 1;
             }
@@ -142,10 +131,15 @@ int main(int argc, char **argv)
         std::sort(samples.begin(), samples.end(),
                   [](const Sample &a, const Sample &b) { return a.seconds < b.seconds; });
         qint64 peak = 0;
-        for (const Sample &s : samples)
+        for (const Sample &s : std::as_const(samples))
             peak = std::max(peak, s.peakKiB);
-        out << QString::number(count).rightJustified(5) << "  "
-            << QString::number(samples.at(2).seconds, 'f', 2).rightJustified(8) << "  "
+        const double median = samples.at(samples.size() / 2).seconds;
+        if (count == 1)
+            single = median;
+        const QString perSlip =
+            count > 1 ? QString::number((median - single) * 1000 / (count - 1), 'f', 3) : u"-"_s;
+        out << QString::number(count).rightJustified(6) << "  "
+            << QString::number(median, 'f', 2).rightJustified(8) << "  " << perSlip.rightJustified(7) << "  "
             << QString::number(peak / 1024.0, 'f', 1).rightJustified(8) << "  "
             << QString::number(QFileInfo(pdf).size() / 1024.0, 'f', 1).rightJustified(7) << Qt::endl;
     }

@@ -5,6 +5,7 @@
 #include "app/CsvImportBatch.h"
 #include "app/DataCommands.h"
 #include "app/SingleSlipOutput.h"
+#include "base/AllocatorTuning.h"
 #include "layout/render/FontSubstitutions.h"
 #include "ui/MainWindow.h"
 #include "ui/common/Application.h"
@@ -32,6 +33,8 @@ void seriousMessagesOnly(QtMsgType type, const QMessageLogContext &context, cons
 
 int main(int argc, char **argv)
 {
+    // Before Qt allocates anything.
+    AllocatorTuning::keepLargeBlocksInHeap();
     // The edition is the name the program was started by: the six names are links to one binary.
     const QString programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     // Every argument is ours, checked before the application object exists: the window takes

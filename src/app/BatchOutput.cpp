@@ -261,7 +261,14 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         // removes when the PDF is not there (PendingOutput).
         if (!line.noHistory)
             sink.deferPublish();
+        // The values of the pages in the file, for the history; nothing is kept without it.
         QList<SlipValues> printed;
+        int pages = 0;
+        const auto pageDone = [&](const SlipValues &values) {
+            ++pages;
+            if (!line.noHistory)
+                printed.append(values);
+        };
         SlipPrintRun::Result result;
         // A value too long for its box even at the smallest size is printed so and named by its
         // item's caption after the run (the exit code stays that of the run).
@@ -274,14 +281,14 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             if (painter && problem.isEmpty() && !session.unfittedItems().isEmpty()) {
                 const QString id = composer.values().value(SlipValues::RecipientId);
                 overflows.append(u"枠に収まらない値を最小の大きさで印刷しました(%1ページ目%2): %3"_s.arg(
-                    QString::number(printed.size() + 1), id.isEmpty() ? QString() : u" ID "_s + id,
+                    QString::number(pages + 1), id.isEmpty() ? QString() : u" ID "_s + id,
                     profile.itemCaptions(session.unfittedItems())));
             }
             return problem;
         };
         if (continuous) {
-            result = SlipPrintRun::printSelected(
-                composer, ids, sink, drawer, [&](int, const SlipValues &values) { printed.append(values); });
+            result = SlipPrintRun::printSelected(composer, ids, sink, drawer,
+                                                 [&](int, const SlipValues &values) { pageDone(values); });
         } else {
             composer.controls().recipientPage = false;
             composer.compose(QString());
@@ -293,7 +300,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 err << placeholderSenderWarning(1, {}) << Qt::endl;
             result = SlipPrintRun::printSlips(composer, sink, drawer, 1);
             if (result.ok)
-                printed.append(composer.values());
+                pageDone(composer.values());
         }
         if (!result.ok) {
             const QString where = continuous && result.jobStarted
@@ -354,8 +361,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         }
         for (const QString &overflow : std::as_const(overflows))
             err << overflow << Qt::endl;
-        out << u"%1 に %2 ページを出力しました。"_s.arg(line.outputFile.shown(),
-                                                        QString::number(printed.size()));
+        out << u"%1 に %2 ページを出力しました。"_s.arg(line.outputFile.shown(), QString::number(pages));
         if (!line.noHistory)
             out << u"履歴に %1 件記録しました。"_s.arg(recorded);
         out << Qt::endl;

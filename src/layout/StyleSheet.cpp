@@ -1,14 +1,44 @@
 #include "layout/StyleSheet.h"
 
-#include "base/TextSplit.h"
-#include "layout/LayoutFields.h"
-
 #include <QFileInfo>
+
+QStringList StyleSheet::lines() const
+{
+    QStringList lines;
+    lines.reserve(m_items.size());
+    for (const LayoutItem &item : m_items)
+        lines.append(item.record());
+    return lines;
+}
+
+void StyleSheet::setLines(const QStringList &lines)
+{
+    QList<LayoutItem> items;
+    items.reserve(lines.size());
+    for (const QString &line : lines)
+        items.append(LayoutItem(line));
+    m_items = std::move(items);
+}
+
+QString StyleSheet::line(qsizetype index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index).record() : QString();
+}
+
+void StyleSheet::setLine(qsizetype index, const QString &line)
+{
+    m_items[index] = LayoutItem(line);
+}
+
+void StyleSheet::appendLine(const QString &line)
+{
+    m_items.append(LayoutItem(line));
+}
 
 qsizetype StyleSheet::findItem(int dataNumber) const
 {
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (SpellsNumber(SplitFieldView(m_lines.at(i), LayoutField::DataNumber), dataNumber))
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).hasDataNumber(dataNumber))
             return i;
     }
     return -1;
@@ -21,45 +51,17 @@ void StyleSheet::setItemText(int dataNumber, const QString &text)
         setItemTextAt(index, text);
 }
 
-void StyleSheet::setItemTextAt(qsizetype index, const QString &text)
+void StyleSheet::setItemTextAt(qsizetype index, const QString &text, LayoutItem::ValueRecord record)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= m_items.size())
         return;
-    // A ';' or a line break inside a value would shift the record's later fields and split the
-    // layout file's line when it is saved: line breaks are dropped, ';' becomes the full-width '；'.
-    QString value = StripNewlines(text);
-    value.replace(u';', QChar(0xFF1B));
-    // The fields as views into the old record: composing a slip sets every value of the form,
-    // so this runs for every item of every slip of a continuous run.
-    const QString &record = m_lines.at(index);
-    const FieldViews old = SplitFieldViews(record);
-    auto field = [&old](int n) { return n <= old.size() ? old.at(n - 1) : QStringView(); };
-    QString rebuilt;
-    rebuilt.reserve(record.size() + value.size() + 24);
-    for (int n = 1; n <= LayoutField::MaxLength; ++n) {
-        rebuilt += n == LayoutField::TextValue ? QStringView(value) : field(n);
-        rebuilt += u';';
-    }
-    // Field 23 is the main text's limit of a shadowed item and field 24 the width the value is
-    // fitted into: without them the item could no longer be drawn, or no longer fit its box.
-    // A field 23 is kept when it or field 24 holds something; nothing past 24 is kept.
-    const QStringView mainMaxLength = field(LayoutField::MainMaxLength);
-    const QStringView fitWidth = field(LayoutField::FitWidth);
-    if (!mainMaxLength.isEmpty() || !fitWidth.isEmpty()) {
-        rebuilt += mainMaxLength;
-        rebuilt += u';';
-    }
-    if (!fitWidth.isEmpty()) {
-        rebuilt += fitWidth;
-        rebuilt += u';';
-    }
-    m_lines[index] = rebuilt;
+    m_items[index].setValue(text, record);
 }
 
 QString StyleSheet::dataText(int dataNumber) const
 {
     const qsizetype index = findItem(dataNumber);
-    return index < 0 ? QString() : SplitField(m_lines.at(index), LayoutField::TextValue);
+    return index < 0 ? QString() : m_items.at(index).value();
 }
 
 QString StyleSheet::layoutFileName() const

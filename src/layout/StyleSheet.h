@@ -1,30 +1,38 @@
 #pragma once
 
+#include "layout/LayoutItem.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The loaded layout: an ordered list of ';'-separated records. Line 0 is the header; lines 1
-// and up are items, drawn in order. A text item carries its data number in field 2 and the
-// text it prints in field 20.
+// The loaded layout: an ordered list of records, each parsed once into a LayoutItem. Line 0 is
+// the header; lines 1 and up are items, drawn in order. A text item carries its data number in
+// field 2 and the text it prints in field 20.
 class StyleSheet
 {
 public:
-    const QStringList &lines() const { return m_lines; }
-    void setLines(const QStringList &lines) { m_lines = lines; }
-    qsizetype size() const { return m_lines.size(); }
-    bool isEmpty() const { return m_lines.isEmpty(); }
-    QString line(qsizetype index) const { return m_lines.value(index); }
-    void setLine(qsizetype index, const QString &line) { m_lines[index] = line; }
+    // The records as the layout file holds them, one line each.
+    QStringList lines() const;
+    void setLines(const QStringList &lines);
+    qsizetype size() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    QString line(qsizetype index) const;
+    void setLine(qsizetype index, const QString &line);
+    void appendLine(const QString &line);
+
+    const QList<LayoutItem> &items() const { return m_items; }
+    const LayoutItem &item(qsizetype index) const { return m_items.at(index); }
 
     // The index of the first record (header included) whose field 2 is the data number, or -1.
     qsizetype findItem(int dataNumber) const;
-    // Sets the text (field 20) of the first record with the data number; the record is rebuilt
-    // from its fields 1 to 22 (and 23 when it has one), each ended by ';'. Nothing happens when
+    // Sets the text (field 20) of the first record with the data number (see
+    // LayoutItem::ValueRecord::Rebuilt for how the record is written back). Nothing happens when
     // no record carries it.
-    // Line breaks in the text are removed and ';' is stored as the full-width '；'.
     void setItemText(int dataNumber, const QString &text);
     // setItemText on a record already found: for callers that set many values in one walk.
-    void setItemTextAt(qsizetype index, const QString &text);
+    void setItemTextAt(qsizetype index, const QString &text,
+                       LayoutItem::ValueRecord record = LayoutItem::ValueRecord::Rebuilt);
     // The text (field 20) of the first record with the data number; empty when there is none.
     QString dataText(int dataNumber) const;
 
@@ -35,6 +43,6 @@ public:
     QString layoutFileName() const;
 
 private:
-    QStringList m_lines;
+    QList<LayoutItem> m_items;
     QString m_layoutPath;
 };

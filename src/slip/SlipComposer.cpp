@@ -57,12 +57,13 @@ SlipComposer::~SlipComposer() = default;
 void SlipComposer::writePendingItems()
 {
     // The first record carrying a number gets its value, as setItemText does, in a single walk.
-    for (qsizetype index = 0; index < m_sheet.size() && !m_pending.isEmpty(); ++index) {
-        // Field 2 must spell the number exactly as QString::number does ("6", never "06").
-        const QStringView number = SplitFieldView(m_sheet.lines().at(index), LayoutField::DataNumber);
-        bool ok = false;
-        const auto found = m_pending.constFind(number.toInt(&ok));
-        if (!ok || found == m_pending.constEnd() || !SpellsNumber(number, found.key()))
+    const QList<LayoutItem> &items = m_sheet.items();
+    for (qsizetype index = 0; index < items.size() && !m_pending.isEmpty(); ++index) {
+        const std::optional<int> number = items.at(index).dataNumber();
+        if (!number)
+            continue;
+        const auto found = m_pending.constFind(*number);
+        if (found == m_pending.constEnd())
             continue;
         m_sheet.setItemTextAt(index, found.value());
         m_pending.erase(found);
@@ -303,27 +304,18 @@ void SlipComposer::applyDateItems()
     const QDate date = m_controls.printDate;
     const bool on = m_controls.printDateChecked && date.isValid();
     for (qsizetype index = 1; index < m_sheet.size(); ++index) {
-        const QString line = m_sheet.line(index);
-        const QStringView number = SplitFieldView(line, LayoutField::DataNumber);
+        const std::optional<int> number = m_sheet.item(index).dataNumber();
         QString text;
-        if (SpellsNumber(number, DataNumber::LayoutYear))
+        if (number == DataNumber::LayoutYear)
             text = m_controls.dateFormat == 1 ? japaneseEraYear(date) : date.toString(u"yyyy"_s);
-        else if (SpellsNumber(number, DataNumber::LayoutMonth))
+        else if (number == DataNumber::LayoutMonth)
             text = date.toString(u"MM"_s);
-        else if (SpellsNumber(number, DataNumber::LayoutDay))
+        else if (number == DataNumber::LayoutDay)
             text = date.toString(u"dd"_s);
         else
             continue;
         // Only field 20 changes; the record keeps every other field, also those past the 22nd.
-        QStringList fields = line.split(u';');
-        const bool ended = line.endsWith(u';');
-        if (ended)
-            fields.removeLast();
-        while (fields.size() < LayoutField::TextValue)
-            fields.append(QString());
-        fields[LayoutField::TextValue - 1] = on ? text : QString();
-        m_sheet.setLine(index, fields.join(u';') +
-                                   (ended || fields.size() == LayoutField::TextValue ? u";"_s : QString()));
+        m_sheet.setItemTextAt(index, on ? text : QString(), LayoutItem::ValueRecord::InPlace);
     }
 }
 

@@ -401,9 +401,7 @@ void LayoutAdjustPanel::selectItem(int number)
         if (!MillimetreText::parse(extent->text(), &value))
             extent->setText(u"0"_s);
     }
-    QStringList lines = m_sheet->lines();
-    lines.append(buildLine());
-    m_sheet->setLines(lines);
+    m_sheet->appendLine(buildLine());
     lineBox->setText(QString::number(m_sheet->size() - 1));
     emit selectionChanged();
     emit itemAppended(int(m_sheet->size() - 1));

@@ -1,5 +1,11 @@
 #include "layout/StyleSheet.h"
 
+#include "layout/LayoutFields.h"
+#include "layout/StyleFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +17,9 @@ class TestStyleSheet : public QObject
 private slots:
     void setItemText_data();
     void setItemText();
+    void valueKeepsTheParsedItem();
+    void savesBackByteForByte_data();
+    void savesBackByteForByte();
 };
 
 namespace {
@@ -69,6 +78,60 @@ void TestStyleSheet::setItemText()
     styleSheet.setLines(sheet);
     styleSheet.setItemText(number, text);
     QCOMPARE(styleSheet.lines(), expected);
+}
+
+void TestStyleSheet::valueKeepsTheParsedItem()
+{
+    StyleSheet sheet;
+    sheet.setLines(kSheet);
+    const qsizetype index = sheet.findItem(6);
+    QCOMPARE(index, 1);
+    sheet.setItemTextAt(index, u"山田;太郎"_s);
+    const LayoutItem &item = sheet.item(index);
+    QCOMPARE(item.kind(), ItemKind::Data);
+    QCOMPARE(item.value(), u"山田；太郎"_s);
+    QCOMPARE(item.field(LayoutField::TextValue), u"山田；太郎");
+    QVERIFY(item.text());
+    QCOMPARE(item.text()->x, FixedMm::fromInt(10));
+    QCOMPARE(item.text()->size, 12);
+    QCOMPARE(item.text()->face, u"ＭＳ 明朝"_s);
+    QCOMPARE(sheet.dataText(6), u"山田；太郎"_s);
+    // A record set from text again is parsed again, value included.
+    sheet.setLine(index, sheet.line(index));
+    QCOMPARE(sheet.item(index).value(), u"山田；太郎"_s);
+    QCOMPARE(sheet.item(index).text()->x, FixedMm::fromInt(10));
+}
+
+// Every layout the program ships and the tests use, as the file writer writes it after loading.
+void TestStyleSheet::savesBackByteForByte_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString source = QStringLiteral(OMBARO_TEST_DATA);
+    for (const QString &folder : {source + u"/../../install/style"_s, source}) {
+        const QDir dir(folder);
+        const QStringList files = dir.entryList({u"*.sle"_s}, QDir::Files, QDir::Name);
+        QVERIFY2(!files.isEmpty(), qPrintable(folder));
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << dir.filePath(file);
+    }
+}
+
+void TestStyleSheet::savesBackByteForByte()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    StyleSheet sheet;
+    sheet.setLines(StyleFiles::parseLayout(bytes));
+    QVERIFY(sheet.size() > 1);
+    QTemporaryDir folder;
+    sheet.setLayoutPath(folder.filePath(u"saved.sle"_s));
+    QString error;
+    QVERIFY2(StyleFiles::styleSave(sheet, &error), qPrintable(error));
+    QFile saved(sheet.layoutPath());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
 }
 
 QTEST_APPLESS_MAIN(TestStyleSheet)

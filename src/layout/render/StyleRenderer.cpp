@@ -173,55 +173,70 @@ std::optional<LayoutError> StyleRenderer::runPass(QPainter *canvas, const StyleS
     TextItemDrawer text(pass);
     std::optional<LayoutError> error;
     m_unfitted.clear();
-    const QStringList &lines = sheet.lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (line.isEmpty())
+    const QList<LayoutItem> &items = sheet.items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const LayoutItem &record = items.at(i);
+        if (record.isBlank())
             break;
-        const ItemFields item(line);
-        const QStringView kind = item.view(LayoutField::Kind);
+        const ItemKind kind = record.kind();
         pass.line = i;
-        if (i == options.skipLine || (options.onlyLine >= 0 && i != options.onlyLine && kind != u"header"))
+        if (i == options.skipLine ||
+            (options.onlyLine >= 0 && i != options.onlyLine && kind != ItemKind::Header))
             continue;
         try {
-            if (kind == u"line") {
-                lineDraw(pass, item);
-            } else if (kind == u"char" || kind == u"data") {
-                text.drawItem(item);
+            switch (kind) {
+            case ItemKind::Line:
+                lineDraw(pass, record.fields());
+                break;
+            case ItemKind::Char:
+            case ItemKind::Data:
+                text.drawItem(record);
                 if (text.lastItemUnfitted())
-                    m_unfitted.append(item.text(2));
-            } else if (kind == u"rect") {
+                    m_unfitted.append(record.field(LayoutField::DataNumber).toString());
+                break;
+            case ItemKind::Rect:
                 // A stored rectangle carries the fields of a line item (6 to 13).
-                QStringList fields;
-                for (int f = LayoutField::Left; f <= LayoutField::LinePreviewOnly; ++f)
-                    fields << item.text(f);
-                rectDraw(pass, ItemFields(fields.join(u';')));
-            } else if (kind == u"rrect") {
-                rrectDraw(pass, item);
-            } else if (kind == u"Ellipse") {
-                ellipseDraw(pass, item);
-            } else if (kind == u"Arc") {
-                arcDraw(pass, item, false);
-            } else if (kind == u"Chord") {
-                arcDraw(pass, item, true);
-            } else if (kind == u"fillrect") {
+                rectDraw(pass, record.fields().shifted(LayoutField::Left));
+                break;
+            case ItemKind::RoundRect:
+                rrectDraw(pass, record.fields());
+                break;
+            case ItemKind::Ellipse:
+                ellipseDraw(pass, record.fields());
+                break;
+            case ItemKind::Arc:
+                arcDraw(pass, record.fields(), false);
+                break;
+            case ItemKind::Chord:
+                arcDraw(pass, record.fields(), true);
+                break;
+            case ItemKind::FillRect: {
+                const ItemFields item = record.fields();
                 fillrectDraw(pass, item, item.integer(LayoutField::Frame));
-            } else if (kind == u"header") {
+                break;
+            }
+            case ItemKind::Header:
                 pass.offsetXMm = pass.options.offsetXMm;
                 pass.offsetYMm = pass.options.offsetYMm;
-            } else if (kind == u"image") {
+                break;
+            case ItemKind::Image: {
                 QString path;
-                if (!imageDraw(pass, item, &path)) {
+                if (!imageDraw(pass, record.fields(), &path)) {
                     // The field and its value as the file holds them, not the path they led to.
                     error =
                         LayoutError{LayoutError::Kind::UnreadableImage, sheet.layoutFileName(), int(i + 1),
-                                    LayoutField::ImageFile, item.text(LayoutField::ImageFile)};
-                    break;
+                                    LayoutField::ImageFile, record.field(LayoutField::ImageFile).toString()};
                 }
+                break;
             }
+            case ItemKind::Other:
+                break;
+            }
+            if (error)
+                break;
         } catch (const FieldError &fault) {
             // The field numbers of a stored "rect" are its own, not those of the drawer.
-            const int field = kind == u"rect" ? fault.field + LayoutField::Left - 1 : fault.field;
+            const int field = kind == ItemKind::Rect ? fault.field + LayoutField::Left - 1 : fault.field;
             error =
                 LayoutError{fault.outOfRange ? LayoutError::Kind::OutOfRange : LayoutError::Kind::NotANumber,
                             sheet.layoutFileName(), int(i + 1), field, fault.value};

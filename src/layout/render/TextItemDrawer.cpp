@@ -1,6 +1,7 @@
 #include "layout/render/TextItemDrawer.h"
 
 #include "layout/LayoutFields.h"
+#include "layout/LayoutItem.h"
 #include "layout/render/FontCache.h"
 #include "layout/render/RenderPass.h"
 
@@ -26,11 +27,10 @@ constexpr int kFloorPoints = 6;
 
 } // namespace
 
-QFont TextItemDrawer::itemFont(const ItemFields &item, int pixels) const
+QFont TextItemDrawer::itemFont(const TextItemFields &item, int pixels) const
 {
-    return m_pass.fonts
-               ? m_pass.fonts->font(item.view(Face), pixels, item.view(StyleName), m_pass.canvas->device())
-               : FontCache::makeFont(item.view(Face), pixels, item.view(StyleName));
+    return m_pass.fonts ? m_pass.fonts->font(item.face, pixels, item.styleName, m_pass.canvas->device())
+                        : FontCache::makeFont(item.face, pixels, item.styleName);
 }
 
 QStringList TextItemDrawer::characters(const QString &text)
@@ -46,51 +46,45 @@ QStringList TextItemDrawer::characters(const QString &text)
     return result;
 }
 
-void TextItemDrawer::drawItem(const ItemFields &item)
+void TextItemDrawer::drawItem(const LayoutItem &record)
 {
     m_unfitted = false;
-    // Every field that must be a number is checked before anything of the item is drawn.
-    const FixedMm x = item.mm(TextX);
-    const FixedMm y = item.mm(TextY);
-    item.mm(TextRight);
-    item.mm(TextBottom);
-    const FixedMm dx = item.mm(ShadowX);
-    const FixedMm dy = item.mm(ShadowY);
-    item.integer(Size, FieldLimits::kMaxFontPoints);
-    item.integerOr(Angle, 0, FieldLimits::kMaxAngle);
-    item.integer(Mode);
-    item.mm(Pitch);
-    item.integer(TextPreviewOnly);
-    const int maxLength = item.integer(MaxLength);
-    // The fit width is optional: a missing or empty field means no fitting.
-    if (!item.view(kFitWidthField).trimmed().isEmpty())
-        item.mm(kFitWidthField);
+    const TextItemFields &item = *record.text();
+    // Every field that must be a number was checked when the record was read; a bad one ends
+    // the pass here, before anything of the item is drawn.
+    if (item.fault)
+        throw *item.fault;
     // An item at x = 0 is hidden, its shadow with it.
-    if (x.isZero())
+    if (item.x.isZero())
         return;
     m_covered = QRectF();
     if (!m_pass.canvas) {
         // Checking only: the main text of a shadowed item has its own length limit.
-        if (!dx.isZero() || !dy.isZero())
-            item.integer(MainMaxLength);
+        if (item.hasShadow() && item.mainMaxLengthFault)
+            throw *item.mainMaxLengthFault;
         return;
     }
-    if (!dx.isZero() || !dy.isZero()) {
-        textDraw(item, x + dx, y + dy, item.colour(ShadowColour), maxLength);
-        textDraw(item, x, y, item.colour(TextColour), item.integer(MainMaxLength));
+    if (item.hasShadow()) {
+        textDraw(item, record.value(), item.x + item.shadowX, item.y + item.shadowY, item.shadowColour,
+                 item.maxLength);
+        if (item.mainMaxLengthFault)
+            throw *item.mainMaxLengthFault;
+        textDraw(item, record.value(), item.x, item.y, item.textColour, item.mainMaxLength);
     } else {
-        textDraw(item, x, y, item.colour(TextColour), maxLength);
+        textDraw(item, record.value(), item.x, item.y, item.textColour, item.maxLength);
     }
     recordBox(item);
 }
 
-void TextItemDrawer::recordBox(const ItemFields &item)
+void TextItemDrawer::recordBox(const TextItemFields &item)
 {
     if (!m_pass.boxes || m_covered.isEmpty())
         return;
+    if (item.boxNumberFault)
+        throw *item.boxNumberFault;
     ItemBox box;
     box.line = m_pass.line;
-    box.dataNumber = item.integerOr(DataNumber, 0);
+    box.dataNumber = item.boxNumber;
     const FixedMm offsetX = FixedMm::fromInt(m_pass.offsetXMm) + m_pass.calibrationX;
     const FixedMm offsetY = FixedMm::fromInt(m_pass.offsetYMm) + m_pass.calibrationY;
     box.left = FixedMm::fromInt(qFloor(m_covered.left())) / m_pass.ppmX - offsetX;
@@ -100,31 +94,30 @@ void TextItemDrawer::recordBox(const ItemFields &item)
     m_pass.boxes->add(box);
 }
 
-void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, const QColor &colour,
-                              int maxLength)
+void TextItemDrawer::textDraw(const TextItemFields &item, const QString &value, FixedMm x, FixedMm y,
+                              const QColor &colour, int maxLength)
 {
-    QString text = item.text(TextValue);
+    QString text = value;
     QColor ink = colour;
     m_drawingSample = text.isEmpty() && !m_pass.options.printer && m_pass.line == m_pass.options.sampleLine;
     if (m_drawingSample) {
         text = m_pass.options.sampleText;
         ink = SampleInk;
     }
-    if (x.isZero() || text.isEmpty() || (m_pass.options.printer && item.integer(TextPreviewOnly) == 1))
+    if (x.isZero() || text.isEmpty() || (m_pass.options.printer && item.previewOnly))
         return;
     if (maxLength > 0)
         text.truncate(maxLength);
-    const int size = item.integer(Size, FieldLimits::kMaxFontPoints);
-    int mode = item.integer(Mode);
-    const int angle = item.integerOr(Angle, 0, FieldLimits::kMaxAngle);
+    const int size = item.size;
+    int mode = item.mode;
+    const int angle = item.angle;
     if (angle != 0)
         mode = 4;
     QFont font = itemFont(item, m_pass.fontPixels(size));
     m_pass.canvas->setPen(ink);
     m_pass.canvas->setBrush(Qt::NoBrush);
-    FixedMm pitch = item.mm(Pitch);
-    const FixedMm fitWidth =
-        item.view(kFitWidthField).trimmed().isEmpty() ? FixedMm() : item.mm(kFitWidthField);
+    FixedMm pitch = item.pitch;
+    const FixedMm fitWidth = item.fitWidth;
     if (mode == 0) {
         if (pitch.isZero()) {
             if (fitWidth > FixedMm())
@@ -170,7 +163,7 @@ void TextItemDrawer::textDraw(const ItemFields &item, FixedMm x, FixedMm y, cons
 void TextItemDrawer::drawAt(const QFont &font, FixedMm x, FixedMm y, const QString &text, qreal sx, qreal sy)
 {
     const QFontMetricsF metrics(font, m_pass.canvas->device());
-    m_pass.canvas->setFont(font);
+    m_pass.setCanvasFont(font);
     const QPointF cell(m_pass.toPixelX(x), m_pass.toPixelY(y));
     if (sx == 1 && sy == 1) {
         m_pass.canvas->drawText(QPointF(cell.x(), cell.y() + metrics.ascent()), text);
@@ -240,10 +233,10 @@ qreal TextItemDrawer::fitSteps(QFont &font, FixedMm &pitch, qsizetype count, Fix
     return fitted;
 }
 
-void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
+void TextItemDrawer::drawOutlined(const TextItemFields &item, FixedMm x, FixedMm y, const QString &text,
                                   const QColor &colour, bool gradient)
 {
-    QFont font = itemFont(item, m_pass.fontPixels(item.integer(Size, FieldLimits::kMaxFontPoints)));
+    QFont font = itemFont(item, m_pass.fontPixels(item.size));
     font.setBold(true);
     const QFontMetricsF metrics(font, m_pass.canvas->device());
     const int X = m_pass.toPixelX(x);
@@ -262,7 +255,7 @@ void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, 
         m_pass.canvas->fillPath(outlines, colour);
         return;
     }
-    const QColor end = item.colour(ShadowColour);
+    const QColor end = item.shadowColour;
     m_pass.canvas->save();
     m_pass.canvas->setClipPath(outlines);
     const int channels[3][2] = {
@@ -278,10 +271,10 @@ void TextItemDrawer::drawOutlined(const ItemFields &item, FixedMm x, FixedMm y, 
     m_pass.canvas->restore();
 }
 
-void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, const QString &text,
+void TextItemDrawer::drawRotated(const TextItemFields &item, FixedMm x, FixedMm y, const QString &text,
                                  const QColor &colour, int angle)
 {
-    const int size = item.integer(Size, FieldLimits::kMaxFontPoints);
+    const int size = item.size;
     // The cell height: on the preview (size + 4) points at the zoom; on the printer the same
     // physical height at the printer's resolution.
     qint64 cell = m_pass.options.printer
@@ -290,10 +283,10 @@ void TextItemDrawer::drawRotated(const ItemFields &item, FixedMm x, FixedMm y, c
     if (cell < 1)
         cell = 1;
     // A cell height covers ascent and descent; Qt sizes a font by its em.
-    const QFont probe = FontCache::makeFont(item.view(Face), 100, {});
+    const QFont probe = FontCache::makeFont(item.face, 100, {});
     const qreal cellOfHundred = QFontMetricsF(probe, m_pass.canvas->device()).height();
     const QFont font =
-        FontCache::makeFont(item.view(Face), qMax(1, qRound(cell * 100 / qMax<qreal>(1, cellOfHundred))), {});
+        FontCache::makeFont(item.face, qMax(1, qRound(cell * 100 / qMax<qreal>(1, cellOfHundred))), {});
     const QFontMetricsF metrics(font, m_pass.canvas->device());
     m_pass.canvas->save();
     m_pass.canvas->translate(m_pass.toPixelX(x), m_pass.toPixelY(y));

@@ -1,0 +1,2 @@
+#include "ui/MainWindow.h"
+#include "app/CommandLine.h"
