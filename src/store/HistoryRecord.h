@@ -2,7 +2,9 @@
 
 #include "base/Edition.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 // One sending-history row as the history record editor shows and saves it (HistoryRepository
 // reads and writes it). Plain code: the dialog only moves texts between its fields and this
@@ -27,6 +29,7 @@ struct HistoryRecord
     QString saddress[2];
     QString stel;
     QString snumber[3];
+    QString orderNumber; // orderid: the marketplace's order the slip was printed for
 
     // The first value over its limit as the text shown under "確認" (message, line break,
     // value), or an empty text. With unchanged, a value equal to its value there is not

@@ -38,7 +38,8 @@ bool HistoryRepository::load(HistoryRecord &record, const QString &id, EditionCo
         u"SELECT number, userid, namae1, zipcode, address1, address2, address3, tel, itemname1, itemname2, "
         u"itemname3, itemname4, itemname5, arrivedate, timeselect, num, "_s +
             editionTraits(edition).amountColumn +
-            u", kg, hoken, snamae1, szipcode, saddress1, saddress2, stel, snumber1, snumber2, snumber3 "
+            u", kg, hoken, snamae1, szipcode, saddress1, saddress2, stel, snumber1, snumber2, snumber3, "
+            u"orderid "
             u"FROM sender WHERE ID = ?"_s,
         {id});
     if (rows.isEmpty())
@@ -67,7 +68,43 @@ bool HistoryRepository::load(HistoryRecord &record, const QString &id, EditionCo
     record.stel = r.at(i++);
     for (QString &part : record.snumber)
         part = r.at(i++);
+    record.orderNumber = r.at(i++);
     return true;
+}
+
+QStringList HistoryRepository::idsSentBetween(EditionCode edition, const QDate &from, const QDate &to) const
+{
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    QStringList ids;
+    for (const QStringList &row : db->rows(
+             u"SELECT ID FROM sender WHERE kind = ? AND senderdate >= ? AND senderdate <= ? ORDER BY ID"_s,
+             {toInt(edition), from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s)}))
+        ids.append(row.value(0));
+    return ids;
+}
+
+QStringList HistoryRepository::idsOfOrder(EditionCode edition, const QString &orderNumber) const
+{
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    QStringList ids;
+    for (const QStringList &row :
+         db->rows(u"SELECT ID FROM sender WHERE kind = ? AND orderid = ? ORDER BY ID"_s,
+                  {toInt(edition), orderNumber}))
+        ids.append(row.value(0));
+    return ids;
+}
+
+bool HistoryRepository::setOrderNumber(qint64 id, const QString &orderNumber) const
+{
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    return db->tryExec(u"UPDATE sender SET orderid = ? WHERE ID = ?"_s, {orderNumber, id}) &&
+           db->changes() > 0;
+}
+
+bool HistoryRepository::setSlipNumber(qint64 id, const QString &slipNumber) const
+{
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    return db->tryExec(u"UPDATE sender SET number = ? WHERE ID = ?"_s, {slipNumber, id}) && db->changes() > 0;
 }
 
 bool HistoryRepository::save(const HistoryRecord &r, const QString &id, EditionCode edition) const

@@ -39,6 +39,15 @@ public:
     // Deletes the row; false when the statement failed.
     bool remove(const QString &id) const;
 
+    // The IDs of the edition's rows sent from one day to another (both included), oldest first.
+    QStringList idsSentBetween(EditionCode edition, const QDate &from, const QDate &to) const;
+    // The IDs of the edition's rows printed for an order number.
+    QStringList idsOfOrder(EditionCode edition, const QString &orderNumber) const;
+    // Records the order a row was printed for, or the carrier's slip number of a row; false
+    // when no row has this ID.
+    bool setOrderNumber(qint64 id, const QString &orderNumber) const;
+    bool setSlipNumber(qint64 id, const QString &slipNumber) const;
+
     // The list's order: a column of the history grid (1 number, 2 sending date, 3 name,
     // 4 address, 5 telephone, 6 the edition's column, 7 slip number, 8 goods, 9 user id),
     // descending or ascending. Equal keys list the newer record first.

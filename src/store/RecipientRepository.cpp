@@ -218,6 +218,18 @@ QList<RecipientRepository::ListRow> RecipientRepository::list(const QString &sea
     return rows;
 }
 
+QString RecipientRepository::findId(const QString &name1, const QString &name2,
+                                    const QString &zipDigits) const
+{
+    DataStore::Connection db = m_store.open(DataFile::Address);
+    const QList<QStringList> rows =
+        db->rows(u"SELECT ID FROM address WHERE NAMAE1 = ? AND IFNULL(NAMAE2, '') "
+                 u"= ? AND REPLACE(IFNULL(ZIPCODE, ''), '-', '') "
+                 u"= ? ORDER BY ID LIMIT 1"_s,
+                 {name1, name2, zipDigits});
+    return rows.isEmpty() ? QString() : rows.first().value(0);
+}
+
 QStringList RecipientRepository::ids() const
 {
     QStringList ids;

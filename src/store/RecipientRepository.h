@@ -59,6 +59,9 @@ public:
     // Every recipient in the table's order; with a search text, those holding it in a name,
     // the postal code, an address part or the telephone ("%" and "_" act as wildcards).
     QList<ListRow> list(const QString &search = QString()) const;
+    // The first recipient (by ID) with these two names and this postal code (digits), or an
+    // empty text.
+    QString findId(const QString &name1, const QString &name2, const QString &zipDigits) const;
     // Every recipient ID in the table's order.
     QStringList ids() const;
     // The recipients whose slip details (any edition) name this sender.

@@ -132,6 +132,18 @@ QList<SenderRepository::ListRow> SenderRepository::list() const
     return rows;
 }
 
+QString SenderRepository::defaultSenderId() const
+{
+    QString first;
+    for (const ListRow &row : list()) {
+        if (first.isEmpty())
+            first = row.id;
+        if (!SenderRecord::isSeedSender(row.name.trimmed()))
+            return row.id;
+    }
+    return first;
+}
+
 QString SenderRepository::firstId() const
 {
     return m_store.firstRow(DataFile::Address, u"SELECT ID FROM company"_s).value(0);

@@ -38,6 +38,9 @@ public:
     };
     // Every sender in the table's order.
     QList<ListRow> list() const;
+    // The sender an import gives new slip details: the first that is not a placeholder of a new
+    // book, else the first; empty when there is none.
+    QString defaultSenderId() const;
     // The first sender's ID in the table's order; empty when there is none.
     QString firstId() const;
     // Every sender in ID order, read-only; stops when take returns false.

@@ -1,2 +1,1 @@
 #include "ui/MainWindow.h"
-#include "app/CommandLine.h"
