@@ -13,6 +13,7 @@
 #include "exchange/CsvReader.h"
 #include "exchange/RecipientImport.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QApplication>
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
         options.editionCode = EditionCode::Dokari;
         options.companyId = u"1"_s;
         const RecipientImport::Result result = RecipientImport::importFile(
-            QDir(dir.path()).filePath(CsvHandOver::importFileName()), address, members, options);
+            QDir(dir.path()).filePath(CsvHandOver::importFileName()), DataStore(address, members), options);
         const qint64 total = timer.elapsed();
         out << rows << " rows: " << total << " ms (read " << read << ", hand-over " << handedOver - read
             << ", import " << total - handedOver << "), " << result.imported << " imported, peak "

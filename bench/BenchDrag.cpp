@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&window))
         out << "window not exposed" << Qt::endl;
     {
-        SqliteDatabase db(window.environment().addressDbPath());
+        SqliteDatabase db(window.environment().store().addressPath());
         db.exec(u"INSERT INTO address(namae1, namae2, zipcode, area, city, location, building, tel) "
                 u"VALUES('山田', '太郎', '1000005', '東京都', '千代田区', '丸の内1-2-3', "
                 u"'丸の内ビルディング12階', '03-1234-5678')"_s);

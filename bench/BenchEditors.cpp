@@ -8,6 +8,7 @@
 #include "app/AppEnvironment.h"
 #include "store/ItemExchange.h"
 #include "store/PostalDirectory.h"
+#include "store/RecipientRepository.h"
 #include "store/SqliteDatabase.h"
 #include "ui/common/Application.h"
 #include "ui/dialogs/PostalCodeGuide.h"
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QTextStream out(stdout);
-    const PostalDirectory directory(env.zipDbPath());
+    const PostalDirectory directory(env.store().postalPath());
     QElapsedTimer readTimer;
     readTimer.start();
     directory.search(u"丸の内"_s);
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
     out << "guide search, slowest of these:     " << slowest << " ms (target 30)\n";
     out.flush();
 
-    fill(env.addressDbPath(), env.membersDbPath(), 100000);
+    fill(env.store().addressPath(), env.store().membersPath(), 100000);
     QStringList ids;
     for (int i = 1; i <= 1000; ++i)
         ids.append(QString::number(i * 7));
@@ -113,13 +114,13 @@ int main(int argc, char **argv)
     exchange.month = u"12"_s;
     exchange.day = u"24"_s;
     const double exchangeMs = medianOf(5, [&](int) {
-        if (!exchange.run(env.membersDbPath(), ids, EditionCode::Dokari, u"2"_s, &error))
+        if (!env.store().recipients().exchange(exchange, ids, EditionCode::Dokari, u"2"_s, &error))
             qFatal("exchange failed: %s", qPrintable(error));
     });
     out << "item exchange, 1,000 recipients:    " << exchangeMs << " ms (target 300)\n";
 
-    PostalCodeGuide guide(env.zipDbPath());
-    TextListDialog texts(env.membersDbPath());
+    PostalCodeGuide guide(env.store().postalDirectory());
+    TextListDialog texts(env.store());
     RecipientDialog editor(env, &guide, &texts);
     const double open = medianOf(15, [&](int i) {
         editor.setHandOver(u"修正"_s, QString::number(50000 + i));
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
     });
     // The floor of any save on this disk: one committed single-row update of the same file.
     const double commit = medianOf(15, [&](int i) {
-        SqliteDatabase db(env.addressDbPath());
+        SqliteDatabase db(env.store().addressPath());
         db.exec(u"UPDATE address SET notes = ? WHERE ID = 1"_s, {QString::number(i)});
     });
     out << "recipient editor open (100,000 rows): " << open << " ms (target 20)\n";

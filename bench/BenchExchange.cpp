@@ -7,9 +7,9 @@
 #include "app/AppEnvironment.h"
 #include "app/DataCommands.h"
 #include "exchange/CsvExport.h"
-#include "exchange/DatabaseBackup.h"
 #include "exchange/HistoryWorkbook.h"
 #include "store/CreateTables.h"
+#include "store/DatabaseBackup.h"
 #include "store/SqliteDatabase.h"
 
 #include <QCoreApplication>
@@ -80,7 +80,7 @@ double timeMs(const std::function<void()> &work)
 
 void fill(const AppEnvironment &env, int rows)
 {
-    SqliteDatabase address(env.addressDbPath());
+    SqliteDatabase address(env.store().addressPath());
     address.exec(u"BEGIN"_s);
     {
         SqliteStatement insert(address,
@@ -97,7 +97,7 @@ void fill(const AppEnvironment &env, int rows)
     }
     address.exec(u"COMMIT"_s);
 
-    SqliteDatabase members(env.membersDbPath());
+    SqliteDatabase members(env.store().membersPath());
     members.exec(u"BEGIN"_s);
     {
         SqliteStatement insert(members,
@@ -128,8 +128,8 @@ int main(int argc, char **argv)
     qputenv("OMBARO_APPDATA", dir.filePath(u"appdata"_s).toUtf8());
     AppEnvironment env(u"miroha_xe2"_s, dir.filePath(u"program"_s));
     QDir().mkpath(env.databaseFolder());
-    CreateAddressTables(env.addressDbPath());
-    CreateMemberTables(env.membersDbPath());
+    CreateAddressTables(env.store().addressPath());
+    CreateMemberTables(env.store().membersPath());
     const double filled = timeMs([&] { fill(env, rows); });
     out << u"filled %1 recipients and %1 history records in %2 ms"_s.arg(rows).arg(filled, 0, 'f', 0)
         << Qt::endl;
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
         resetPeak();
         const double before = peakMiB();
         workbookTimes.run([&] {
-            if (!HistoryWorkbook::write(env.membersDbPath(), env.editionCode(), ids, xlsx).ok)
+            if (!HistoryWorkbook::write(env.store(), env.editionCode(), ids, xlsx).ok)
                 qFatal("workbook failed");
         });
         workbookPeak = std::max(workbookPeak, peakMiB() - before);
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
 
         const QString csv = dir.filePath(u"address.csv"_s);
         csvTimes.run([&] {
-            if (!CsvExport::exportAddressBook(env.addressDbPath(), csv).ok)
+            if (!CsvExport::exportAddressBook(env.store(), csv).ok)
                 qFatal("csv failed");
         });
         csvBytes = QFileInfo(csv).size();
@@ -182,8 +182,8 @@ int main(int argc, char **argv)
                .arg(mib(csvBytes), 0, 'f', 1)
         << Qt::endl;
     out << u"backup of both files (%1 + %2 MiB): %3"_s
-               .arg(mib(QFileInfo(env.addressDbPath()).size()), 0, 'f', 1)
-               .arg(mib(QFileInfo(env.membersDbPath()).size()), 0, 'f', 1)
+               .arg(mib(QFileInfo(env.store().addressPath()).size()), 0, 'f', 1)
+               .arg(mib(QFileInfo(env.store().membersPath()).size()), 0, 'f', 1)
                .arg(backupTimes.text())
         << Qt::endl;
     out << u"restore of both files: %1"_s.arg(restoreTimes.text()) << Qt::endl;

@@ -6,6 +6,7 @@
 #include "PeakMemory.h"
 #include "app/HistoryModel.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     }
     const qint64 fillMs = fill.elapsed();
 
-    HistoryModel model(dbPath, EditionCode::Miroha);
+    HistoryModel model(DataStore(QString(), dbPath), EditionCode::Miroha);
     struct Case
     {
         QString name;

@@ -4,7 +4,9 @@
 // HistoryBatch as one transaction (how a run records now). Prints the wall time of each and the
 // rows found afterwards.
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/HistoryBatch.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
@@ -62,7 +64,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     for (const QStringList &values : pages) {
-        if (!HistoryWriter::writeHistory(values, EditionCode::Tegiru, date, oneByOne).written) {
+        if (!DataStore(QString(), oneByOne).history().write(values, EditionCode::Tegiru, date).written) {
             out << "a row was refused" << Qt::endl;
             return 1;
         }
@@ -78,7 +80,7 @@ int main(int argc, char **argv)
     CreateMemberTables(batched);
     clock.restart();
     {
-        HistoryBatch batch(batched, EditionCode::Tegiru, date);
+        HistoryBatch batch(DataStore(QString(), batched), EditionCode::Tegiru, date);
         for (const QStringList &values : pages) {
             if (!batch.write(values).written) {
                 out << "a row was refused" << Qt::endl;

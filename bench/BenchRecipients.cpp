@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         out << "window not exposed" << Qt::endl;
     QElapsedTimer setup;
     setup.start();
-    fill(window.environment().addressDbPath(), rows);
+    fill(window.environment().store().addressPath(), rows);
     out << "recipients: " << rows << " (filled in " << setup.elapsed() << " ms)" << Qt::endl;
 
     const QList<double> read = timeRuns(runs, [&](int) {
@@ -102,8 +102,7 @@ int main(int argc, char **argv)
     });
     out << "list read (query and fill): median " << median(read) << " ms" << Qt::endl;
     const QList<double> queryOnly = timeRuns(runs, [&](int) {
-        RecipientQuery::customerRows(window.environment().addressDbPath(),
-                                     window.environment().membersDbPath(), {}, window.printSelection());
+        RecipientQuery::customerRows(window.environment().store(), {}, window.printSelection());
     });
     out << "  of which the query: median " << median(queryOnly) << " ms" << Qt::endl;
 

@@ -111,7 +111,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer setup;
     setup.start();
-    fillHistory(window.environment().membersDbPath(), records);
+    fillHistory(window.environment().store().membersPath(), records);
     out << "history records: " << records << " (filled in " << setup.elapsed() << " ms)" << Qt::endl;
     QList<double> reprints;
     for (int i = 0; i < runs; ++i) {

@@ -3,11 +3,10 @@
 #include "app/FactoryFiles.h"
 #include "base/Edition.h"
 #include "base/FileSystem.h"
-#include "exchange/DatabaseBackup.h"
-#include "store/CreateTables.h"
+#include "store/DatabaseBackup.h"
 #include "store/DatabaseCheck.h"
-#include "store/PendingOutput.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
+#include "store/HistoryRepository.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,31 +117,31 @@ bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
 {
     state->repairs.clear();
     repaired(state, DatabaseBackup::recover(m_databaseFolder));
-    const QString zip = zipDbPath();
+    const QString zip = m_store.postalPath();
     if (!QFileInfo::exists(zip))
-        QFile::copy(m_programFolder + u"/databaseXe2/zipcode.db3"_s, zip);
+        QFile::copy(m_programFolder + u"/databaseXe2/"_s + DataStore::postalFileName(), zip);
     state->zipDirectoryMissing = !QFileInfo::exists(zip);
     state->zipDirectoryProblem.clear();
     if (!state->zipDirectoryMissing && !checkDatabase(zip, &state->zipDirectoryProblem))
         state->zipDirectoryMissing = true;
 
     try {
-        if (QFileInfo::exists(addressDbPath())) {
-            if (!checkDatabase(addressDbPath(), error))
+        if (QFileInfo::exists(m_store.addressPath())) {
+            if (!checkDatabase(m_store.addressPath(), error))
                 return false;
         } else {
-            CreateAddressTables(addressDbPath());
+            m_store.createTables(DataFile::Address);
         }
-        if (QFileInfo::exists(membersDbPath())) {
-            if (!checkDatabase(membersDbPath(), error))
+        if (QFileInfo::exists(m_store.membersPath())) {
+            if (!checkDatabase(m_store.membersPath(), error))
                 return false;
             try {
-                repaired(state, PendingOutput::recover(membersDbPath()));
+                repaired(state, m_store.history().recoverPendingOutput());
             } catch (const DatabaseError &) {
                 // Locked or read-only now: the marks stay for the next start.
             }
         } else {
-            CreateMemberTables(membersDbPath());
+            m_store.createTables(DataFile::Members);
         }
     } catch (const DatabaseError &e) {
         *error = e.message();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppFolders.h"
+#include "store/DataStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,9 @@ class AppEnvironment : public AppFolders
 {
 public:
     using AppFolders::AppFolders;
+
+    // The data of the database folder: every reader and writer of a database goes through it.
+    const DataStore &store() const { return m_store; }
 
     // Creates the working folder with "ini", seeds "style" and "conf" and the database folder
     // from the installation when they are missing (never over an existing folder) and renames
@@ -50,6 +54,7 @@ public:
 private:
     void repaired(DatabaseState *state, const QString &notice);
 
+    DataStore m_store{m_databaseFolder};
     QStringList m_unseededFiles;
     std::function<void(const QString &)> m_noticeOutput;
 };

@@ -18,9 +18,10 @@
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
 #include "store/DatabaseCheck.h"
+#include "store/DatabaseError.h"
 #include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
-#include "store/SqliteDatabase.h"
+#include "store/RecipientRepository.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,14 +123,7 @@ public:
     }
 
     // Every recipient id of the address book in the list's order.
-    QStringList allRecipientIds()
-    {
-        SqliteDatabase db(m_env.addressDbPath());
-        QStringList ids;
-        for (const QStringList &row : db.rows(u"SELECT ID FROM address"_s))
-            ids.append(row.value(0));
-        return ids;
-    }
+    QStringList allRecipientIds() { return m_env.store().recipients().ids(); }
 
 private:
     bool carryOn(StartupSession::Step step, QString &problem) override
@@ -322,13 +316,13 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         QString error;
         if (!line.noHistory) {
             // A malformed members file is not written into: the run stops before its first row.
-            const QString damaged = DatabaseCheck::quickCheck(env.membersDbPath());
+            const QString damaged = DatabaseCheck::quickCheck(env.store().membersPath());
             if (!damaged.isEmpty()) {
                 err << oneLine(damaged) << u" PDFも履歴も作成していません。"_s << Qt::endl;
                 return DatabaseFailed;
             }
             const SlipControls &c = composer.controls();
-            HistoryBatch history(env.membersDbPath(), env.editionCode(),
+            HistoryBatch history(env.store(), env.editionCode(),
                                  HistoryWriter::sendingDate(c.printDate, c.datePrintingOff));
             for (int i = 0; i < printed.size(); ++i) {
                 const HistoryWriteResult write = history.write(printed.at(i).texts());

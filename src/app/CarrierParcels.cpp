@@ -3,9 +3,9 @@
 #include "app/AppEnvironment.h"
 #include "base/PrefectureNames.h"
 #include "exchange/orders/OrderText.h"
-#include "store/HistoryRecord.h"
-#include "store/RecipientRecord.h"
-#include "store/SenderRecord.h"
+#include "store/HistoryRepository.h"
+#include "store/RecipientRepository.h"
+#include "store/SenderRepository.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +34,7 @@ QList<CarrierParcel> CarrierParcels::fromHistory(const AppEnvironment &env, cons
     QList<CarrierParcel> parcels;
     for (const QString &id : historyIds) {
         HistoryRecord r;
-        if (!r.load(env.membersDbPath(), id, env.editionCode()))
+        if (!env.store().history().load(r, id, env.editionCode()))
             continue;
         CarrierParcel p;
         p.recordNumber = id.toLongLong();
@@ -67,10 +67,10 @@ QList<CarrierParcel> CarrierParcels::fromRecipients(const AppEnvironment &env,
                                                     const QStringList &recipientIds)
 {
     QList<CarrierParcel> parcels;
-    const QString fallbackSender = SenderRecord::defaultSenderId(env.addressDbPath());
+    const QString fallbackSender = env.store().senders().defaultSenderId();
     for (const QString &id : recipientIds) {
         RecipientRecord r;
-        if (!r.load(env.addressDbPath(), env.membersDbPath(), id, env.editionCode()))
+        if (!env.store().recipients().load(r, id, env.editionCode()))
             continue;
         CarrierParcel p;
         Shipment &s = p.shipment;
@@ -87,7 +87,7 @@ QList<CarrierParcel> CarrierParcels::fromRecipients(const AppEnvironment &env,
         s.band = TimeBands::read(r.timeBand);
         s.cashOnDelivery = cashOnDelivery(env.editionCode(), r.amount);
         SenderRecord sender;
-        if (sender.load(env.addressDbPath(), r.senderId.isEmpty() ? fallbackSender : r.senderId)) {
+        if (env.store().senders().load(sender, r.senderId.isEmpty() ? fallbackSender : r.senderId)) {
             p.sender.name = sender.name;
             p.sender.zip = OrderText::zipDigits(sender.zip1 + sender.zip2);
             p.sender.address = sender.area + sender.city + sender.location;

@@ -1,8 +1,8 @@
 #include "app/CheckReport.h"
 
 #include "app/AppEnvironment.h"
+#include "store/DataStore.h"
 #include "store/DatabaseCheck.h"
-#include "store/SqliteDatabase.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -12,13 +12,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Counts rows of a table, or says why it could not.
-QString countRows(const QString &path, const QString &table)
+QString countRows(const DataStore &store, DataStore::Table table, const QString &name)
 {
     try {
-        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
-        if (!db.hasTable(table))
-            return u"table %1 missing"_s.arg(table);
-        return db.scalar(u"SELECT count(*) FROM \"%1\""_s.arg(table));
+        const qint64 rows = store.rowCount(table);
+        if (rows < 0)
+            return u"table %1 missing"_s.arg(name);
+        return QString::number(rows);
     } catch (const DatabaseError &e) {
         return u"unreadable (%1)"_s.arg(e.detail());
     }
@@ -48,8 +48,8 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
     // What the program reads and writes must be there and SQLite must find the pages sound:
     // a set-up that passes here does not fail at the first print.
     const std::pair<QString, DatabaseCheck::File> files[] = {
-        {env.addressDbPath(), DatabaseCheck::File::Address},
-        {env.membersDbPath(), DatabaseCheck::File::Members}};
+        {env.store().addressPath(), DatabaseCheck::File::Address},
+        {env.store().membersPath(), DatabaseCheck::File::Members}};
     for (const auto &[path, file] : files) {
         QString problem = DatabaseCheck::quickCheck(path);
         if (problem.isEmpty()) {
@@ -70,15 +70,16 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
     out << "edition: " << toInt(env.editionCode()) << '\n';
     out << "work folder: " << QDir::toNativeSeparators(env.workFolder()) << '\n';
     out << "database folder: " << QDir::toNativeSeparators(env.databaseFolder()) << '\n';
-    out << "recipients: " << countRows(env.addressDbPath(), u"address"_s) << '\n';
-    out << "senders: " << countRows(env.addressDbPath(), u"company"_s) << '\n';
-    out << "history records: " << countRows(env.membersDbPath(), u"sender"_s) << '\n';
+    out << "recipients: " << countRows(env.store(), DataStore::Table::Recipients, u"address"_s) << '\n';
+    out << "senders: " << countRows(env.store(), DataStore::Table::Senders, u"company"_s) << '\n';
+    out << "history records: " << countRows(env.store(), DataStore::Table::History, u"sender"_s) << '\n';
     if (!state.zipDirectoryProblem.isEmpty())
         out << "postal codes: unusable (" << oneLine(state.zipDirectoryProblem) << ")" << '\n';
     else if (state.zipDirectoryMissing)
         out << "postal codes: missing" << '\n';
     else
-        out << "postal codes: present (" << countRows(env.zipDbPath(), u"ZIPCODE"_s) << " rows)" << '\n';
+        out << "postal codes: present ("
+            << countRows(env.store(), DataStore::Table::PostalCodes, u"ZIPCODE"_s) << " rows)" << '\n';
     out.flush();
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "exchange/CsvHandOver.h"
 #include "exchange/CsvReader.h"
 #include "exchange/RecipientImport.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -101,9 +101,8 @@ int CsvImportBatch::run(AppEnvironment &env, const Request &line, QTextStream &o
     options.duplicatesAsNew = line.duplicatesAsNew;
     // Without a window nothing is selected: as in the window with no sender row selected, the
     // import takes the first real sender.
-    const RecipientImport::Result result =
-        RecipientImport::importFile(QDir(env.confFolder()).filePath(CsvHandOver::importFileName()),
-                                    env.addressDbPath(), env.membersDbPath(), options);
+    const RecipientImport::Result result = RecipientImport::importFile(
+        QDir(env.confFolder()).filePath(CsvHandOver::importFileName()), env.store(), options);
     switch (result.status) {
     case RecipientImport::Status::Done:
         out << kDone.arg(result.imported);

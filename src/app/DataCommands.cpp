@@ -5,8 +5,8 @@
 #include "app/HistoryModel.h"
 #include "app/OutputTarget.h"
 #include "base/HeldPath.h"
-#include "exchange/DatabaseBackup.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseBackup.h"
+#include "store/DatabaseError.h"
 
 #include <QTextStream>
 
@@ -63,7 +63,7 @@ int backupExitCode(const DatabaseBackup::Result &result, bool restoring)
 
 QVector<qint64> DataCommands::historyListIds(const AppEnvironment &env)
 {
-    HistoryModel list(env.membersDbPath(), env.editionCode());
+    HistoryModel list(env.store(), env.editionCode());
     list.readHistory();
     return list.recordIds();
 }

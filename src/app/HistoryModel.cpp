@@ -1,8 +1,9 @@
 #include "app/HistoryModel.h"
 
 #include "base/EditionTraits.h"
+#include "store/DatabaseError.h"
 #include "store/HistoryColumns.h"
-#include "store/SqliteDatabase.h"
+#include "store/HistoryRepository.h"
 
 #include <QVariant>
 
@@ -13,16 +14,10 @@ namespace {
 // Cell texts of at most this many blocks are kept; scrolling far away reads them again.
 constexpr int kMaxCachedBlocks = 64;
 
-// The columns the search looks at: a record is found when any of them contains the text.
-const char16_t *const kSearchColumns[] = {
-    u"namae1", u"namae2", u"zipcode",   u"address1",  u"address2",  u"address3",  u"tel",
-    u"number", u"charge", u"itemname1", u"itemname2", u"itemname3", u"itemname4",
-};
-
 } // namespace
 
-HistoryModel::HistoryModel(const QString &membersDbPath, EditionCode editionCode, QObject *parent)
-    : QAbstractTableModel(parent), m_dbPath(membersDbPath), m_editionCode(editionCode)
+HistoryModel::HistoryModel(const DataStore &store, EditionCode editionCode, QObject *parent)
+    : QAbstractTableModel(parent), m_store(store), m_editionCode(editionCode)
 {
 }
 
@@ -40,45 +35,13 @@ int HistoryModel::nextSortState(int state, int column)
 
 QString HistoryModel::orderBy(int state, EditionCode editionCode)
 {
+    return HistoryRepository::orderBy(order(state), editionCode);
+}
+
+HistoryRepository::Order HistoryModel::order(int state)
+{
     const bool ascending = state > 10;
-    const int column = ascending ? state - 10 : state;
-    QString key;
-    switch (column) {
-    case 1:
-        key = u"id"_s;
-        break;
-    case 2:
-        key = u"senderdate"_s;
-        break;
-    case 3:
-        key = u"namae1"_s;
-        break;
-    case 4:
-        key = u"address1"_s;
-        break;
-    case 5:
-        key = u"tel"_s;
-        break;
-    case 6:
-        key = editionTraits(editionCode).historyColumn6;
-        break;
-    case 7:
-        key = u"number"_s;
-        break;
-    case 8:
-        key = u"itemname1"_s;
-        break;
-    case 9:
-        key = u"userid"_s;
-        break;
-    default:
-        break;
-    }
-    if (key.isEmpty())
-        return {};
-    // Equal keys list the newer record first, so the order does not change between reads.
-    const QString direction = ascending ? u" ASC"_s : u" DESC"_s;
-    return u" ORDER BY "_s + key + direction + (column == 1 ? QString() : u", id DESC"_s);
+    return {ascending ? state - 10 : state, ascending};
 }
 
 void HistoryModel::setSortState(int state)
@@ -153,29 +116,7 @@ Qt::Alignment HistoryModel::alignment(int column, EditionCode editionCode)
 
 void HistoryModel::readHistory(const QString &search)
 {
-    QString sql = u"SELECT id FROM sender WHERE kind = ?1"_s;
-    QVariantList params = {toInt(m_editionCode)};
-    if (search.isEmpty()) {
-        sql += orderBy(m_sortState, m_editionCode);
-    } else {
-        // The text is bound, never part of the statement; "%" and "_" typed by the user act as
-        // wildcards of LIKE.
-        QStringList conditions;
-        for (const char16_t *column : kSearchColumns)
-            conditions.append(QString::fromUtf16(column) + u" LIKE ?2"_s);
-        sql += u" AND ("_s + conditions.join(u" OR "_s) + u") ORDER BY id DESC, senderdate DESC"_s;
-        params.append(u"%"_s + search + u"%"_s);
-    }
-
-    QVector<qint64> ids;
-    {
-        SqliteDatabase db(m_dbPath);
-        SqliteStatement statement(db, sql);
-        statement.bindAll(params);
-        while (statement.step())
-            ids.append(statement.text(0).toLongLong());
-    }
-
+    QVector<qint64> ids = m_store.history().ids(m_editionCode, order(m_sortState), search);
     beginResetModel();
     m_ids = std::move(ids);
     m_blocks.clear();
@@ -198,38 +139,25 @@ void HistoryModel::loadBlock(int block) const
     const int count = std::min<int>(kBlockSize, int(m_ids.size()) - first);
     QVector<RowText> rows(count);
     QHash<qint64, int> rowOfId;
-    QVariantList params;
-    QStringList marks;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         rowOfId.insert(m_ids.at(first + i), i);
-        params.append(m_ids.at(first + i));
-        marks.append(u"?"_s);
-    }
     try {
-        SqliteDatabase db(m_dbPath);
-        SqliteStatement statement(
-            db,
-            u"SELECT id, senderdate, namae1, address1, address2, address3, tel, uriage, number, itemname1, "
-            u"itemname2, itemname3, itemname4, arrivedate, userid, daibiki FROM sender WHERE id IN ("_s +
-                marks.join(u',') + u')');
-        statement.bindAll(params);
-        while (statement.step()) {
-            const auto found = rowOfId.constFind(statement.text(0).toLongLong());
+        for (const HistoryRepository::ListRow &record : m_store.history().listRows(m_ids.mid(first, count))) {
+            const auto found = rowOfId.constFind(record.id);
             if (found == rowOfId.constEnd())
                 continue;
             QString *cells = rows[found.value()].cells;
-            cells[NoColumn] = statement.text(0);
-            cells[DateColumn] = statement.text(1);
-            cells[NameColumn] = statement.text(2);
-            cells[AddressColumn] = statement.text(3) + statement.text(4) + statement.text(5);
-            cells[TelColumn] = statement.text(6).remove(u"--"_s);
+            cells[NoColumn] = QString::number(record.id);
+            cells[DateColumn] = record.senderdate;
+            cells[NameColumn] = record.namae1;
+            cells[AddressColumn] = record.address1 + record.address2 + record.address3;
+            cells[TelColumn] = QString(record.tel).remove(u"--"_s);
             cells[EditionColumn] =
-                editionColumnText(m_editionCode, statement.text(13), statement.text(7), statement.text(15));
-            cells[NumberColumn] =
-                editionTraits(m_editionCode).historyNumberShown ? statement.text(8) : QString();
-            cells[GoodsColumn] = statement.text(9) + u' ' + statement.text(10) + u' ' + statement.text(11) +
-                                 u' ' + statement.text(12);
-            cells[UserIdColumn] = statement.text(14);
+                editionColumnText(m_editionCode, record.arrivedate, record.uriage, record.daibiki);
+            cells[NumberColumn] = editionTraits(m_editionCode).historyNumberShown ? record.number : QString();
+            cells[GoodsColumn] =
+                record.goods[0] + u' ' + record.goods[1] + u' ' + record.goods[2] + u' ' + record.goods[3];
+            cells[UserIdColumn] = record.userid;
         }
     } catch (const DatabaseError &) {
         // Painting cannot report an error: the rows stay empty and the next read shows the

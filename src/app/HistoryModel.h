@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/Edition.h"
+#include "store/DataStore.h"
+#include "store/HistoryRepository.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -13,7 +15,7 @@
 //
 // readHistory fetches only the record IDs in display order; the cell texts of a row are read in
 // blocks when the view first asks for them, so a history of 100,000 records lists at once and
-// stays light. Every read opens the members database and closes it again.
+// stays light. Every read goes to the store's history.
 class HistoryModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     static constexpr int kDefaultSortState = 2; // sending date, descending
     static constexpr int kBlockSize = 256;
 
-    HistoryModel(const QString &membersDbPath, EditionCode editionCode, QObject *parent = nullptr);
+    HistoryModel(const DataStore &store, EditionCode editionCode, QObject *parent = nullptr);
 
     // Rebuilds the list from the database: every record of this edition in the order of the sort
     // state, or, when search is not empty, the records holding it in any searched column, newest
@@ -50,6 +52,7 @@ public:
     static int nextSortState(int state, int column);
     // The ORDER BY clause of a state ("" when the state gives no ordering).
     static QString orderBy(int state, EditionCode editionCode);
+    static HistoryRepository::Order order(int state);
 
     // Header caption of a column with the sort mark.
     static QString headerCaption(int column, EditionCode editionCode, int sortState);
@@ -79,7 +82,7 @@ private:
     const RowText *rowText(int row) const;
     void loadBlock(int block) const;
 
-    QString m_dbPath;
+    DataStore m_store;
     EditionCode m_editionCode;
     int m_sortState = kDefaultSortState;
     bool m_hasRead = false;

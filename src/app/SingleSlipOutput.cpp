@@ -10,7 +10,8 @@
 #include "exchange/SlipEditFields.h"
 #include "settings/MainOptions.h"
 #include "settings/OptionsFile.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
+#include "store/HistoryRepository.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ int pasteMail(const AppEnvironment &env, const SystemPath &mailPath, QTextStream
 int reprint(const AppEnvironment &env, const QString &recordId, QTextStream &out, QTextStream &err)
 {
     HistoryRecord record;
-    if (!record.load(env.membersDbPath(), recordId, env.editionCode())) {
+    if (!env.store().history().load(record, recordId, env.editionCode())) {
         err << u"送付履歴に ID %1 の記録がありません。"_s.arg(recordId) << Qt::endl;
         return 3;
     }

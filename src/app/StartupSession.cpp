@@ -6,7 +6,7 @@
 #include "settings/OptionsFile.h"
 #include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -29,18 +29,6 @@ QString AppFolders::iniFolder() const
 {
     return m_workFolder + u"/ini"_s;
 }
-QString AppFolders::addressDbPath() const
-{
-    return m_databaseFolder + u"/addressXe2.db3"_s;
-}
-QString AppFolders::membersDbPath() const
-{
-    return m_databaseFolder + u"/membersXe2.db3"_s;
-}
-QString AppFolders::zipDbPath() const
-{
-    return m_databaseFolder + u"/zipcode.db3"_s;
-}
 QString AppFolders::factoryStyleFolder() const
 {
     return m_programFolder + u"/style"_s;

@@ -22,9 +22,6 @@ public:
     QString styleFolder() const;
     QString confFolder() const;
     QString iniFolder() const;
-    QString addressDbPath() const;
-    QString membersDbPath() const;
-    QString zipDbPath() const;
     // The installation's factory layouts.
     QString factoryStyleFolder() const;
     // A settings file of this edition: the program file name with its extension replaced,

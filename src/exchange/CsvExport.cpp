@@ -2,33 +2,33 @@
 
 #include "base/CodePage932File.h"
 #include "base/OutputFile.h"
-#include "store/SqliteDatabase.h"
+#include "store/DataStore.h"
+#include "store/RecipientRepository.h"
+#include "store/SenderRepository.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-ExportResult writeTable(const QString &dbPath, const QString &select, const QStringList &header,
-                        const SystemPath &file)
+// Writes the header and a line of fields for every record readEach hands over (readEach calls
+// its argument once per record, in the file's order).
+template <typename Record, typename ReadEach, typename Fields>
+ExportResult writeTable(ReadEach readEach, Fields fieldsOf, const QStringList &header, const SystemPath &file)
 {
     ExportResult result;
     QString text = CsvExport::line(header) + u"\r\n"_s;
     try {
-        // Read-only: an export never creates or changes a database file.
-        SqliteDatabase db(dbPath, SqliteDatabase::Mode::ReadOnly);
-        SqliteStatement statement(db, select);
-        const int columns = statement.columnCount();
         QStringList fields;
-        fields.reserve(columns);
         QStringList replaced;
-        while (statement.step()) {
+        readEach([&](const Record &record) {
             ++result.records;
+            const QStringList values = fieldsOf(record);
             fields.clear();
-            for (int column = 0; column < columns; ++column) {
+            for (qsizetype column = 0; column < values.size(); ++column) {
                 // The file stays code page 932 whatever a value holds: a character it has no
                 // form for is replaced in that value alone, and the value is named.
                 replaced.clear();
-                fields.append(CodePage932File::fitted(statement.text(column), &replaced));
+                fields.append(CodePage932File::fitted(values.at(column), &replaced));
                 if (replaced.isEmpty())
                     continue;
                 // Each with its code point: a font without the character shows an empty box.
@@ -43,7 +43,8 @@ ExportResult writeTable(const QString &dbPath, const QString &select, const QStr
             }
             text += CsvExport::line(fields);
             text += u"\r\n"_s;
-        }
+            return true;
+        });
     } catch (const DatabaseError &e) {
         result.databaseFailed = true;
         result.message = e.message();
@@ -108,18 +109,26 @@ QString CsvExport::replacementSummary(const ExportResult &result, int shown)
     return text;
 }
 
-ExportResult CsvExport::exportAddressBook(const QString &addressDbPath, const SystemPath &file)
+ExportResult CsvExport::exportAddressBook(const DataStore &store, const SystemPath &file)
 {
-    return writeTable(addressDbPath,
-                      u"SELECT namae1, namae2, zipcode, area, city, location, building, tel FROM address "
-                      u"ORDER BY ID"_s,
-                      addressHeader(), file);
+    const RecipientRepository recipients = store.recipients();
+    return writeTable<RecipientRecord>([&recipients](const auto &take) { recipients.forEachAddress(take); },
+                                       [](const RecipientRecord &r) {
+                                           return QStringList{r.name1,    r.name2,     r.stored.zipcode,
+                                                              r.area,     r.city,      r.location,
+                                                              r.building, r.stored.tel};
+                                       },
+                                       addressHeader(), file);
 }
 
-ExportResult CsvExport::exportSenders(const QString &addressDbPath, const SystemPath &file)
+ExportResult CsvExport::exportSenders(const DataStore &store, const SystemPath &file)
 {
-    return writeTable(addressDbPath,
-                      u"SELECT NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, tagchr1, tagchr2, "
-                      u"tagchr3 FROM company ORDER BY ID"_s,
-                      senderHeader(), file);
+    const SenderRepository senders = store.senders();
+    return writeTable<SenderRecord>(
+        [&senders](const auto &take) { senders.forEach(take); },
+        [](const SenderRecord &r) {
+            return QStringList{r.name,     r.stored.zipcode, r.area,       r.city,       r.location,
+                               r.building, r.stored.tel,     r.account[0], r.account[1], r.account[2]};
+        },
+        senderHeader(), file);
 }

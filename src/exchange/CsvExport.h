@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class DataStore;
+
 // The address book and the senders as CSV files for other programs: a header line, then one
 // line per row in table order; every field in double quotes and followed by a comma (so every
 // line ends with one), CR LF, code page 932. Characters other systems write for code page 932's
@@ -17,9 +19,9 @@ class CsvExport
 {
 public:
     // Columns namae1, namae2, zipcode, area, city, location, building, tel of "address".
-    static ExportResult exportAddressBook(const QString &addressDbPath, const SystemPath &file);
+    static ExportResult exportAddressBook(const DataStore &store, const SystemPath &file);
     // Columns NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, tagchr1..3 of "company".
-    static ExportResult exportSenders(const QString &addressDbPath, const SystemPath &file);
+    static ExportResult exportSenders(const DataStore &store, const SystemPath &file);
 
     // One line without its terminator: each field quoted, quotes inside doubled, a comma after
     // every field. Commas and line breaks stay inside their quotes unchanged.

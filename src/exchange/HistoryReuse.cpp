@@ -3,6 +3,8 @@
 #include "base/EditionTraits.h"
 #include "base/JoinedFields.h"
 #include "base/PrefectureNames.h"
+#include "store/DataStore.h"
+#include "store/RecipientRepository.h"
 
 #include <QRegularExpression>
 
@@ -83,14 +85,14 @@ RecipientRecord HistoryReuse::entryFields(const HistoryRecord &record, const Rec
     return fields;
 }
 
-HistoryReuse::Entry HistoryReuse::entry(const HistoryRecord &record, const QString &addressDbPath,
-                                        const QString &membersDbPath, EditionCode edition)
+HistoryReuse::Entry HistoryReuse::entry(const HistoryRecord &record, const DataStore &store,
+                                        EditionCode edition)
 {
     Entry entry;
     entry.mode = addMode();
     RecipientRecord existing;
     const bool exists = !record.userid.trimmed().isEmpty() &&
-                        existing.load(addressDbPath, membersDbPath, record.userid.trimmed(), edition);
+                        store.recipients().load(existing, record.userid.trimmed(), edition);
     if (exists) {
         entry.mode = changeMode();
         entry.recipientId = existing.id;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class DataStore;
+
 // Turning a sending-history record back into a slip ("履歴から印刷") or into an address-book
 // entry ("履歴からご依頼人登録"). Plain code: the window reads the record, calls these and shows
 // the editors.
@@ -33,8 +35,7 @@ public:
     static RecipientRecord entryFields(const HistoryRecord &record, const RecipientRecord *existing);
     // Looks up the record's recipient in the address book and builds the entry from it.
     // Database errors throw DatabaseError.
-    static Entry entry(const HistoryRecord &record, const QString &addressDbPath,
-                       const QString &membersDbPath, EditionCode edition);
+    static Entry entry(const HistoryRecord &record, const DataStore &store, EditionCode edition);
 
     // What saving edited over stored would change, one line per field in the editor's order:
     // "<caption>: <stored> → <edited>" (an empty value shown as "(空欄)"). The sender is not

@@ -3,8 +3,9 @@
 #include "base/EditionTraits.h"
 #include "base/OutputFile.h"
 #include "base/TextCleaning.h"
+#include "store/DataStore.h"
 #include "store/HistoryColumns.h"
-#include "store/SqliteDatabase.h"
+#include "store/HistoryRepository.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,53 +36,32 @@ constexpr int kFirstDataRow = 2;
 // A record's ten cells as UTF-8, each followed by a NUL (what the writer takes).
 using Cells = std::array<QByteArrayView, HistoryWorkbook::kColumns>;
 
-// The records in the order of the list: the IDs go into a temporary table of this connection,
-// and one join reads the rows in that order as a single pass.
-class OrderedHistory
+// A record's cells for the sheet: the list's columns, with the edition's own column made as the
+// list makes it. The views stay valid during the call that receives them.
+class SheetCells
 {
 public:
-    OrderedHistory(SqliteDatabase &db, const QVector<qint64> &ids) : m_db(db)
+    const Cells &of(const HistoryRepository::WorkbookRow &row, EditionCode editionCode)
     {
-        m_db.exec(u"CREATE TEMP TABLE workbook_order (position INTEGER PRIMARY KEY, id INTEGER)"_s);
-        m_db.exec(u"BEGIN"_s);
-        SqliteStatement insert(m_db, u"INSERT INTO temp.workbook_order (id) VALUES (?)"_s);
-        for (const qint64 id : ids) {
-            insert.bind(1, id);
-            insert.step();
-            insert.reset();
-        }
-        m_db.exec(u"COMMIT"_s);
-    }
-
-    // Calls take(cells) for every record; stops (returning false) when take does. The cells are
-    // SQLite's own bytes, valid during the call.
-    template <typename Take> bool read(EditionCode editionCode, Take take)
-    {
-        SqliteStatement rows(m_db,
-                             u"SELECT s.id, s.senderdate, s.namae1, s.address1, s.address2, s.address3, "
-                             u"s.tel, s.number, s.itemname1, s.arrivedate, s.uriage, s.daibiki "
-                             u"FROM temp.workbook_order o JOIN main.sender s ON s.id = o.id "
-                             u"ORDER BY o.position"_s);
-        Cells cells;
-        QByteArray editionColumn;
-        while (rows.step()) {
-            for (int column = 0; column < 7; ++column)
-                cells[size_t(column)] = rows.utf8(column);
-            // The column the list shows for this edition, not always uriage (empty outside
-            // edition 10).
-            editionColumn =
-                HistoryColumns::editionText(editionCode, rows.text(9), rows.text(10), rows.text(11)).toUtf8();
-            cells[7] = editionColumn;
-            cells[8] = rows.utf8(7);
-            cells[9] = rows.utf8(8);
-            if (!take(cells))
-                return false;
-        }
-        return true;
+        const QByteArrayView first[] = {row.id,       row.senderdate, row.namae1, row.address1,
+                                        row.address2, row.address3,   row.tel};
+        for (size_t column = 0; column < 7; ++column)
+            m_cells[column] = first[column];
+        // The column the list shows for this edition, not always uriage (empty outside
+        // edition 10).
+        m_editionColumn =
+            HistoryColumns::editionText(editionCode, QString::fromUtf8(row.arrivedate),
+                                        QString::fromUtf8(row.uriage), QString::fromUtf8(row.daibiki))
+                .toUtf8();
+        m_cells[7] = m_editionColumn;
+        m_cells[8] = row.number;
+        m_cells[9] = row.itemname1;
+        return m_cells;
     }
 
 private:
-    SqliteDatabase &m_db;
+    Cells m_cells;
+    QByteArray m_editionColumn;
 };
 
 // A workbook given up on is freed without being written.
@@ -190,7 +170,7 @@ int HistoryWorkbook::displayWidth(QByteArrayView utf8)
     return std::max(widest, width);
 }
 
-ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode editionCode,
+ExportResult HistoryWorkbook::write(const DataStore &store, EditionCode editionCode,
                                     const QVector<qint64> &recordIds, const SystemPath &file,
                                     const Progress &progress)
 {
@@ -220,20 +200,17 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode ed
 
     const QString temporary = work.filePath(u"history.xlsx"_s);
     try {
-        // Read-only; both passes run in one read transaction, so the widths fit the rows written.
-        SqliteDatabase db(membersDbPath, SqliteDatabase::Mode::ReadOnly);
-        // The list's order is not the table's: the records are read by ID all over the file,
-        // twice. Mapping the file spares a read call per page.
-        db.exec(u"PRAGMA mmap_size = 268435456"_s);
-        OrderedHistory history(db, recordIds);
-        db.exec(u"BEGIN"_s);
+        // Read-only; both passes read one snapshot, so the widths fit the rows written.
+        HistoryRepository::InOrder history(store, recordIds);
+        SheetCells sheetCells;
 
         const QStringList headings = headers(editionCode);
         std::array<int, kColumns> widths{};
         widths[0] = displayWidth(title());
         for (int column = 0; column < kColumns; ++column)
             widths[size_t(column)] = std::max(widths[size_t(column)], displayWidth(headings.at(column)));
-        const bool measured = history.read(editionCode, [&](const Cells &cells) {
+        const bool measured = history.read([&](const HistoryRepository::WorkbookRow &record) {
+            const Cells &cells = sheetCells.of(record, editionCode);
             for (size_t column = 0; column < cells.size(); ++column)
                 widths[column] = std::max(widths[column], displayWidth(cells[column]));
             return report();
@@ -270,7 +247,8 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode ed
             error = worksheet_write_string(sheet, kHeaderRow, lxw_col_t(column),
                                            headings.at(column).toUtf8().constData(), bold);
         lxw_row_t row = kFirstDataRow;
-        const bool written = history.read(editionCode, [&](const Cells &cells) {
+        const bool written = history.read([&](const HistoryRepository::WorkbookRow &record) {
+            const Cells &cells = sheetCells.of(record, editionCode);
             for (size_t column = 0; column < cells.size() && error == LXW_NO_ERROR; ++column) {
                 QByteArrayView cell = cells[column];
                 if (cell.isEmpty())
@@ -296,7 +274,6 @@ ExportResult HistoryWorkbook::write(const QString &membersDbPath, EditionCode ed
             ++result.records;
             return error == LXW_NO_ERROR && report();
         });
-        db.exec(u"COMMIT"_s);
         if (error != LXW_NO_ERROR) {
             result.message = u"ファイルに書き込めません。\n%1\n(%2)"_s.arg(target, libraryError(error));
             return result;

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class DataStore;
+
 // The sending history as a spreadsheet workbook (.xlsx), written without any spreadsheet
 // program: "送付履歴" in A1, the ten headings of the edition in row 2, then one row per record in
 // the order given (the history list's own order). Every cell is text, so postal codes and
@@ -40,7 +42,7 @@ public:
 
     // Writes the records of these IDs in this order. IDs without a record (deleted since they
     // were listed) are left out. Records go in as the list shows column 6 of this edition.
-    static ExportResult write(const QString &membersDbPath, EditionCode editionCode,
+    static ExportResult write(const DataStore &store, EditionCode editionCode,
                               const QVector<qint64> &recordIds, const SystemPath &file,
                               const Progress &progress = {});
 };

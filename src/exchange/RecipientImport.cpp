@@ -4,9 +4,8 @@
 #include "base/EditionTraits.h"
 #include "base/PrefectureNames.h"
 #include "exchange/CsvHandOver.h"
-#include "store/DatabaseCheck.h"
-#include "store/SenderRecord.h"
-#include "store/SqliteDatabase.h"
+#include "store/DataStore.h"
+#include "store/RecipientRepository.h"
 
 #include <QDir>
 #include <QHash>
@@ -55,7 +54,7 @@ const QStringList kGoodsMessages = {
 // Every form of dash a postal code is written with, the long-vowel marks included.
 const QString kDashes = u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFF0D\u30FC\uFF70"_s;
 
-using NameKey = QPair<QString, QString>;
+using NameKey = RecipientImportSession::NameKey;
 
 // The first prefecture of the list, in list order, that occurs anywhere in text: list order
 // decides, so "東京都府中市" gives "東京都" and not "京都府". Empty when none occurs.
@@ -68,35 +67,10 @@ QString firstListedIn(const QString &text)
     return QString();
 }
 
-// The sender new slip details get when the caller names none: the first sender that is not one
-// of the placeholders the book is created with, else the first sender; none in an empty list.
-QVariant defaultSender(SqliteDatabase &db)
-{
-    SqliteStatement senders(db, u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s);
-    QVariant first;
-    while (senders.step()) {
-        if (first.isNull())
-            first = senders.text(0);
-        if (!SenderRecord::isSeedSender(senders.text(1).trimmed()))
-            return senders.text(0);
-    }
-    return first;
-}
-
 // Thrown out of the passes when the caller cancels: the transaction is rolled back.
 struct Cancelled
 {
 };
-
-// Undoes the open transaction; an error here changes nothing more (SQLite has rolled back
-// already when the statement that failed ended it).
-void rollBack(SqliteDatabase &db)
-{
-    try {
-        db.exec(u"ROLLBACK"_s);
-    } catch (const DatabaseError &) {
-    }
-}
 
 } // namespace
 
@@ -252,6 +226,29 @@ RecipientImport::Entry RecipientImport::entryOf(const QString &line)
     return e;
 }
 
+RecipientRecord RecipientImport::recordOf(const Entry &e)
+{
+    RecipientRecord r;
+    r.name1 = e.name1;
+    r.name2 = e.name2;
+    r.stored.zipcode = e.postalCode;
+    r.area = e.prefecture;
+    r.city = e.city;
+    r.location = e.street;
+    r.building = e.building;
+    r.stored.tel = e.telephone;
+    r.notes = e.notes;
+    r.takeApartAddress();
+    // The amount goes into the details as the payment amount and, where the edition keeps it a
+    // second time, as cash on delivery or insured value.
+    r.stored.uriage = e.amount;
+    r.stored.daibiki = e.amount;
+    r.insured = e.amount;
+    for (int i = 0; i < 4; ++i)
+        r.goods[i] = e.goods.value(i);
+    return r;
+}
+
 QString RecipientImport::lengthProblem(const Entry &entry)
 {
     for (const LengthRule &rule : lengthRules()) {
@@ -266,8 +263,8 @@ QString RecipientImport::lengthProblem(const Entry &entry)
     return QString();
 }
 
-RecipientImport::Result RecipientImport::importFile(const QString &handOverPath, const QString &addressDbPath,
-                                                    const QString &membersDbPath, const Options &options)
+RecipientImport::Result RecipientImport::importFile(const QString &handOverPath, const DataStore &store,
+                                                    const Options &options)
 {
     QStringList lines;
     QString detail;
@@ -277,11 +274,11 @@ RecipientImport::Result RecipientImport::importFile(const QString &handOverPath,
         result.message = kCannotRead.arg(QDir::toNativeSeparators(handOverPath), detail);
         return result;
     }
-    return importLines(lines, addressDbPath, membersDbPath, options);
+    return importLines(lines, store, options);
 }
 
-RecipientImport::Result RecipientImport::importLines(const QStringList &lines, const QString &addressDbPath,
-                                                     const QString &membersDbPath, const Options &options)
+RecipientImport::Result RecipientImport::importLines(const QStringList &lines, const DataStore &store,
+                                                     const Options &options)
 {
     Result result;
     // Every line is checked before anything is written. The entries are not kept: each pass
@@ -306,7 +303,6 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     const QString &secondAmountColumn = editionTraits(options.editionCode).importedAmountColumn;
     const bool cashOnDelivery = secondAmountColumn == u"daibiki"_s;
     const bool insurance = secondAmountColumn == u"hoken"_s;
-    const int edition = toInt(options.editionCode);
     QVariant companyId = options.companyId.isEmpty() ? QVariant() : QVariant(options.companyId);
     const qsizetype total = lines.size() * 2;
     qsizetype done = 0;
@@ -319,102 +315,58 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
     };
 
     try {
-        // One connection over both files: SQLite commits the two together or neither.
-        SqliteDatabase db(addressDbPath);
-        db.exec(u"ATTACH DATABASE ? AS members"_s, {membersDbPath});
-        db.exec(u"BEGIN IMMEDIATE"_s);
-        try {
-            // The first entry, in ID order, of every pair of names, as the comparison
-            // NAMAE1 = ? AND namae2 = ? finds it (NULL equals nothing): built once, kept up to
-            // date with every entry added, so no line scans the book.
-            QHash<NameKey, qint64> firstId;
-            {
-                SqliteStatement names(db, u"SELECT ID, NAMAE1, namae2 FROM address WHERE NAMAE1 IS NOT NULL "
-                                          u"AND namae2 IS NOT NULL ORDER BY ID"_s);
-                while (names.step()) {
-                    const NameKey key(names.text(1), names.text(2));
-                    if (!firstId.contains(key))
-                        firstId.insert(key, names.text(0).toLongLong());
-                }
-            }
-            if (companyId.isNull())
-                companyId = defaultSender(db);
-            QSet<qint64> hasDetails;
-            {
-                SqliteStatement details(db, u"SELECT userid FROM members.memberitem WHERE kind = ?"_s);
-                details.bind(1, edition);
-                while (details.step())
-                    hasDetails.insert(details.text(0).toLongLong());
-            }
+        // One transaction over both files: they are committed together or neither.
+        RecipientImportSession session(store);
+        // The first entry of every pair of names, built once and kept up to date with every
+        // entry added, so no line scans the book.
+        QHash<NameKey, qint64> firstId = session.firstIdByNames();
+        if (companyId.isNull())
+            companyId = session.defaultSenderId();
+        QSet<qint64> hasDetails = session.idsWithDetails(options.editionCode);
 
-            // First pass: the entries. Each line remembers the entry it added.
-            SqliteStatement insertAddress(
-                db,
-                u"INSERT INTO address(NAMAE1, NAMAE2, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, NOTES) "
-                u"VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-            QList<qint64> lineId(lines.size(), 0);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (!goOn())
-                    throw Cancelled();
-                const Entry e = entryOf(lines.at(i));
-                if (e.name1.isEmpty())
-                    continue;
-                const NameKey key(e.name1, e.name2);
-                if (!options.duplicatesAsNew && firstId.contains(key))
-                    continue;
-                insertAddress.reset();
-                insertAddress.bindAll({e.name1, e.name2, e.postalCode, e.prefecture, e.city, e.street,
-                                       e.building, e.telephone, e.notes});
-                insertAddress.step();
-                lineId[i] = db.lastInsertRowId();
-                if (!firstId.contains(key))
-                    firstId.insert(key, lineId.at(i));
-                ++result.added;
-            }
-
-            // Second pass: the slip details, on the entry the line added, else on the first
-            // entry of the same names.
-            SqliteStatement updateDetails(
-                db, u"UPDATE members.memberitem SET uriage = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, "
-                    u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ?, "
-                    // Details without a sender (left so by earlier imports) get the import's.
-                    u"companyID = CASE WHEN companyID IS NULL OR companyID = '' THEN ? ELSE companyID END "
-                    u"WHERE userid = ? AND kind = ?"_s);
-            SqliteStatement insertDetails(
-                db, u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
-                    u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
-                    u"hoken, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, '')"_s);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (!goOn())
-                    throw Cancelled();
-                const Entry e = entryOf(lines.at(i));
-                if (e.name1.isEmpty())
-                    continue;
-                const qint64 id = lineId.at(i) ? lineId.at(i) : firstId.value(NameKey(e.name1, e.name2));
-                if (!id)
-                    continue;
-                const QString cash = cashOnDelivery ? e.amount : QString();
-                const QString insured = insurance ? e.amount : QString();
-                if (hasDetails.contains(id)) {
-                    updateDetails.reset();
-                    updateDetails.bindAll({e.amount, e.goods.at(0), e.goods.at(1), e.goods.at(2),
-                                           e.goods.at(3), cash, insured, QString(), companyId, id, edition});
-                    updateDetails.step();
-                } else {
-                    insertDetails.reset();
-                    insertDetails.bindAll({id, edition, companyId, e.amount, e.goods.at(0), e.goods.at(1),
-                                           e.goods.at(2), e.goods.at(3), cash, insured});
-                    insertDetails.step();
-                    hasDetails.insert(id);
-                }
-                ++result.imported;
-            }
-            db.exec(u"COMMIT"_s);
-            result.telephonesAsTyped = telephonesAsTyped;
-        } catch (...) {
-            rollBack(db);
-            throw;
+        // First pass: the entries. Each line remembers the entry it added.
+        QList<qint64> lineId(lines.size(), 0);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!goOn())
+                throw Cancelled();
+            const Entry e = entryOf(lines.at(i));
+            if (e.name1.isEmpty())
+                continue;
+            const NameKey key(e.name1, e.name2);
+            if (!options.duplicatesAsNew && firstId.contains(key))
+                continue;
+            lineId[i] = session.add(recordOf(e));
+            if (!firstId.contains(key))
+                firstId.insert(key, lineId.at(i));
+            ++result.added;
         }
+
+        // Second pass: the slip details, on the entry the line added, else on the first
+        // entry of the same names.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!goOn())
+                throw Cancelled();
+            const Entry e = entryOf(lines.at(i));
+            if (e.name1.isEmpty())
+                continue;
+            const qint64 id = lineId.at(i) ? lineId.at(i) : firstId.value(NameKey(e.name1, e.name2));
+            if (!id)
+                continue;
+            RecipientRecord details = recordOf(e);
+            if (!cashOnDelivery)
+                details.stored.daibiki.clear();
+            if (!insurance)
+                details.insured.clear();
+            if (hasDetails.contains(id)) {
+                session.updateDetails(id, options.editionCode, details, companyId);
+            } else {
+                session.insertDetails(id, options.editionCode, details, companyId);
+                hasDetails.insert(id);
+            }
+            ++result.imported;
+        }
+        session.commit();
+        result.telephonesAsTyped = telephonesAsTyped;
     } catch (const Cancelled &) {
         result = Result();
         result.status = Status::Cancelled;
@@ -423,8 +375,7 @@ RecipientImport::Result RecipientImport::importLines(const QStringList &lines, c
         result = Result();
         result.status = Status::DatabaseFailed;
         // The connection is the address file's: a fault of the members file is named as its own.
-        result.message =
-            kDatabaseFailed.arg(DatabaseCheck::attachedFileError(error, membersDbPath).message());
+        result.message = kDatabaseFailed.arg(store.bothFilesError(error).message());
         return result;
     }
     return result;

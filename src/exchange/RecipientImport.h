@@ -1,11 +1,14 @@
 #pragma once
 
 #include "base/Edition.h"
+#include "store/RecipientRecord.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class DataStore;
 
 // Turns the hand-over lines of the import tool into address-book entries (table "address")
 // and their slip details for one edition (table "memberitem"). Every line is checked before
@@ -58,6 +61,9 @@ public:
     // Splits a hand-over line into its values: the postal code cleaned, the prefecture split
     // off the address.
     static Entry entryOf(const QString &line);
+    // The recipient an entry becomes: its address row, and as slip details its goods lines and
+    // its amount in every amount column (the import keeps only the edition's).
+    static RecipientRecord recordOf(const Entry &entry);
     // The first failed length check of an entry as its message; empty when all pass.
     static QString lengthProblem(const Entry &entry);
     // "〒", blanks and every dash form removed, full-width digits made ASCII, cut to 7.
@@ -78,9 +84,7 @@ public:
     static void splitPrefecture(const QString &prefectureField, const QString &cityField, QString *prefecture,
                                 QString *city);
 
-    static Result importLines(const QStringList &lines, const QString &addressDbPath,
-                              const QString &membersDbPath, const Options &options);
+    static Result importLines(const QStringList &lines, const DataStore &store, const Options &options);
     // The same for the hand-over file as the tool wrote it.
-    static Result importFile(const QString &handOverPath, const QString &addressDbPath,
-                             const QString &membersDbPath, const Options &options);
+    static Result importFile(const QString &handOverPath, const DataStore &store, const Options &options);
 };

@@ -7,8 +7,8 @@
 #include "layout/LayoutFields.h"
 #include "layout/StyleSheet.h"
 #include "slip/DataNumber.h"
-#include "store/SenderRecord.h"
-#include "store/SqliteDatabase.h"
+#include "store/RecipientRepository.h"
+#include "store/SenderRepository.h"
 
 #include <QDir>
 
@@ -40,61 +40,19 @@ struct Era
 
 } // namespace
 
-SlipComposer::SlipComposer(EditionCode editionCode, const QString &addressDbPath,
-                           const QString &membersDbPath, const QString &singleSlipPath, StyleSheet &sheet)
-    : m_editionCode(editionCode), m_addressDbPath(addressDbPath), m_membersDbPath(membersDbPath),
-      m_singleSlipPath(singleSlipPath), m_sheet(sheet)
+SlipComposer::SlipComposer(EditionCode editionCode, const DataStore &store, const QString &singleSlipPath,
+                           StyleSheet &sheet)
+    : m_editionCode(editionCode), m_store(store), m_singleSlipPath(singleSlipPath), m_sheet(sheet)
 {
 }
 
 SlipComposer::SlipComposer(const AppFolders &env, StyleSheet &sheet)
-    : SlipComposer(env.editionCode(), env.addressDbPath(), env.membersDbPath(),
-                   QDir(env.confFolder()).filePath(u"singledata.txt"_s), sheet)
+    : SlipComposer(env.editionCode(), DataStore(env), QDir(env.confFolder()).filePath(u"singledata.txt"_s),
+                   sheet)
 {
 }
 
 SlipComposer::~SlipComposer() = default;
-
-SlipComposer::DatabasesKeptOpen::DatabasesKeptOpen(SlipComposer &composer) : m_composer(composer)
-{
-    m_composer.m_addressDb = std::make_unique<SqliteDatabase>(m_composer.m_addressDbPath);
-    m_composer.m_membersDb = std::make_unique<SqliteDatabase>(m_composer.m_membersDbPath);
-}
-
-SlipComposer::DatabasesKeptOpen::~DatabasesKeptOpen()
-{
-    m_composer.m_statements.clear();
-    m_composer.m_addressDb.reset();
-    m_composer.m_membersDb.reset();
-}
-
-QStringList SlipComposer::firstRow(const QString &dbPath, const QString &sql,
-                                   const QVariantList &params) const
-{
-    auto readRow = [&params](SqliteStatement &statement) {
-        statement.bindAll(params);
-        QStringList row;
-        if (statement.step()) {
-            for (int column = 0; column < statement.columnCount(); ++column)
-                row.append(statement.text(column));
-        }
-        statement.reset();
-        return row;
-    };
-    SqliteDatabase *db = dbPath == m_addressDbPath ? m_addressDb.get() : m_membersDb.get();
-    if (!db || db->path() != dbPath) {
-        SqliteDatabase own(dbPath);
-        SqliteStatement statement(own, sql);
-        return readRow(statement);
-    }
-    const QString key = dbPath + u'\n' + sql;
-    std::shared_ptr<SqliteStatement> &statement = m_statements[key];
-    if (!statement)
-        statement = std::make_shared<SqliteStatement>(*db, sql);
-    // A failed query leaves the statement as it was; the next use resets it before binding.
-    statement->reset();
-    return readRow(*statement);
-}
 
 void SlipComposer::writePendingItems()
 {
@@ -117,8 +75,7 @@ QString SlipComposer::selectedSenderId() const
 {
     if (!m_controls.selectedSenderId.isEmpty())
         return m_controls.selectedSenderId;
-    const QStringList row = firstRow(m_addressDbPath, u"SELECT ID FROM company"_s, {});
-    return row.value(0);
+    return m_store.senders().firstId();
 }
 
 bool SlipComposer::composedWithoutRealSender() const
@@ -133,12 +90,8 @@ QStringList SlipComposer::slipsWithoutRealSender(const QStringList &recipientIds
         return {};
     // The names by sender ID, read once; the details' senders in one query for a whole run.
     QHash<int, QString> names;
-    {
-        SqliteDatabase address(m_addressDbPath);
-        SqliteStatement senders(address, u"SELECT ID, NAMAE1 FROM company"_s);
-        while (senders.step())
-            names.insert(senders.text(0).toInt(), senders.text(1).trimmed());
-    }
+    for (const SenderRepository::ListRow &sender : m_store.senders().list())
+        names.insert(sender.id.toInt(), sender.name.trimmed());
     const auto placeholder = [&names](const QString &senderId) {
         const auto found = names.constFind(senderNumber(senderId));
         return found == names.constEnd() || found->isEmpty() || SenderRecord::isSeedSender(*found);
@@ -147,14 +100,7 @@ QStringList SlipComposer::slipsWithoutRealSender(const QStringList &recipientIds
     // recipient's details name theirs (none: sender 1).
     if (m_controls.fixing)
         return placeholder(selectedSenderId()) ? recipientIds : QStringList{};
-    QHash<QString, QString> detailsSender;
-    {
-        SqliteDatabase members(m_membersDbPath);
-        SqliteStatement details(members, u"SELECT userid, companyID FROM memberitem WHERE kind = ?"_s);
-        details.bind(1, toInt(m_editionCode));
-        while (details.step())
-            detailsSender.insert(details.text(0), details.text(1));
-    }
+    const QHash<QString, QString> detailsSender = m_store.recipients().detailsSenders(m_editionCode);
     QStringList without;
     for (const QString &id : recipientIds) {
         if (placeholder(detailsSender.value(id)))
@@ -177,43 +123,32 @@ void SlipComposer::compose(const QString &recipientId, Source source)
     m_pending.clear();
     QString senderId;
     if (source == Source::Recipient || m_controls.recipientPage) {
-        QStringList address;
-        if (!recipientId.isEmpty()) {
-            address = firstRow(m_addressDbPath,
-                               u"SELECT ID, namae1, namae2, zipcode, area, city, location, building, tel "
-                               u"FROM address WHERE ID = ?"_s,
-                               {recipientId});
-        }
-        const QString id = address.value(0);
-        const QString name = address.value(1) + address.value(2);
-        const QString zip = address.value(3);
-        const QString area = address.value(4);
-        const QString city = address.value(5);
-        const QString location = address.value(6);
-        const QString building = address.value(7);
-        const QString tel = address.value(8);
+        const RecipientRecord recipient = m_store.recipients().forSlip(recipientId, m_editionCode);
+        const QString &id = recipient.id;
+        const QString name = recipient.name1 + recipient.name2;
+        const QString &zip = recipient.stored.zipcode;
+        const QString &area = recipient.area;
+        const QString &city = recipient.city;
+        const QString &location = recipient.location;
+        const QString &building = recipient.building;
+        const QString &tel = recipient.stored.tel;
         for (const QString &slot :
              {zip, area + city + location + building, tel, name, QString(), QString(), QString(), id, name,
               QString(), QString(), QString(), zip, area + city, location, tel})
             m_values.append(slot);
 
-        QStringList details;
-        if (!recipientId.isEmpty()) {
-            details =
-                firstRow(m_membersDbPath,
-                         u"SELECT companyID, uriage, itemname1, itemname2, itemname3, itemname4, itemname5, "
-                         u"arrivedate, timeselect, daibiki, num, kg, charge, hoken "
-                         u"FROM memberitem WHERE userid = ? AND kind = ?"_s,
-                         {recipientId, toInt(m_editionCode)});
-        }
         senderId = recipientId.isEmpty() || m_controls.fixing
                        ? selectedSenderId()
-                       : QString::number(senderNumber(details.value(0)));
-        for (int column = 1; column <= 8; ++column) // uriage (kept when "0"), goods 1-5, date, band
-            m_values.append(details.value(column));
+                       : QString::number(senderNumber(recipient.senderId));
+        m_values.append(recipient.stored.uriage); // kept when "0"
+        for (const QString &line : recipient.goods)
+            m_values.append(line);
+        m_values.append(recipient.stored.arrivedate);
+        m_values.append(recipient.timeBand);
         m_values.append(QString());
-        for (int column = 9; column <= 13; ++column) // daibiki, num, kg, charge, hoken
-            m_values.append(blankWhenZero(details.value(column)));
+        for (const QString &number : {recipient.stored.daibiki, recipient.pieces, recipient.weight,
+                                      recipient.charge, recipient.insured})
+            m_values.append(blankWhenZero(number));
         for (int slot = 30; slot <= 40; ++slot)
             m_values.append(QString());
         m_values.append(building);
@@ -320,20 +255,16 @@ void SlipComposer::selectSender(const QString &senderId)
 void SlipComposer::senderSelectItems(const QString &senderId)
 {
     m_values.padToSlotCount();
-    const QStringList row = firstRow(m_addressDbPath,
-                                     u"SELECT NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL, "
-                                     u"tagchr1, tagchr2, tagchr3 FROM company WHERE ID = ?"_s,
-                                     {senderNumber(senderId)});
+    const SenderRecord sender = m_store.senders().forSlip(senderNumber(senderId));
     const bool hidden = m_controls.senderHidden;
-    auto field = [&](int column) { return hidden ? QString() : row.value(column); };
-    m_values.setValue(SlipValues::SenderName, field(0));
-    m_values.setValue(SlipValues::SenderZip, field(1));
-    m_values.setValue(SlipValues::SenderAddress,
-                      hidden ? QString() : row.value(2) + row.value(3) + row.value(4));
-    m_values.setValue(SlipValues::SenderBuilding, field(5));
-    m_values.setValue(SlipValues::SenderTel, field(6));
+    auto field = [hidden](const QString &text) { return hidden ? QString() : text; };
+    m_values.setValue(SlipValues::SenderName, field(sender.name));
+    m_values.setValue(SlipValues::SenderZip, field(sender.stored.zipcode));
+    m_values.setValue(SlipValues::SenderAddress, field(sender.area + sender.city + sender.location));
+    m_values.setValue(SlipValues::SenderBuilding, field(sender.building));
+    m_values.setValue(SlipValues::SenderTel, field(sender.stored.tel));
     for (int part = 0; part < 3; ++part)
-        m_values.setValue(SlipValues::SenderAccount1 + part, field(7 + part));
+        m_values.setValue(SlipValues::SenderAccount1 + part, field(sender.account[part]));
 
     const QString name = m_values.value(SlipValues::SenderName);
     setItem(DataNumber::SenderName, name);

@@ -3,6 +3,7 @@
 #include "base/Edition.h"
 #include "slip/SlipControls.h"
 #include "slip/SlipValues.h"
+#include "store/DataStore.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,8 +14,6 @@
 #include <memory>
 
 class AppFolders;
-class SqliteStatement;
-class SqliteDatabase;
 class StyleSheet;
 
 // Composes the current slip: fills SlipValues from a recipient (address book, slip details and
@@ -35,8 +34,8 @@ public:
         QString amount;
     };
 
-    SlipComposer(EditionCode editionCode, const QString &addressDbPath, const QString &membersDbPath,
-                 const QString &singleSlipPath, StyleSheet &sheet);
+    SlipComposer(EditionCode editionCode, const DataStore &store, const QString &singleSlipPath,
+                 StyleSheet &sheet);
     SlipComposer(const AppFolders &env, StyleSheet &sheet);
     ~SlipComposer();
 
@@ -83,13 +82,10 @@ public:
     class DatabasesKeptOpen
     {
     public:
-        explicit DatabasesKeptOpen(SlipComposer &composer);
-        ~DatabasesKeptOpen();
-        DatabasesKeptOpen(const DatabasesKeptOpen &) = delete;
-        DatabasesKeptOpen &operator=(const DatabasesKeptOpen &) = delete;
+        explicit DatabasesKeptOpen(SlipComposer &composer) : m_kept(composer.m_store) {}
 
     private:
-        SlipComposer &m_composer;
+        DataStore::KeptOpen m_kept;
     };
 
     // The sender id composition uses when nothing else names one: the selected sender row, or
@@ -111,7 +107,6 @@ public:
     static QString japaneseEraYear(const QDate &date);
 
 private:
-    QStringList firstRow(const QString &dbPath, const QString &sql, const QVariantList &params) const;
     // Values are gathered per composition and written into the layout in one walk over it.
     void setItem(int number, const QString &text) { m_pending.insert(number, text); }
     void writePendingItems();
@@ -123,8 +118,7 @@ private:
     void applySequenceGoodsAndAmount();
 
     EditionCode m_editionCode;
-    QString m_addressDbPath;
-    QString m_membersDbPath;
+    DataStore m_store;
     QString m_singleSlipPath;
     QString m_singleSlipProblem;
     StyleSheet &m_sheet;
@@ -133,9 +127,4 @@ private:
     RememberedItems m_remembered;
     qint64 m_sequenceNumber = 1;
     QHash<int, QString> m_pending; // data number, value
-    std::unique_ptr<SqliteDatabase> m_addressDb;
-    std::unique_ptr<SqliteDatabase> m_membersDb;
-    // The queries prepared on the databases kept open, by database path and text: a run asks
-    // the same few for every slip. Always reset after use, so no read lock outlives a query.
-    mutable QHash<QString, std::shared_ptr<SqliteStatement>> m_statements;
 };

@@ -7,9 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
-HistoryBatch::HistoryBatch(const QString &membersDbPath, EditionCode editionCode, const QDate &sendingDate,
+HistoryBatch::HistoryBatch(const DataStore &store, EditionCode editionCode, const QDate &sendingDate,
                            int maxOpenMs)
-    : m_path(membersDbPath), m_edition(editionCode), m_sendingDate(sendingDate), m_maxOpenMs(maxOpenMs)
+    : m_store(store), m_edition(editionCode), m_sendingDate(sendingDate), m_maxOpenMs(maxOpenMs)
 {
 }
 
@@ -22,7 +22,7 @@ bool HistoryBatch::begin(QString *error)
 {
     try {
         if (!m_db)
-            m_db = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::ReadWrite);
+            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
         m_transaction = std::make_unique<SqliteTransaction>(*m_db);
         m_opened.start();
         return true;
@@ -98,7 +98,7 @@ bool HistoryBatch::undo(QString *error)
         return true;
     try {
         if (!m_db)
-            m_db = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::ReadWrite);
+            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
         SqliteTransaction transaction(*m_db);
         for (const qint64 id : std::as_const(m_committedIds))
             m_db->exec(u"DELETE FROM sender WHERE ID = ?"_s, {QVariant(id)});
@@ -133,7 +133,7 @@ bool HistoryBatch::outputPlaced(QString *error)
         return true;
     try {
         if (!m_db)
-            m_db = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::ReadWrite);
+            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
         PendingOutput::clear(*m_db, m_committedIds);
     } catch (const DatabaseError &e) {
         *error = e.message();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Edition.h"
+#include "store/DataStore.h"
 #include "store/HistoryWriter.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ class SqliteTransaction;
 class HistoryBatch
 {
 public:
-    HistoryBatch(const QString &membersDbPath, EditionCode editionCode, const QDate &sendingDate,
+    HistoryBatch(const DataStore &store, EditionCode editionCode, const QDate &sendingDate,
                  int maxOpenMs = -1);
     ~HistoryBatch();
     HistoryBatch(const HistoryBatch &) = delete;
@@ -56,7 +57,7 @@ private:
     bool begin(QString *error);
     void rollback();
 
-    QString m_path;
+    DataStore m_store;
     EditionCode m_edition;
     QDate m_sendingDate;
     int m_maxOpenMs;

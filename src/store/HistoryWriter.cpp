@@ -4,7 +4,8 @@
 #include "base/SlipSlots.h"
 #include "base/TextSplit.h"
 #include "base/WaveDash.h"
-#include "store/DatabaseHelpers.h"
+#include "store/DataStore.h"
+#include "store/HistoryRepository.h"
 #include "store/SqliteDatabase.h"
 
 #include <QVariant>
@@ -23,25 +24,6 @@ QString HistoryWriter::tooLong(const QString &value, int limit, const QString &m
     if (value.size() <= limit)
         return {};
     return message + u'\n' + value;
-}
-
-HistoryWriteResult HistoryWriter::writeHistory(const QStringList &slipValues, EditionCode editionCode,
-                                               const QDate &sendingDate, const QString &membersDbPath)
-{
-    // Every printed slip is recorded with its values whole: the columns' declared lengths
-    // limit what a user types in the history editor, never what went out of the building.
-    HistoryWriteResult result;
-    try {
-        SqliteDatabase db(membersDbPath);
-        result.recordId = insert(db, slipValues, editionCode, sendingDate);
-    } catch (const DatabaseError &e) {
-        // Not recorded; the message says why (locked, no permission, disk full, damaged).
-        result.message = failedMessage() + u'\n' + e.message();
-        result.databaseFailed = true;
-        return result;
-    }
-    result.written = true;
-    return result;
 }
 
 qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, EditionCode editionCode,
@@ -111,9 +93,9 @@ qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, 
 
 HistoryWriteResult HistoryWriter::recordShownSlip(QStringList slipValues, bool printSettingsPageShown,
                                                   EditionCode editionCode, const QDate &sendingDate,
-                                                  const QString &membersDbPath)
+                                                  const DataStore &store)
 {
     if (printSettingsPageShown && slipValues.size() > SlipSlots::RecipientId)
         slipValues[SlipSlots::RecipientId].clear();
-    return writeHistory(slipValues, editionCode, sendingDate, membersDbPath);
+    return store.history().write(slipValues, editionCode, sendingDate);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class DataStore;
 class SqliteDatabase;
 
 // The outcome of recording a slip: written, or refused with the text to show under "確認".
@@ -18,7 +19,8 @@ struct HistoryWriteResult
     int rolledBack = 0;          // earlier rows of the same transaction lost with this failure
 };
 
-// Records printed slips as rows of the sending history (table sender of the members database).
+// The rows of the sending history (table sender of the members database) that printed slips
+// become; HistoryRepository::write and HistoryBatch store them.
 // Plain code without widgets: printing, the command line and the window share it; the window
 // says what happened through PrintCommands and HistoryRecording.
 class HistoryWriter
@@ -33,18 +35,12 @@ public:
     // the limit fits), otherwise message + "\n" + value.
     static QString tooLong(const QString &value, int limit, const QString &message);
 
-    // Stores slipValues (the 42 slots of the slip) as one history row of editionCode, stamped
-    // with sendingDate, every value whole however long. Nothing is written when the insert
-    // fails.
-    static HistoryWriteResult writeHistory(const QStringList &slipValues, EditionCode editionCode,
-                                           const QDate &sendingDate, const QString &membersDbPath);
-
     // The command "履歴を書き込む": records the slip shown without printing it. When the print
     // settings page is shown the slip belongs to no recipient, so the record carries no
     // recipient id. The caller's slip values are left as they are.
     static HistoryWriteResult recordShownSlip(QStringList slipValues, bool printSettingsPageShown,
                                               EditionCode editionCode, const QDate &sendingDate,
-                                              const QString &membersDbPath);
+                                              const DataStore &store);
 
     // Inserts the row into an open members database (inside the caller's transaction, if any)
     // and returns its ID. The lengths are the caller's to check. Throws DatabaseError.

@@ -32,6 +32,8 @@ public:
         int total = 0; // every matching row
     };
 
+    // A directory that is not there: exists() is false.
+    PostalDirectory() = default;
     explicit PostalDirectory(const QString &path);
 
     QString path() const { return m_path; }

@@ -4,9 +4,14 @@
 
 #include <QString>
 
-// One recipient as the recipient editor shows it: the address row (shared by all editions) and
-// the slip details of one edition (the memberitem row of recipient and edition). Fields mirror
-// the editor's boxes; load and save hold the storage rules, so they run without a dialog.
+// One recipient: the address row (shared by all editions) and the slip details of one edition
+// (the memberitem row of recipient and edition). The one type every reader and writer of a
+// recipient uses: the recipient editor, the slip composer, the import, the export and the
+// history reuse. The storage rules are RecipientRepository's.
+//
+// The editor's boxes take the postal code, the telephone and the delivery date apart and show
+// one amount per edition; `stored` keeps those columns exactly as read, for the slip and the
+// export, which use them as they are (a telephone typed without dashes stays so).
 struct RecipientRecord
 {
     QString id; // address.ID; empty for a recipient not saved yet
@@ -31,6 +36,16 @@ struct RecipientRecord
     QString pieces;   // num
     QString weight;   // kg
     QString insured;  // hoken
+    QString charge;   // not edited: printed and recorded as stored
+
+    struct Stored
+    {
+        QString zipcode;
+        QString tel;
+        QString arrivedate;
+        QString uriage;  // kept when "0"
+        QString daibiki; // kept when "0"
+    } stored;
 
     enum class Outcome {
         Saved,
@@ -39,27 +54,15 @@ struct RecipientRecord
         DetailsFailed,  // the address row was saved, the slip details were not
     };
 
-    // Reads the address row and the slip details of the edition; false (the record keeps only
-    // the ID) when no address row has this ID. Database errors throw DatabaseError.
-    bool load(const QString &addressDbPath, const QString &membersDbPath, const QString &recipientId,
-              EditionCode edition);
-    // Reads only the slip details; a missing row empties them.
-    void loadDetails(const QString &membersDbPath, EditionCode edition);
-    // Updates the address row (or inserts it and takes the new ID), then updates or inserts the
-    // slip details of the edition. Line breaks are removed from every value but the notes.
-    Outcome save(const QString &addressDbPath, const QString &membersDbPath, EditionCode edition);
-    // The first recipient (by ID) with these two names and this postal code (digits), or an
-    // empty text.
-    static QString findId(const QString &addressDbPath, const QString &name1, const QString &name2,
-                          const QString &zipDigits);
-    // Deletes the address row; the slip details stay. False when the statement failed or no
-    // row had this ID.
-    static bool remove(const QString &addressDbPath, const QString &recipientId);
-
     // The memberitem column the amount box stands for: "uriage" in edition 10, "daibiki" in
     // editions 30 and 60; empty where the edition has no amount box (both columns are written
     // empty there).
     static QString amountColumn(EditionCode edition);
     // A message in Japanese for an outcome other than Saved.
     static QString outcomeMessage(Outcome outcome);
+
+    // Fills the editor's fields from `stored`: the postal code and telephone parts, and the
+    // delivery date parts and the edition's amount.
+    void takeApartAddress();
+    void takeApartDetails(EditionCode edition);
 };

@@ -1,44 +1,15 @@
 #pragma once
 
+#include "store/DatabaseError.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <stdexcept>
-
 struct sqlite3;
 struct sqlite3_stmt;
-
-// A failed database operation: the message is ready to show to the user (Japanese, naming
-// the file and saying what happened), the SQLite text is kept for support.
-class DatabaseError : public std::runtime_error
-{
-public:
-    // What went wrong, as the user can act on it.
-    enum class Kind {
-        Locked,     // another program held the file longer than the busy timeout
-        Permission, // the file or its folder may not be read or written
-        DiskFull,   // no room left for the file or its journal
-        Damaged,    // SQLite says the file is malformed or no database
-        Other,
-    };
-
-    // code is SQLite's (extended) result code; systemError the operating system's errno, if any.
-    DatabaseError(const QString &path, const QString &detail, int code = 0, int systemError = 0);
-    QString path() const { return m_path; }
-    QString detail() const { return m_detail; }
-    int code() const { return m_code; }
-    Kind kind() const;
-    QString message() const;
-
-private:
-    QString m_path;
-    QString m_detail;
-    int m_code = 0;
-    int m_systemError = 0;
-};
 
 class SqliteStatement;
 
@@ -85,11 +56,16 @@ private:
 
 // One transaction: BEGIN IMMEDIATE (the write lock is taken at once, waiting up to the busy
 // timeout), COMMIT by commit(); anything else rolls back when the object goes away, so an
-// exception never leaves half of a run's rows behind.
+// exception never leaves half of a run's rows behind. The only way the program begins, commits
+// or rolls back a transaction.
 class SqliteTransaction
 {
 public:
-    explicit SqliteTransaction(SqliteDatabase &db);
+    // Immediate for writing; Deferred takes no lock until the first statement, for a read
+    // snapshot (a read-only connection can take no write lock) or a temporary table's rows.
+    enum class Kind { Immediate, Deferred };
+
+    explicit SqliteTransaction(SqliteDatabase &db, Kind kind = Kind::Immediate);
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction &) = delete;
     SqliteTransaction &operator=(const SqliteTransaction &) = delete;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class DataStore;
+
 // The user's reusable goods and communication texts: the ITEMS table of the members file. Only
 // ID and NAMAE are used. Every call opens the file for its one statement; database errors that
 // are not a failed statement (a file that cannot be opened) throw DatabaseError.
@@ -15,7 +17,7 @@ public:
         QString text;
     };
 
-    explicit TextList(const QString &membersDbPath);
+    explicit TextList(const DataStore &store) : m_store(store) {}
 
     // Every entry in the table's order.
     QList<Entry> read() const;
@@ -26,5 +28,5 @@ public:
     bool remove(const QString &id) const;
 
 private:
-    QString m_path;
+    const DataStore &m_store;
 };

@@ -2,6 +2,7 @@
 
 #include "exchange/CsvHandOver.h"
 #include "exchange/RecipientImport.h"
+#include "store/DataStore.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 
@@ -117,8 +118,7 @@ void CsvImportCommand::importHandOver(int presetAnswer)
         return !progress.wasCanceled();
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RecipientImport::Result result =
-        RecipientImport::importFile(handOver, m_context.addressDbPath, m_context.membersDbPath, options);
+    const RecipientImport::Result result = RecipientImport::importFile(handOver, *m_context.store, options);
     QApplication::restoreOverrideCursor();
     progress.reset();
     switch (result.status) {

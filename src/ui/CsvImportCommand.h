@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DataStore;
 class QAction;
 class QProcess;
 class QWidget;
@@ -27,8 +28,7 @@ public:
         QString toolPath;           // the tool beside the program
         QString handOverFolder;     // the edition's conf folder
         EditionCode editionCode = EditionCode::Senbaru;
-        QString addressDbPath;
-        QString membersDbPath;
+        const DataStore *store = nullptr;
         std::function<QString()> selectedSenderId;
         std::function<void(bool)> setToolRunning;
         // Brings up the recipient page and reads the list again.

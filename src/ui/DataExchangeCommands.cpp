@@ -4,8 +4,8 @@
 #include "app/OutputTarget.h"
 #include "base/FileSystem.h"
 #include "exchange/CsvExport.h"
-#include "exchange/DatabaseBackup.h"
 #include "exchange/HistoryWorkbook.h"
+#include "store/DatabaseBackup.h"
 #include "ui/common/Messages.h"
 
 #include <QApplication>
@@ -154,7 +154,7 @@ void DataExchangeCommands::exportAddressBook()
     ExportResult result;
     {
         WaitCursor wait;
-        result = CsvExport::exportAddressBook(m_context.env->addressDbPath(), file);
+        result = CsvExport::exportAddressBook(m_context.env->store(), file);
     }
     if (result.ok)
         showExportDone(result, file);
@@ -170,7 +170,7 @@ void DataExchangeCommands::exportSenders()
     ExportResult result;
     {
         WaitCursor wait;
-        result = CsvExport::exportSenders(m_context.env->addressDbPath(), file);
+        result = CsvExport::exportSenders(m_context.env->store(), file);
     }
     if (result.ok)
         showExportDone(result, file);
@@ -192,12 +192,11 @@ void DataExchangeCommands::exportHistory()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     progress.setValue(0);
-    const ExportResult result =
-        HistoryWorkbook::write(m_context.env->membersDbPath(), m_context.env->editionCode(), ids, file,
-                               [&](qint64 done, qint64 total) {
-                                   progress.setValue(int(total > 0 ? done * 1000 / total : 0));
-                                   return !progress.wasCanceled();
-                               });
+    const ExportResult result = HistoryWorkbook::write(
+        m_context.env->store(), m_context.env->editionCode(), ids, file, [&](qint64 done, qint64 total) {
+            progress.setValue(int(total > 0 ? done * 1000 / total : 0));
+            return !progress.wasCanceled();
+        });
     progress.reset();
     if (result.cancelled)
         return;

@@ -2,7 +2,9 @@
 
 #include "app/RecordListModel.h"
 #include "base/AppFolders.h"
+#include "store/DataStore.h"
 #include "store/ItemExchange.h"
+#include "store/RecipientRepository.h"
 #include "store/SenderRecord.h"
 #include "ui/MainCommands.h"
 #include "ui/MainWindowForm.h"
@@ -75,9 +77,9 @@ EditorCommands::EditorCommands(const Context &context) : m_context(context), m_f
 {
     const AppFolders &folders = *m_context.folders;
     QWidget *window = m_context.window;
-    m_textList = new TextListDialog(folders.membersDbPath(), window);
+    m_textList = new TextListDialog(DataStore(folders), window);
     m_textList->setHeadingSource([this] { return textListCaption(); });
-    m_guide = new PostalCodeGuide(folders.zipDbPath(), window);
+    m_guide = new PostalCodeGuide(DataStore(folders).postalDirectory(), window);
     m_recipient = new RecipientDialog(folders, m_guide, m_textList, window);
     m_sender = new SenderDialog(folders, m_guide, window);
     m_items = new ItemEditDialog(folders.editionCode(), m_textList, window);
@@ -224,8 +226,10 @@ void EditorCommands::itemExchange()
         return;
     QString error;
     const ItemExchange exchange = m_items->exchange();
-    if (!exchange.run(m_context.folders->membersDbPath(), ids, m_context.folders->editionCode(),
-                      m_context.slipControls().selectedSenderId, &error))
+    if (!DataStore(*m_context.folders)
+             .recipients()
+             .exchange(exchange, ids, m_context.folders->editionCode(),
+                       m_context.slipControls().selectedSenderId, &error))
         InfoMessage(m_context.window, kConfirm, kExchangeFailed.arg(error));
     lists.composeSelectedRecipient();
     m_context.redrawPreview();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class DataStore;
 class QWidget;
 
 // The window's side of HistoryWriter for "履歴を書き込む": records the shown slip and says what
@@ -17,6 +18,5 @@ public:
     // The command "履歴を書き込む" (see HistoryWriter::recordShownSlip); on success shows
     // "送信記録を登録しました". True when the row was written.
     static bool recordShownSlip(QWidget *owner, const QStringList &slipValues, bool printSettingsPageShown,
-                                EditionCode editionCode, const QDate &sendingDate,
-                                const QString &membersDbPath);
+                                EditionCode editionCode, const QDate &sendingDate, const DataStore &store);
 };

@@ -26,7 +26,7 @@ const int kColumnWidths[] = {10, 35, 84, 182, 268, 81, 104, 93, 291, 64};
 HistoryView::HistoryView(const AppEnvironment &environment, QWidget *parent) : QWidget(parent)
 {
     const EditionCode edition = environment.editionCode();
-    m_model = new HistoryModel(environment.membersDbPath(), edition, this);
+    m_model = new HistoryModel(environment.store(), edition, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +96,7 @@ HistoryView::HistoryView(const AppEnvironment &environment, QWidget *parent) : Q
         header->resizeSection(column, kColumnWidths[column]);
     layout->addWidget(m_grid, 1);
 
-    m_editor = new HistoryRecordDialog(edition, environment.membersDbPath(), this);
+    m_editor = new HistoryRecordDialog(edition, environment.store(), this);
 
     // What reads the history ends at a database error with its message.
     const auto guarded = [this](auto command) { return CommandGuard::slot(this, std::move(command)); };

@@ -19,8 +19,8 @@
 #include "settings/WindowPlacementFile.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
+#include "store/DatabaseError.h"
 #include "store/HistoryWriter.h"
-#include "store/SqliteDatabase.h"
 #include "ui/CsvImportCommand.h"
 #include "ui/DataExchangeCommands.h"
 #include "ui/EditorCommands.h"
@@ -189,8 +189,7 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
         QDir(QCoreApplication::applicationDirPath()).filePath(u"kanpuro"_s + kExecutableSuffix);
     toolImport.handOverFolder = m_env.confFolder();
     toolImport.editionCode = m_env.editionCode();
-    toolImport.addressDbPath = m_env.addressDbPath();
-    toolImport.membersDbPath = m_env.membersDbPath();
+    toolImport.store = &m_env.store();
     toolImport.selectedSenderId = [this] {
         const int row = selectedSenderRow();
         return row < 0 ? QString() : senderModel()->id(row);
@@ -219,7 +218,7 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     alignment.sampleFor = [this](int number) { return m_profile.sampleText(number); };
     print.alignmentDraw = SlipPrintRun::alignmentDrawer(m_renderer, alignment);
     print.printerSettingsPath = QDir(m_env.confFolder()).filePath(m_env.settingsFileName(u"prt"_s));
-    print.membersDbPath = m_env.membersDbPath();
+    print.store = &m_env.store();
     print.printerChanged = [this] { printerChanged(); };
     print.printNotes = [this] { return printNotes(); };
     print.showStatus = [this](const QString &text) { m_form.statusLine->showMessage(text); };
@@ -872,7 +871,7 @@ void MainWindow::recordShownSlip()
     const SlipControls controls = slipControls();
     HistoryRecording::recordShownSlip(
         this, m_composer->values().texts(), m_form.leftPages->currentIndex() == 0, m_env.editionCode(),
-        HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), m_env.membersDbPath());
+        HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), m_env.store());
 }
 
 void MainWindow::reloadAfterRestore()

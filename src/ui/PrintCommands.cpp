@@ -3,9 +3,11 @@
 #include "settings/PrinterSettingsFile.h"
 #include "slip/PrinterPageSink.h"
 #include "slip/SlipComposer.h"
+#include "store/DataStore.h"
+#include "store/DatabaseError.h"
 #include "store/HistoryBatch.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
-#include "store/SqliteDatabase.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/PrintSetupDialog.h"
 
@@ -58,9 +60,9 @@ void PrintCommands::saveSettingsIfMissing()
 HistoryWriteResult PrintCommands::recordHistory(const SlipValues &values)
 {
     const SlipControls &controls = m_context.composer->controls();
-    return HistoryWriter::writeHistory(
+    return m_context.store->history().write(
         values.texts(), m_context.composer->editionCode(),
-        HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), m_context.membersDbPath);
+        HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff));
 }
 
 QString PrintCommands::jobTitle(EditionCode edition, const QString &what, int count)
@@ -164,7 +166,7 @@ bool PrintCommands::printSelected(const QStringList &ids, const QString &recipie
     if (record) {
         const SlipControls &controls = composer.controls();
         history = std::make_unique<HistoryBatch>(
-            m_context.membersDbPath, composer.editionCode(),
+            *m_context.store, composer.editionCode(),
             HistoryWriter::sendingDate(controls.printDate, controls.datePrintingOff), kHistorySegmentMs);
     }
     QStringList historyProblems;

@@ -10,6 +10,7 @@
 
 struct HistoryWriteResult;
 
+class DataStore;
 class QPrinter;
 class QWidget;
 class SlipComposer;
@@ -28,7 +29,7 @@ public:
         SlipPrintRun::Drawer draw;          // the preview's render pass
         SlipPrintRun::Drawer alignmentDraw; // the alignment test page
         QString printerSettingsPath;        // WorkFolder/conf/<program>.prt
-        QString membersDbPath;
+        const DataStore *store = nullptr;
         // Measures the printer again, resizes the preview and redraws it.
         std::function<void()> printerChanged;
         // The printer and page dialogs; empty: PrintSetupDialog for both. True when the user

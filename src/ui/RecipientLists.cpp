@@ -125,8 +125,7 @@ void RecipientLists::readRecipients()
     filter.search = m_form.addressSearch->text();
     filter.printOnly = m_form.printOnlyCheck->isChecked();
     filter.senderId = m_form.senderFilterLabel->property("Tag").toInt();
-    QList<RecordListModel::Row> rows =
-        RecipientQuery::customerRows(env.addressDbPath(), env.membersDbPath(), filter, m_selection);
+    QList<RecordListModel::Row> rows = RecipientQuery::customerRows(env.store(), filter, m_selection);
     // An unfiltered read lists every recipient: IDs deleted meanwhile leave the selection.
     if (!m_selection.isEmpty() && filter.search.isEmpty() && !filter.printOnly && filter.senderId < 0) {
         QSet<QString> existing;
@@ -145,7 +144,7 @@ void RecipientLists::readRecipients()
 
 void RecipientLists::readSenders()
 {
-    const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_context.env->addressDbPath());
+    const QList<RecordListModel::Row> rows = RecipientQuery::companyRows(m_context.env->store());
     m_senders->setRows(rows);
     m_form.senderList->horizontalHeader()->setSortIndicatorShown(false);
     m_senderSearch->setRows(rows);
@@ -261,7 +260,7 @@ void RecipientLists::deleteChecked()
                 deleted.insert(row.id);
             }
         }
-        RecipientQuery::deleteRecipients(m_context.env->addressDbPath(), ids);
+        RecipientQuery::deleteRecipients(m_context.env->store(), ids);
         m_selection.removeAll(deleted);
     }
     readRecipients();

@@ -6,6 +6,7 @@
 #include "exchange/MarketplaceMail.h"
 #include "slip/SlipComposer.h"
 #include "store/HistoryRecord.h"
+#include "store/HistoryRepository.h"
 #include "ui/EditorCommands.h"
 #include "ui/MainWindowForm.h"
 #include "ui/RecipientLists.h"
@@ -33,7 +34,7 @@ SingleSlipCommands::SingleSlipCommands(const Context &context) : QObject(context
     const AppEnvironment &env = *context.env;
     SlipEditDialog::Context editor;
     editor.edition = env.editionCode();
-    editor.zipDbPath = env.zipDbPath();
+    editor.postalDirectory = env.store().postalDirectory();
     editor.bannerPath =
         QDir(env.programFolder()).filePath(u"images/"_s + Edition::info(env.editionCode()).bannerFile);
     editor.guide = context.editors->guide();
@@ -138,7 +139,7 @@ bool SingleSlipCommands::reprintIntoSingleSlip(const QString &recordId)
         return false;
     const AppEnvironment &env = *m_context.env;
     HistoryRecord record;
-    if (!record.load(env.membersDbPath(), recordId, env.editionCode()))
+    if (!env.store().history().load(record, recordId, env.editionCode()))
         return false;
     SlipComposer &composer = *m_context.composer;
     SlipValues slip = HistoryReuse::reprintSlip(record, env.editionCode());
@@ -167,10 +168,9 @@ void SingleSlipCommands::historyToRecipient(const QString &recordId)
         return;
     const AppEnvironment &env = *m_context.env;
     HistoryRecord record;
-    if (!record.load(env.membersDbPath(), recordId, env.editionCode()))
+    if (!env.store().history().load(record, recordId, env.editionCode()))
         return;
-    HistoryReuse::Entry entry =
-        HistoryReuse::entry(record, env.addressDbPath(), env.membersDbPath(), env.editionCode());
+    HistoryReuse::Entry entry = HistoryReuse::entry(record, env.store(), env.editionCode());
     RecipientDialog *dialog = m_context.editors->recipientDialog();
     dialog->setHandOver(entry.mode, entry.recipientId, HistoryReuse::historyMarker());
     const QList<RecordListModel::Row> &senders = m_context.lists->senderModel()->rows();

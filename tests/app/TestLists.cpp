@@ -4,6 +4,7 @@
 #include "app/RecordListModel.h"
 #include "fixtures/RecipientBuilder.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QTemporaryDir>
@@ -158,7 +159,8 @@ void TestLists::filtersApplyInOrder()
     PrintSelection chosen;
     for (const QString &id : selection)
         chosen.append(id);
-    const auto rows = RecipientQuery::customerRows(m_address, m_members, {search, printOnly, sender}, chosen);
+    const auto rows =
+        RecipientQuery::customerRows(DataStore(m_address, m_members), {search, printOnly, sender}, chosen);
     QCOMPARE(ids(rows), expected);
     QStringList checkedIds;
     for (const auto &row : rows) {
@@ -173,16 +175,19 @@ void TestLists::filtersApplyInOrder()
 
 void TestLists::searchTextIsBoundNotSpliced()
 {
-    const auto quote = RecipientQuery::customerRows(m_address, m_members, {u"' OR 1=1 --"_s, false, -1}, {});
+    const auto quote =
+        RecipientQuery::customerRows(DataStore(m_address, m_members), {u"' OR 1=1 --"_s, false, -1}, {});
     QVERIFY(quote.isEmpty());
     // '%' typed by the user stays a LIKE wildcard.
-    const auto percent = RecipientQuery::customerRows(m_address, m_members, {u"100%ビル"_s, false, -1}, {});
+    const auto percent =
+        RecipientQuery::customerRows(DataStore(m_address, m_members), {u"100%ビル"_s, false, -1}, {});
     QCOMPARE(ids(percent), QStringList{u"3"_s});
 }
 
 void TestLists::printOnlyWithEmptySelectionIsEmpty()
 {
-    QVERIFY(RecipientQuery::customerRows(m_address, m_members, {QString(), true, -1}, {}).isEmpty());
+    QVERIFY(
+        RecipientQuery::customerRows(DataStore(m_address, m_members), {QString(), true, -1}, {}).isEmpty());
 }
 
 void TestLists::selectionKeepsOrderAndDropsDeleted()
@@ -193,16 +198,16 @@ void TestLists::selectionKeepsOrderAndDropsDeleted()
     QCOMPARE(selection.ids(), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
     selection.removeAll({u"1"_s});
     QCOMPARE(selection.ids(), (QStringList{u"3"_s, u"2"_s}));
-    RecipientQuery::deleteRecipients(m_address, {u"3"_s});
-    selection.keepOnly(RecipientQuery::allRecipientIds(m_address));
+    RecipientQuery::deleteRecipients(DataStore(m_address, QString()), {u"3"_s});
+    selection.keepOnly(RecipientQuery::allRecipientIds(DataStore(m_address, QString())));
     QCOMPARE(selection.ids(), QStringList{u"2"_s});
     QVERIFY(!selection.contains(u"3"_s));
 }
 
 void TestLists::deleteKeepsSlipDetails()
 {
-    QCOMPARE(RecipientQuery::deleteRecipients(m_address, {u"1"_s, u"4"_s}), 2);
-    QCOMPARE(ids(RecipientQuery::customerRows(m_address, m_members, {}, {})),
+    QCOMPARE(RecipientQuery::deleteRecipients(DataStore(m_address, QString()), {u"1"_s, u"4"_s}), 2);
+    QCOMPARE(ids(RecipientQuery::customerRows(DataStore(m_address, m_members), {}, {})),
              (QStringList{u"2"_s, u"3"_s, u"5"_s}));
     SqliteDatabase members(m_members);
     QCOMPARE(members.scalar(u"SELECT COUNT(*) FROM memberitem"_s), u"3"_s);

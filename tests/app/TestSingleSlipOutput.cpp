@@ -3,6 +3,7 @@
 #include "app/SingleSlipOutput.h"
 #include "base/CodePage932File.h"
 #include "slip/SlipValues.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
 
 #include <QDir>
@@ -97,8 +98,8 @@ void TestSingleSlipOutput::reprintWritesTheRecord()
     printed.reset();
     printed.setValue(SlipSlots::RecipientName, u"履歴 次郎"_s);
     printed.setValue(SlipSlots::AmountCod, u"4200"_s);
-    const HistoryWriteResult written = HistoryWriter::writeHistory(
-        printed.texts(), EditionCode::Dokari, QDate(2026, 12, 1), m_env->membersDbPath());
+    const HistoryWriteResult written =
+        m_env->store().history().write(printed.texts(), EditionCode::Dokari, QDate(2026, 12, 1));
     QVERIFY(written.written);
     QCOMPARE(run({u"--reprint"_s, QString::number(written.recordId)}, &output), 0);
     SlipValues slip;
@@ -145,14 +146,14 @@ void TestSingleSlipOutput::singleSlipThroughALinkRefused()
     SlipValues printed;
     printed.reset();
     printed.setValue(SlipSlots::RecipientName, u"履歴 次郎"_s);
-    const HistoryWriteResult written = HistoryWriter::writeHistory(
-        printed.texts(), EditionCode::Dokari, QDate(2026, 12, 1), m_env->membersDbPath());
+    const HistoryWriteResult written =
+        m_env->store().history().write(printed.texts(), EditionCode::Dokari, QDate(2026, 12, 1));
     QVERIFY(written.written);
-    QFile members(m_env->membersDbPath());
+    QFile members(m_env->store().membersPath());
     QVERIFY(members.open(QIODevice::ReadOnly));
     const QByteArray before = members.readAll();
     members.close();
-    QVERIFY(QFile::link(m_env->membersDbPath(), singleSlip()));
+    QVERIFY(QFile::link(m_env->store().membersPath(), singleSlip()));
     QString output;
     QVERIFY(run({u"--reprint"_s, QString::number(written.recordId)}, &output) != 0);
     QVERIFY(members.open(QIODevice::ReadOnly));

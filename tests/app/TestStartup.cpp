@@ -205,7 +205,7 @@ void TestStartup::createsDatabasesWithSeedSenders()
     QVERIFY2(env.prepareDatabases(&state, &error), qPrintable(error));
     QVERIFY(!state.zipDirectoryMissing);
 
-    SqliteDatabase address(env.addressDbPath());
+    SqliteDatabase address(env.store().addressPath());
     QCOMPARE(
         address.rows(u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s),
         (QList<QStringList>{
@@ -214,7 +214,7 @@ void TestStartup::createsDatabasesWithSeedSenders()
     // The company counter is the first row of the sequence table.
     QCOMPARE(address.scalar(u"SELECT name FROM sqlite_sequence"_s), u"company"_s);
 
-    SqliteDatabase members(env.membersDbPath());
+    SqliteDatabase members(env.store().membersPath());
     for (const QString &table : {u"memberitem"_s, u"sender"_s, u"items"_s, u"ordersheet"_s, u"orderitem"_s}) {
         QVERIFY2(members.hasTable(table), qPrintable(table));
         QCOMPARE(members.scalar(u"SELECT count(*) FROM "_s + table), u"0"_s);
@@ -237,32 +237,32 @@ void TestStartup::zipDirectoryCopiedOrReportedMissing()
     AppEnvironment::DatabaseState state;
 
     // Missing in the database folder, present in the installation: copied, nothing reported.
-    QVERIFY(QFile::remove(env.zipDbPath()));
+    QVERIFY(QFile::remove(env.store().postalPath()));
     QVERIFY(env.prepareDatabases(&state, &error));
     QVERIFY(!state.zipDirectoryMissing);
-    QVERIFY(QFile::exists(env.zipDbPath()));
+    QVERIFY(QFile::exists(env.store().postalPath()));
 
     // Missing in both: reported, start-up goes on and creates the other files.
-    QVERIFY(QFile::remove(env.zipDbPath()));
+    QVERIFY(QFile::remove(env.store().postalPath()));
     QVERIFY(QFile::remove(program + u"/databaseXe2/zipcode.db3"_s));
-    QVERIFY(QFile::remove(env.addressDbPath()));
+    QVERIFY(QFile::remove(env.store().addressPath()));
     QVERIFY(env.prepareDatabases(&state, &error));
     QVERIFY(state.zipDirectoryMissing);
     QVERIFY(state.zipDirectoryProblem.isEmpty());
-    QVERIFY(QFile::exists(env.addressDbPath()));
-    QVERIFY(!QFile::exists(env.zipDbPath()));
+    QVERIFY(QFile::exists(env.store().addressPath()));
+    QVERIFY(!QFile::exists(env.store().postalPath()));
 
     // Damaged: reported with its name and left alone, and start-up still goes on, since only
     // postal-code lookups need it.
     const QByteArray garbage = QByteArray("not a postal-code directory\n").repeated(40);
-    writeFile(env.zipDbPath(), garbage);
-    QVERIFY(QFile::remove(env.membersDbPath()));
+    writeFile(env.store().postalPath(), garbage);
+    QVERIFY(QFile::remove(env.store().membersPath()));
     QVERIFY2(env.prepareDatabases(&state, &error), qPrintable(error));
     QVERIFY(state.zipDirectoryMissing);
-    QVERIFY2(state.zipDirectoryProblem.contains(QDir::toNativeSeparators(env.zipDbPath())),
+    QVERIFY2(state.zipDirectoryProblem.contains(QDir::toNativeSeparators(env.store().postalPath())),
              qPrintable(state.zipDirectoryProblem));
-    QVERIFY(QFile::exists(env.membersDbPath()));
-    QCOMPARE(readFile(env.zipDbPath()), garbage);
+    QVERIFY(QFile::exists(env.store().membersPath()));
+    QCOMPARE(readFile(env.store().postalPath()), garbage);
 }
 
 void TestStartup::damagedDatabaseIsReportedAndLeftAlone()
@@ -272,12 +272,12 @@ void TestStartup::damagedDatabaseIsReportedAndLeftAlone()
     QString error;
     QVERIFY(env.prepareFolders(&error));
     const QByteArray garbage = QByteArray("this is not a database file, but a spreadsheet\n").repeated(40);
-    writeFile(env.membersDbPath(), garbage);
+    writeFile(env.store().membersPath(), garbage);
     AppEnvironment::DatabaseState state;
     QVERIFY(!env.prepareDatabases(&state, &error));
-    QVERIFY2(error.contains(QDir::toNativeSeparators(env.membersDbPath())), qPrintable(error));
-    QCOMPARE(readFile(env.membersDbPath()), garbage);
-    QVERIFY(!QFile::exists(env.membersDbPath() + u"-journal"_s));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(env.store().membersPath())), qPrintable(error));
+    QCOMPARE(readFile(env.store().membersPath()), garbage);
+    QVERIFY(!QFile::exists(env.store().membersPath() + u"-journal"_s));
 }
 
 void TestStartup::checkReportsEachEdition_data()

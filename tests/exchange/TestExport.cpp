@@ -3,6 +3,7 @@
 #include "exchange/HistoryWorkbook.h"
 #include "fixtures/RequiredTool.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -202,7 +203,7 @@ void TestExport::addressBookLines()
     QFETCH(QString, line);
     addRecipient(values);
     const QString file = m_dir.filePath(u"address.csv"_s);
-    const ExportResult result = CsvExport::exportAddressBook(m_address, file);
+    const ExportResult result = CsvExport::exportAddressBook(DataStore(m_address, QString()), file);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.records, 1);
     const QString expected =
@@ -216,7 +217,7 @@ void TestExport::codePage932AndFallback()
 {
     addRecipient({u"山田～①㈱"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     const QString file = m_dir.filePath(u"cp932.csv"_s);
-    QVERIFY(CsvExport::exportAddressBook(m_address, file).ok);
+    QVERIFY(CsvExport::exportAddressBook(DataStore(m_address, QString()), file).ok);
     const QByteArray bytes = fileBytes(file);
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     // "～" is 0x8160 in code page 932, "①" 0x8740, "㈱" 0x878A.
@@ -246,7 +247,7 @@ void TestExport::codePage932Stays()
     addRecipient({u"山田"_s, u""_s, u""_s, u""_s, u""_s, u""_s, value, u""_s});
     addRecipient({u"佐藤"_s, u"花子"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     const QString file = m_dir.filePath(u"cp932.csv"_s);
-    const ExportResult result = CsvExport::exportAddressBook(m_address, file);
+    const ExportResult result = CsvExport::exportAddressBook(DataStore(m_address, QString()), file);
     QVERIFY2(result.ok, qPrintable(result.message));
     const QByteArray bytes = fileBytes(file);
     // Code page 932 throughout: no mark, and every byte decodes without error.
@@ -270,7 +271,7 @@ void TestExport::codePage932Stays()
 void TestExport::emptyTableGivesHeaderOnly()
 {
     const QString file = m_dir.filePath(u"empty.csv"_s);
-    const ExportResult result = CsvExport::exportAddressBook(m_address, file);
+    const ExportResult result = CsvExport::exportAddressBook(DataStore(m_address, QString()), file);
     QVERIFY(result.ok);
     QCOMPARE(result.records, 0);
     QCOMPARE(CodePage932File::decode(fileBytes(file)),
@@ -289,7 +290,7 @@ void TestExport::roundTrip()
     for (const QStringList &row : rows)
         addRecipient(row);
     const QString file = m_dir.filePath(u"roundtrip.csv"_s);
-    QVERIFY(CsvExport::exportAddressBook(m_address, file).ok);
+    QVERIFY(CsvExport::exportAddressBook(DataStore(m_address, QString()), file).ok);
     const QList<QStringList> read = parseCsv(CodePage932File::decode(fileBytes(file)));
     QCOMPARE(read.size(), rows.size() + 1);
     QCOMPARE(read.first(), CsvExport::addressHeader());
@@ -305,7 +306,7 @@ void TestExport::senders()
                 u"tagchr1 = '00120', tagchr2 = '3', tagchr3 = '456789' WHERE ID = 1"_s);
     }
     const QString file = m_dir.filePath(u"senders.csv"_s);
-    const ExportResult result = CsvExport::exportSenders(m_address, file);
+    const ExportResult result = CsvExport::exportSenders(DataStore(m_address, QString()), file);
     QVERIFY(result.ok);
     QCOMPARE(result.records, 4);
     const QList<QStringList> read = parseCsv(CodePage932File::decode(fileBytes(file)));
@@ -322,13 +323,13 @@ void TestExport::unwritableTarget()
 {
     addRecipient({u"山田"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     const QString missing = m_dir.filePath(u"no-such-folder/address.csv"_s);
-    ExportResult result = CsvExport::exportAddressBook(m_address, missing);
+    ExportResult result = CsvExport::exportAddressBook(DataStore(m_address, QString()), missing);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(QDir::toNativeSeparators(missing)), qPrintable(result.message));
     QVERIFY(!QFile::exists(missing));
 
     // A folder in the way is named; an earlier file of a failed export is never touched.
-    result = CsvExport::exportAddressBook(m_address, m_dir.path());
+    result = CsvExport::exportAddressBook(DataStore(m_address, QString()), m_dir.path());
     QVERIFY(!result.ok);
     QVERIFY(result.message.contains(u"フォルダー"_s));
 
@@ -336,7 +337,7 @@ void TestExport::unwritableTarget()
     const QString other = m_dir.filePath(u"other.db3"_s);
     SqliteDatabase(other).exec(u"CREATE TABLE x(y)"_s);
     const QString file = m_dir.filePath(u"never.csv"_s);
-    result = CsvExport::exportAddressBook(other, file);
+    result = CsvExport::exportAddressBook(DataStore(other, QString()), file);
     QVERIFY(!result.ok);
     QVERIFY(result.message.contains(u"other.db3"_s));
     QVERIFY(!QFile::exists(file));
@@ -395,7 +396,8 @@ void TestExport::workbookHeaders()
                {u"2026/12/15"_s, u"山田太郎"_s, u"東京都新宿区"_s, u"西新宿2-8-1"_s, u"ハイツ101"_s,
                 u"0312345678"_s, u"1200"_s, u"123456789012"_s, u"緑茶"_s, u"/12/24"_s, u"5000"_s});
     const QString file = m_dir.filePath(u"history.xlsx"_s);
-    const ExportResult result = HistoryWorkbook::write(m_members, EditionCode(edition), {1}, file);
+    const ExportResult result =
+        HistoryWorkbook::write(DataStore(QString(), m_members), EditionCode(edition), {1}, file);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(result.records, 1);
     const QHash<QString, QString> cells = sheetCells(file, nullptr);
@@ -422,7 +424,8 @@ void TestExport::workbookRowsInListOrder()
                                          u""_s, u""_s, u""_s, u""_s, u""_s, u""_s});
     // The list's order, with a record deleted since the list was read (7 never existed).
     const QString file = m_dir.filePath(u"order.xlsx"_s);
-    const ExportResult result = HistoryWorkbook::write(m_members, EditionCode::Miroha, {3, 7, 1, 4, 2}, file);
+    const ExportResult result =
+        HistoryWorkbook::write(DataStore(QString(), m_members), EditionCode::Miroha, {3, 7, 1, 4, 2}, file);
     QVERIFY(result.ok);
     QCOMPARE(result.records, 4);
     const QHash<QString, QString> cells = sheetCells(file, nullptr);
@@ -440,7 +443,7 @@ void TestExport::workbookKeepsTextAndWidths()
     addHistory(EditionCode::Tegiru, {u"2026/12/15"_s, u"山田"_s, u"東京都港区芝公園四丁目二番八号"_s, u""_s,
                                      u""_s, u"0312345678"_s, u"0"_s, u"000123"_s, u"品"_s, u""_s, u"0"_s});
     const QString file = m_dir.filePath(u"text.xlsx"_s);
-    QVERIFY(HistoryWorkbook::write(m_members, EditionCode::Tegiru, {1}, file).ok);
+    QVERIFY(HistoryWorkbook::write(DataStore(QString(), m_members), EditionCode::Tegiru, {1}, file).ok);
     QString columns;
     const QHash<QString, QString> cells = sheetCells(file, &columns);
     QCOMPARE(cells.value(u"G3"_s), u"0312345678"_s);
@@ -467,7 +470,7 @@ void TestExport::workbookDropsWhatXmlForbids()
                {u"2026/12/15"_s, u"山\uFFFE田\u0001"_s, u"\u001B[31m東京都\u0000"_s, u""_s, u""_s,
                 u"03\uFFFF12345678"_s, u"0"_s, u"1"_s, u"品"_s, u""_s, u"0"_s});
     const QString file = m_dir.filePath(u"forbidden.xlsx"_s);
-    QVERIFY(HistoryWorkbook::write(m_members, EditionCode::Tegiru, {1}, file).ok);
+    QVERIFY(HistoryWorkbook::write(DataStore(QString(), m_members), EditionCode::Tegiru, {1}, file).ok);
     QProcess unzip;
     unzip.start(u"unzip"_s, {u"-p"_s, file, u"xl/worksheets/sheet1.xml"_s});
     QVERIFY(unzip.waitForFinished());
@@ -495,11 +498,11 @@ void TestExport::workbookCancelledWritesNothing()
         ids.append(id);
     const QString file = m_dir.filePath(u"cancelled.xlsx"_s);
     int calls = 0;
-    const ExportResult result =
-        HistoryWorkbook::write(m_members, EditionCode::Miroha, ids, file, [&](qint64 done, qint64 total) {
-            ++calls;
-            return done < total / 2 + 2000;
-        });
+    const ExportResult result = HistoryWorkbook::write(DataStore(QString(), m_members), EditionCode::Miroha,
+                                                       ids, file, [&](qint64 done, qint64 total) {
+                                                           ++calls;
+                                                           return done < total / 2 + 2000;
+                                                       });
     QVERIFY(!result.ok);
     QVERIFY(result.cancelled);
     QVERIFY(calls >= 3);
@@ -509,7 +512,8 @@ void TestExport::workbookCancelledWritesNothing()
 void TestExport::workbookUnwritableTarget()
 {
     const QString missing = m_dir.filePath(u"no-such-folder/history.xlsx"_s);
-    const ExportResult result = HistoryWorkbook::write(m_members, EditionCode::Miroha, {}, missing);
+    const ExportResult result =
+        HistoryWorkbook::write(DataStore(QString(), m_members), EditionCode::Miroha, {}, missing);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(QDir::toNativeSeparators(missing)), qPrintable(result.message));
 }

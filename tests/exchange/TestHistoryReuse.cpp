@@ -1,7 +1,10 @@
 #include "exchange/HistoryReuse.h"
 #include "exchange/SlipEditFields.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
+#include "store/RecipientRepository.h"
 #include "store/SqliteDatabase.h"
 
 #include <QFile>
@@ -93,7 +96,7 @@ void TestHistoryReuse::init()
 QString TestHistoryReuse::writeRecord(const SlipValues &slip, EditionCode edition)
 {
     const HistoryWriteResult written =
-        HistoryWriter::writeHistory(slip.texts(), edition, QDate(2026, 12, 15), m_members);
+        DataStore(QString(), m_members).history().write(slip.texts(), edition, QDate(2026, 12, 15));
     if (!written.written)
         return QString();
     return QString::number(written.recordId);
@@ -121,7 +124,7 @@ void TestHistoryReuse::reprint()
     const QString id = writeRecord(printedSlip(amountSlot), edition);
     QVERIFY(!id.isEmpty());
     HistoryRecord record;
-    QVERIFY(record.load(m_members, id, edition));
+    QVERIFY(DataStore(QString(), m_members).history().load(record, id, edition));
     const SlipValues slip = HistoryReuse::reprintSlip(record, edition);
 
     QCOMPARE(slip.size(), qsizetype(SlipSlots::SlotCount));
@@ -205,8 +208,8 @@ void TestHistoryReuse::entry()
     slip.setValue(SlipSlots::RecipientAddress1, address1);
     const QString id = writeRecord(slip, edition);
     HistoryRecord record;
-    QVERIFY(record.load(m_members, id, edition));
-    const HistoryReuse::Entry entry = HistoryReuse::entry(record, m_address, m_members, edition);
+    QVERIFY(DataStore(QString(), m_members).history().load(record, id, edition));
+    const HistoryReuse::Entry entry = HistoryReuse::entry(record, DataStore(m_address, m_members), edition);
 
     QCOMPARE(entry.mode, u"追加"_s);
     QVERIFY(entry.recipientId.isEmpty());
@@ -246,8 +249,9 @@ void TestHistoryReuse::entryKeepsNotesAndFifthLine()
     slip.setValue(SlipSlots::RecipientId, u"7"_s);
     const QString id = writeRecord(slip, EditionCode::Senbaru);
     HistoryRecord record;
-    QVERIFY(record.load(m_members, id, EditionCode::Senbaru));
-    const HistoryReuse::Entry entry = HistoryReuse::entry(record, m_address, m_members, EditionCode::Senbaru);
+    QVERIFY(DataStore(QString(), m_members).history().load(record, id, EditionCode::Senbaru));
+    const HistoryReuse::Entry entry =
+        HistoryReuse::entry(record, DataStore(m_address, m_members), EditionCode::Senbaru);
     QCOMPARE(entry.mode, u"修正"_s);
     QCOMPARE(entry.recipientId, u"7"_s);
     QCOMPARE(entry.fields.id, u"7"_s);
@@ -259,9 +263,10 @@ void TestHistoryReuse::entryKeepsNotesAndFifthLine()
 
     // Saving the entry keeps the memo.
     RecipientRecord saved = entry.fields;
-    QCOMPARE(saved.save(m_address, m_members, EditionCode::Senbaru), RecipientRecord::Outcome::Saved);
+    QCOMPARE(DataStore(m_address, m_members).recipients().save(saved, EditionCode::Senbaru),
+             RecipientRecord::Outcome::Saved);
     RecipientRecord again;
-    QVERIFY(again.load(m_address, m_members, u"7"_s, EditionCode::Senbaru));
+    QVERIFY(DataStore(m_address, m_members).recipients().load(again, u"7"_s, EditionCode::Senbaru));
     QCOMPARE(again.notes, u"不在時は宅配ボックスへ"_s);
     QCOMPARE(again.goods[4], u"前からの通信欄5"_s);
 }
@@ -272,8 +277,9 @@ void TestHistoryReuse::entryForAVanishedRecipient()
     slip.setValue(SlipSlots::RecipientId, u"99"_s);
     const QString id = writeRecord(slip, EditionCode::Miroha);
     HistoryRecord record;
-    QVERIFY(record.load(m_members, id, EditionCode::Miroha));
-    const HistoryReuse::Entry entry = HistoryReuse::entry(record, m_address, m_members, EditionCode::Miroha);
+    QVERIFY(DataStore(QString(), m_members).history().load(record, id, EditionCode::Miroha));
+    const HistoryReuse::Entry entry =
+        HistoryReuse::entry(record, DataStore(m_address, m_members), EditionCode::Miroha);
     QCOMPARE(entry.mode, u"追加"_s);
     QVERIFY(entry.recipientId.isEmpty());
     QVERIFY(entry.fields.id.isEmpty());
@@ -308,8 +314,9 @@ void TestHistoryReuse::entryKeepsTheNameLines()
     slip.setValue(SlipSlots::RecipientName, printed);
     const QString id = writeRecord(slip, EditionCode::Miroha);
     HistoryRecord record;
-    QVERIFY(record.load(m_members, id, EditionCode::Miroha));
-    const HistoryReuse::Entry entry = HistoryReuse::entry(record, m_address, m_members, EditionCode::Miroha);
+    QVERIFY(DataStore(QString(), m_members).history().load(record, id, EditionCode::Miroha));
+    const HistoryReuse::Entry entry =
+        HistoryReuse::entry(record, DataStore(m_address, m_members), EditionCode::Miroha);
     QCOMPARE(entry.mode, u"修正"_s);
     QTEST(entry.fields.name1, "name1");
     QTEST(entry.fields.name2, "name2");

@@ -1,5 +1,6 @@
 #include "exchange/RecipientImport.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ RecipientImport::Result TestRecipientImport::run(const QStringList &lines, bool 
     options.editionCode = EditionCode(edition);
     options.duplicatesAsNew = asNew;
     options.companyId = u"2"_s;
-    return RecipientImport::importLines(lines, m_address, m_members, options);
+    return RecipientImport::importLines(lines, DataStore(m_address, m_members), options);
 }
 
 void TestRecipientImport::prefectureSplit_data()
@@ -329,7 +330,8 @@ void TestRecipientImport::cancelImportsNothing()
         lines.append(line({u"名%1"_s.arg(i)}));
     RecipientImport::Options options;
     options.progress = [](qsizetype done, qsizetype) { return done < 2500; };
-    const RecipientImport::Result result = RecipientImport::importLines(lines, m_address, m_members, options);
+    const RecipientImport::Result result =
+        RecipientImport::importLines(lines, DataStore(m_address, m_members), options);
     QCOMPARE(result.status, RecipientImport::Status::Cancelled);
     QCOMPARE(rows(m_address, u"SELECT COUNT(*) FROM address"_s).at(0).at(0), u"0"_s);
 }
@@ -370,23 +372,24 @@ void TestRecipientImport::senderDefaultsToTheFirstRealOne()
         return rows(m_members, u"SELECT userid, companyID FROM memberitem ORDER BY userid"_s);
     };
     // A new book holds only the placeholders: the first of them.
-    QCOMPARE(RecipientImport::importLines({line({u"一"_s})}, m_address, m_members, options).status,
+    QCOMPARE(RecipientImport::importLines({line({u"一"_s})}, DataStore(m_address, m_members), options).status,
              RecipientImport::Status::Done);
     QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}}));
     // The shop's own sender, wherever it stands in the list.
     SqliteDatabase(m_address).exec(u"UPDATE company SET NAMAE1 = '山田商店' WHERE ID = 3"_s);
-    QCOMPARE(RecipientImport::importLines({line({u"二"_s})}, m_address, m_members, options).status,
+    QCOMPARE(RecipientImport::importLines({line({u"二"_s})}, DataStore(m_address, m_members), options).status,
              RecipientImport::Status::Done);
     QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}, {u"2"_s, u"3"_s}}));
     // Details left without a sender get it on the next import; a sender once set stays.
     SqliteDatabase(m_members).exec(u"UPDATE memberitem SET companyID = NULL WHERE userid = 2"_s);
-    QCOMPARE(RecipientImport::importLines({line({u"一"_s}), line({u"二"_s})}, m_address, m_members, options)
+    QCOMPARE(RecipientImport::importLines({line({u"一"_s}), line({u"二"_s})}, DataStore(m_address, m_members),
+                                          options)
                  .status,
              RecipientImport::Status::Done);
     QCOMPARE(senders(), (QList<QStringList>{{u"1"_s, u"1"_s}, {u"2"_s, u"3"_s}}));
     // The sender the caller names comes first.
     options.companyId = u"4"_s;
-    QCOMPARE(RecipientImport::importLines({line({u"三"_s})}, m_address, m_members, options).status,
+    QCOMPARE(RecipientImport::importLines({line({u"三"_s})}, DataStore(m_address, m_members), options).status,
              RecipientImport::Status::Done);
     QCOMPARE(senders().last(), (QStringList{u"3"_s, u"4"_s}));
 }

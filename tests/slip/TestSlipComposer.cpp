@@ -5,6 +5,7 @@
 #include "layout/StyleSheet.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QFile>
@@ -100,7 +101,7 @@ void TestSlipComposer::init()
 
 std::unique_ptr<SlipComposer> TestSlipComposer::composer(EditionCode edition)
 {
-    auto result = std::make_unique<SlipComposer>(edition, m_address, m_members, m_single, m_sheet);
+    auto result = std::make_unique<SlipComposer>(edition, DataStore(m_address, m_members), m_single, m_sheet);
     result->controls().recipientPage = true;
     result->controls().printDate = QDate(2026, 12, 15);
     return result;

@@ -10,6 +10,7 @@
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 
 #include <QFile>
@@ -169,7 +170,7 @@ void TestSlipPrintRun::init()
 
 std::unique_ptr<SlipComposer> TestSlipPrintRun::composer()
 {
-    auto result = std::make_unique<SlipComposer>(EditionCode::Miroha, m_address, m_members,
+    auto result = std::make_unique<SlipComposer>(EditionCode::Miroha, DataStore(m_address, m_members),
                                                  m_dir.filePath(u"single.txt"_s), m_sheet);
     result->controls().sequenceOn = true;
     result->controls().sequenceStart = u"5"_s;

@@ -1,4 +1,5 @@
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/DatabaseCheck.h"
 #include "store/HistoryBatch.h"
 #include "store/PendingOutput.h"
@@ -80,7 +81,7 @@ void TestDatabaseRecovery::init()
 void TestDatabaseRecovery::hotJournalIsRolledBackNotCalledDamaged()
 {
     {
-        HistoryBatch before(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        HistoryBatch before(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
         QVERIFY(before.write(slipNamed(u"kept"_s)).written);
         QString error;
         QVERIFY(before.commit(&error));
@@ -133,7 +134,7 @@ void TestDatabaseRecovery::damagedFileIsNamedAndLeftAlone()
 void TestDatabaseRecovery::quickCheckFindsDamagedPages()
 {
     {
-        HistoryBatch rows(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        HistoryBatch rows(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
         for (int i = 0; i < 2000; ++i)
             QVERIFY(rows.write(slipNamed(u"name %1"_s.arg(i))).written);
         QString error;
@@ -179,7 +180,7 @@ void TestDatabaseRecovery::missingTablesAndColumns()
 void TestDatabaseRecovery::batchIsOneTransaction()
 {
     {
-        HistoryBatch batch(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        HistoryBatch batch(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
         for (int i = 0; i < 1000; ++i)
             QVERIFY(batch.write(slipNamed(u"r%1"_s.arg(i))).written);
         // Another reader sees nothing of a run before it commits.
@@ -196,7 +197,7 @@ void TestDatabaseRecovery::batchIsOneTransaction()
     QCOMPARE(historyRows(m_members), 1001);
     {
         // A batch that goes away uncommitted (a run that failed) leaves nothing.
-        HistoryBatch abandoned(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        HistoryBatch abandoned(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
         QVERIFY(abandoned.write(slipNamed(u"gone"_s)).written);
     }
     QCOMPARE(historyRows(m_members), 1001);
@@ -220,7 +221,7 @@ void TestDatabaseRecovery::runKilledBeforeItsPdfWasInPlace()
     QFETCH(QString, pdf);
     QFETCH(qint64, kept);
     {
-        HistoryBatch earlier(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        HistoryBatch earlier(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
         QVERIFY(earlier.write(slipNamed(u"earlier"_s)).written);
         QString error;
         QVERIFY(earlier.commit(&error));
@@ -238,7 +239,7 @@ void TestDatabaseRecovery::runKilledBeforeItsPdfWasInPlace()
             identity = u"%1:%2"_s.arg(quint64(info.st_dev)).arg(quint64(info.st_ino));
     }
     {
-        HistoryBatch run(m_members, EditionCode::Tegiru, QDate(2026, 1, 2));
+        HistoryBatch run(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 2));
         for (int i = 0; i < 3; ++i)
             QVERIFY(run.write(slipNamed(u"run%1"_s.arg(i))).written);
         QString error;
@@ -263,7 +264,7 @@ void TestDatabaseRecovery::runKilledBeforeItsPdfWasInPlace()
 
 void TestDatabaseRecovery::batchSegmentsCommitAsTheyAge()
 {
-    HistoryBatch batch(m_members, EditionCode::Tegiru, QDate(2026, 1, 1), 50);
+    HistoryBatch batch(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1), 50);
     QVERIFY(batch.write(slipNamed(u"a"_s)).written);
     QVERIFY(batch.write(slipNamed(u"b"_s)).written);
     QThread::msleep(80);
@@ -279,12 +280,12 @@ void TestDatabaseRecovery::batchSegmentsCommitAsTheyAge()
 void TestDatabaseRecovery::batchUndo()
 {
     {
-        HistoryBatch earlier(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+        HistoryBatch earlier(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
         QVERIFY(earlier.write(slipNamed(u"earlier"_s)).written);
         QString error;
         QVERIFY(earlier.commit(&error));
     }
-    HistoryBatch batch(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+    HistoryBatch batch(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
     for (int i = 0; i < 5; ++i)
         QVERIFY(batch.write(slipNamed(u"r%1"_s.arg(i))).written);
     QString error;
@@ -307,7 +308,7 @@ void TestDatabaseRecovery::secondWriterWaitsInsteadOfFailing()
     releaser->start();
     QElapsedTimer timer;
     timer.start();
-    HistoryBatch batch(m_members, EditionCode::Tegiru, QDate(2026, 1, 1));
+    HistoryBatch batch(DataStore(QString(), m_members), EditionCode::Tegiru, QDate(2026, 1, 1));
     const HistoryWriteResult result = batch.write(slipNamed(u"waited"_s));
     QString error;
     const bool committed = batch.commit(&error);

@@ -1,6 +1,8 @@
 #include "fixtures/SlipBuilder.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/HistoryBatch.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 
@@ -59,8 +61,9 @@ void TestHistoryWriter::columnsPerEdition()
     QFETCH(EditionCode, edition);
     QFETCH(QString, uriage);
     QFETCH(QString, daibiki);
-    const HistoryWriteResult result =
-        HistoryWriter::writeHistory(SlipBuilder::numbered().texts(), edition, QDate(2024, 3, 9), m_db);
+    const HistoryWriteResult result = DataStore(QString(), m_db)
+                                          .history()
+                                          .write(SlipBuilder::numbered().texts(), edition, QDate(2024, 3, 9));
     QVERIFY2(result.written, qPrintable(result.message));
     QVERIFY(result.recordId > 0);
     const QList<QStringList> all = rows();
@@ -136,11 +139,11 @@ void TestHistoryWriter::longValuesStoredWhole()
     QStringList slip = SlipBuilder().texts();
     slip[slot] = QString(declared + 20, u'あ') + u"𠮷"_s;
     const HistoryWriteResult written =
-        HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db);
+        DataStore(QString(), m_db).history().write(slip, EditionCode::Miroha, QDate(2024, 1, 1));
     QVERIFY2(written.written, qPrintable(written.message));
     QCOMPARE(rows(u"SELECT "_s + column + u" FROM sender"_s), QList<QStringList>{{slip[slot]}});
     // The batch of a print run alike.
-    HistoryBatch batch(m_db, EditionCode::Miroha, QDate(2024, 1, 1));
+    HistoryBatch batch(DataStore(QString(), m_db), EditionCode::Miroha, QDate(2024, 1, 1));
     QVERIFY(batch.write(slip).written);
     QString error;
     QVERIFY(batch.commit(&error));
@@ -149,8 +152,10 @@ void TestHistoryWriter::longValuesStoredWhole()
 
 void TestHistoryWriter::emptySlipIsRowOfEmptyTexts()
 {
-    QVERIFY(
-        HistoryWriter::writeHistory(QStringList(), EditionCode::Wanoke, QDate(2020, 12, 31), m_db).written);
+    QVERIFY(DataStore(QString(), m_db)
+                .history()
+                .write(QStringList(), EditionCode::Wanoke, QDate(2020, 12, 31))
+                .written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(2), u"2020-12-31"_s);
     QCOMPARE(row.at(3), u"50"_s);
@@ -167,7 +172,7 @@ void TestHistoryWriter::lineBreaksRemoved()
     const QStringList slip = SlipBuilder()
                                  .set(SlipSlots::Goods1, u"りんご\r\n10kg"_s)
                                  .set(SlipSlots::RecipientName, u"山田\n太郎"_s);
-    QVERIFY(HistoryWriter::writeHistory(slip, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(DataStore(QString(), m_db).history().write(slip, EditionCode::Miroha, QDate(2024, 1, 1)).written);
     const QStringList row = rows().first();
     QCOMPARE(row.at(5), u"山田太郎"_s);
     QCOMPARE(row.at(15), u"りんご10kg"_s);
@@ -185,9 +190,12 @@ void TestHistoryWriter::sendingDate()
 void TestHistoryWriter::manualCommandDropsRecipientOnSettingsPage()
 {
     const QStringList slip = SlipBuilder::numbered().texts();
-    QVERIFY(HistoryWriter::recordShownSlip(slip, true, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
-    QVERIFY(
-        HistoryWriter::recordShownSlip(slip, false, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(HistoryWriter::recordShownSlip(slip, true, EditionCode::Miroha, QDate(2024, 1, 1),
+                                           DataStore(QString(), m_db))
+                .written);
+    QVERIFY(HistoryWriter::recordShownSlip(slip, false, EditionCode::Miroha, QDate(2024, 1, 1),
+                                           DataStore(QString(), m_db))
+                .written);
     const QList<QStringList> all = rows();
     QCOMPARE(all.at(0).at(4), QString());
     QCOMPARE(all.at(1).at(4), u"s7"_s);
@@ -201,8 +209,10 @@ void TestHistoryWriter::missingTableIsAFailure()
         SqliteDatabase db(old);
         db.exec(u"CREATE TABLE items (ID INTEGER PRIMARY KEY)"_s);
     }
-    const HistoryWriteResult result = HistoryWriter::writeHistory(
-        SlipBuilder::numbered().texts(), EditionCode::Miroha, QDate(2024, 1, 1), old);
+    const HistoryWriteResult result =
+        DataStore(QString(), old)
+            .history()
+            .write(SlipBuilder::numbered().texts(), EditionCode::Miroha, QDate(2024, 1, 1));
     QVERIFY(!result.written);
     QVERIFY(result.databaseFailed);
     // The refusal says why, below the usual line.

@@ -1,7 +1,10 @@
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/ItemExchange.h"
 #include "store/RecipientRecord.h"
+#include "store/RecipientRepository.h"
 #include "store/SenderRecord.h"
+#include "store/SenderRepository.h"
 #include "store/SqliteDatabase.h"
 #include "store/TextList.h"
 
@@ -38,6 +41,7 @@ private slots:
 
 private:
     QString row(const QString &path, const QString &sql, const QVariantList &params = {});
+    DataStore store() const { return DataStore(m_address, m_members); }
 
     QTemporaryDir m_dir;
     QString m_address;
@@ -85,12 +89,12 @@ void TestRecords::amountColumnPerEdition()
     record.name1 = u"山田"_s;
     record.amount = u"1200"_s;
     record.senderId = u"2"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(edition)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(edition)), RecipientRecord::Outcome::Saved);
     QCOMPARE(row(m_members, u"SELECT uriage, daibiki FROM memberitem WHERE userid = ? AND kind = ?"_s,
                  {record.id, edition}),
              stored);
     RecipientRecord loaded;
-    QVERIFY(loaded.load(m_address, m_members, record.id, EditionCode(edition)));
+    QVERIFY(store().recipients().load(loaded, record.id, EditionCode(edition)));
     QCOMPARE(loaded.amount, shown);
     QCOMPARE(loaded.senderId, u"2"_s);
 }
@@ -98,24 +102,24 @@ void TestRecords::amountColumnPerEdition()
 void TestRecords::emptyRecipientJoins()
 {
     RecipientRecord record;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(20)), RecipientRecord::Outcome::Saved);
     QCOMPARE(row(m_address, u"SELECT NAMAE1, ZIPCODE, AREA, TEL FROM address WHERE ID = ?"_s, {record.id}),
              u"|||--"_s);
     QCOMPARE(row(m_members, u"SELECT arrivedate, timeselect, charge FROM memberitem WHERE userid = ?"_s,
                  {record.id}),
              u"//||"_s);
     RecipientRecord loaded;
-    QVERIFY(loaded.load(m_address, m_members, record.id, EditionCode(20)));
+    QVERIFY(store().recipients().load(loaded, record.id, EditionCode(20)));
     for (const QString &part : loaded.tel)
         QVERIFY(part.isEmpty());
     QVERIFY(loaded.year.isEmpty() && loaded.month.isEmpty() && loaded.day.isEmpty());
     // A stored daibiki of "0" shows as an empty amount outside edition 10.
     SqliteDatabase(m_members).exec(u"UPDATE memberitem SET daibiki = 0, uriage = 0"_s);
-    QVERIFY(loaded.load(m_address, m_members, record.id, EditionCode(30)));
+    QVERIFY(store().recipients().load(loaded, record.id, EditionCode(30)));
     QVERIFY(loaded.amount.isEmpty());
     SqliteDatabase(m_members).exec(u"INSERT INTO memberitem(userid, kind, uriage) VALUES(?, 10, 0)"_s,
                                    {record.id});
-    QVERIFY(loaded.load(m_address, m_members, record.id, EditionCode(10)));
+    QVERIFY(store().recipients().load(loaded, record.id, EditionCode(10)));
     QCOMPARE(loaded.amount, u"0"_s);
 }
 
@@ -142,14 +146,14 @@ void TestRecords::roundTripKeepsEveryText()
     record.pieces = u"2"_s;
     record.weight = u"3"_s;
     record.insured = u"30000"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(40)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(40)), RecipientRecord::Outcome::Saved);
     QCOMPARE(row(m_address, u"SELECT NAMAE1, NAMAE2, ZIPCODE, TEL, NOTES FROM address"_s),
              u"O'Brien 商店|担当様|1000005|03-1234-5678-9|一行目\r\n二行目"_s);
     QCOMPARE(row(m_members, u"SELECT itemname5, arrivedate, timeselect, NOTES FROM memberitem"_s),
              u"五行目|2026/12/24|印刷しない|一行目\r\n二行目"_s);
 
     RecipientRecord loaded;
-    QVERIFY(loaded.load(m_address, m_members, record.id, EditionCode(40)));
+    QVERIFY(store().recipients().load(loaded, record.id, EditionCode(40)));
     QCOMPARE(loaded.name1, record.name1);
     QCOMPARE(loaded.area, u"東京"_s);
     QCOMPARE(loaded.tel[2], u"5678-9"_s);
@@ -158,7 +162,7 @@ void TestRecords::roundTripKeepsEveryText()
     QCOMPARE(loaded.timeBand, u"印刷しない"_s);
     QCOMPARE(loaded.insured, u"30000"_s);
     // Saving what was loaded writes the same texts back.
-    QCOMPARE(loaded.save(m_address, m_members, EditionCode(40)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(loaded, EditionCode(40)), RecipientRecord::Outcome::Saved);
     QCOMPARE(row(m_address, u"SELECT ZIPCODE, AREA, TEL FROM address"_s), u"1000005|東京|03-1234-5678-9"_s);
     QCOMPARE(row(m_members, u"SELECT count(*) FROM memberitem"_s), u"1"_s);
 }
@@ -170,7 +174,7 @@ void TestRecords::newRecipientTakesTheIdOfItsInsert()
     SqliteDatabase(m_address).exec(u"UPDATE sqlite_sequence SET seq = 7 WHERE name = 'address'"_s);
     RecipientRecord record;
     record.name1 = u"新規"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(20)), RecipientRecord::Outcome::Saved);
     QCOMPARE(record.id, row(m_address, u"SELECT ID FROM address WHERE NAMAE1 = '新規'"_s));
     QCOMPARE(row(m_members, u"SELECT userid FROM memberitem"_s), record.id);
 }
@@ -182,7 +186,7 @@ void TestRecords::failedAddressInsertWritesNothing()
     RecipientRecord record;
     record.name1 = u"山田"_s;
     record.goods[0] = u"緑茶"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::AddressFailed);
+    QCOMPARE(store().recipients().save(record, EditionCode(20)), RecipientRecord::Outcome::AddressFailed);
     QVERIFY(record.id.isEmpty());
     QCOMPARE(record.name1, u"山田"_s);
     QCOMPARE(row(m_members, u"SELECT count(*) FROM memberitem"_s), u"0"_s);
@@ -193,12 +197,12 @@ void TestRecords::updateOfADeletedRecipientWritesNothing()
 {
     RecipientRecord record;
     record.name1 = u"山田"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(30)), RecipientRecord::Outcome::Saved);
-    QVERIFY(RecipientRecord::remove(m_address, record.id));
-    QVERIFY(!RecipientRecord::remove(m_address, record.id));
+    QCOMPARE(store().recipients().save(record, EditionCode(30)), RecipientRecord::Outcome::Saved);
+    QVERIFY(store().recipients().remove(record.id));
+    QVERIFY(!store().recipients().remove(record.id));
     SqliteDatabase(m_members).exec(u"DELETE FROM memberitem"_s);
     record.goods[0] = u"緑茶"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(30)), RecipientRecord::Outcome::AddressMissing);
+    QCOMPARE(store().recipients().save(record, EditionCode(30)), RecipientRecord::Outcome::AddressMissing);
     QCOMPARE(row(m_members, u"SELECT count(*) FROM memberitem"_s), u"0"_s);
     QCOMPARE(row(m_address, u"SELECT count(*) FROM address"_s), u"0"_s);
 }
@@ -208,7 +212,7 @@ void TestRecords::failedDetailsAreReported()
     SqliteDatabase(m_members).exec(u"DROP TABLE memberitem"_s);
     RecipientRecord record;
     record.name1 = u"山田"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::DetailsFailed);
+    QCOMPARE(store().recipients().save(record, EditionCode(20)), RecipientRecord::Outcome::DetailsFailed);
     // The address row is there, and its ID is known: the next save updates it.
     QVERIFY(!record.id.isEmpty());
     QCOMPARE(row(m_address, u"SELECT count(*) FROM address"_s), u"1"_s);
@@ -218,11 +222,11 @@ void TestRecords::editionsKeepSeparateDetails()
 {
     RecipientRecord record;
     record.goods[0] = u"二十"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(20)), RecipientRecord::Outcome::Saved);
     record.goods[0] = u"三十"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(30)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(30)), RecipientRecord::Outcome::Saved);
     record.goods[0] = u"二十改"_s;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::Saved);
+    QCOMPARE(store().recipients().save(record, EditionCode(20)), RecipientRecord::Outcome::Saved);
     QCOMPARE(row(m_members, u"SELECT itemname1 FROM memberitem WHERE kind = 30"_s), u"三十"_s);
     QCOMPARE(row(m_members, u"SELECT itemname1 FROM memberitem WHERE kind = 20"_s), u"二十改"_s);
     QCOMPARE(row(m_address, u"SELECT count(*) FROM address"_s), u"1"_s);
@@ -231,11 +235,11 @@ void TestRecords::editionsKeepSeparateDetails()
 void TestRecords::removeLeavesTheDetails()
 {
     RecipientRecord record;
-    QCOMPARE(record.save(m_address, m_members, EditionCode(50)), RecipientRecord::Outcome::Saved);
-    QVERIFY(RecipientRecord::remove(m_address, record.id));
+    QCOMPARE(store().recipients().save(record, EditionCode(50)), RecipientRecord::Outcome::Saved);
+    QVERIFY(store().recipients().remove(record.id));
     QCOMPARE(row(m_members, u"SELECT count(*) FROM memberitem"_s), u"1"_s);
     RecipientRecord gone;
-    QVERIFY(!gone.load(m_address, m_members, record.id, EditionCode(50)));
+    QVERIFY(!store().recipients().load(gone, record.id, EditionCode(50)));
 }
 
 void TestRecords::senderLengthChecks_data()
@@ -270,9 +274,9 @@ void TestRecords::senderLengthChecks()
 
 void TestRecords::senderSaveLoadAndRecipientCount()
 {
-    QCOMPARE(SenderRecord::count(m_address), 4);
+    QCOMPARE(store().senders().count(), 4);
     SenderRecord seed;
-    QVERIFY(seed.load(m_address, u"1"_s));
+    QVERIFY(store().senders().load(seed, u"1"_s));
     QVERIFY(SenderRecord::isSeedSender(seed.name));
     QVERIFY(!SenderRecord::isSeedSender(u"株式会社会社名1"_s));
 
@@ -284,16 +288,16 @@ void TestRecords::senderSaveLoadAndRecipientCount()
     sender.tel[0] = u"06"_s;
     sender.account[0] = u"00120"_s;
     sender.account[2] = u"456789"_s;
-    QCOMPARE(sender.save(m_address), SenderRecord::Outcome::Saved);
+    QCOMPARE(store().senders().save(sender), SenderRecord::Outcome::Saved);
     QCOMPARE(sender.id, u"5"_s);
     QCOMPARE(row(m_address, u"SELECT ZIPCODE, TEL, tagchr1, tagchr3, NAMAE2 FROM company WHERE ID = 5"_s),
              u"5300001|06--|00120|456789|"_s);
     SenderRecord loaded;
-    QVERIFY(loaded.load(m_address, u"5"_s));
+    QVERIFY(store().senders().load(loaded, u"5"_s));
     QCOMPARE(loaded.zip2, u"0001"_s);
     QCOMPARE(loaded.account[2], u"456789"_s);
     loaded.name = u"オンバロ本店"_s;
-    QCOMPARE(loaded.save(m_address), SenderRecord::Outcome::Saved);
+    QCOMPARE(store().senders().save(loaded), SenderRecord::Outcome::Saved);
     QCOMPARE(row(m_address, u"SELECT NAMAE1, area FROM company WHERE ID = 5"_s), u"オンバロ本店|大阪府"_s);
 
     // Two live recipients name sender 5; a deleted one and another edition's row do not add up wrongly.
@@ -301,21 +305,22 @@ void TestRecords::senderSaveLoadAndRecipientCount()
         RecipientRecord recipient;
         recipient.name1 = name;
         recipient.senderId = u"5"_s;
-        QCOMPARE(recipient.save(m_address, m_members, EditionCode(20)), RecipientRecord::Outcome::Saved);
-        QCOMPARE(recipient.save(m_address, m_members, EditionCode(30)), RecipientRecord::Outcome::Saved);
+        QCOMPARE(store().recipients().save(recipient, EditionCode(20)), RecipientRecord::Outcome::Saved);
+        QCOMPARE(store().recipients().save(recipient, EditionCode(30)), RecipientRecord::Outcome::Saved);
         if (name == u"丙"_s)
-            QVERIFY(RecipientRecord::remove(m_address, recipient.id));
+            QVERIFY(store().recipients().remove(recipient.id));
     }
-    QCOMPARE(SenderRecord::recipientsUsing(m_address, m_members, u"5"_s), 2);
-    QCOMPARE(SenderRecord::recipientsUsing(m_address, m_members, u"1"_s), 0);
+    QCOMPARE(store().senders().recipientsUsing(u"5"_s), 2);
+    QCOMPARE(store().senders().recipientsUsing(u"1"_s), 0);
 
-    QVERIFY(SenderRecord::remove(m_address, u"5"_s));
-    QCOMPARE(loaded.save(m_address), SenderRecord::Outcome::Missing);
+    QVERIFY(store().senders().remove(u"5"_s));
+    QCOMPARE(store().senders().save(loaded), SenderRecord::Outcome::Missing);
 }
 
 void TestRecords::textListAddChangeRemove()
 {
-    const TextList list(m_members);
+    const DataStore data = store();
+    const TextList list = data.texts();
     QVERIFY(list.read().isEmpty());
     const QString first = list.add(u"りんご"_s);
     const QString empty = list.add(QString());
@@ -372,7 +377,7 @@ void TestRecords::exchangeUpdatesOrInserts()
     exchange.day = u"2"_s;
     exchange.timeOn = true; // no band chosen: stored empty
     QString error;
-    QVERIFY2(exchange.run(m_members, {u"1"_s, u"2"_s}, EditionCode(edition), u"3"_s, &error),
+    QVERIFY2(store().recipients().exchange(exchange, {u"1"_s, u"2"_s}, EditionCode(edition), u"3"_s, &error),
              qPrintable(error));
     const QString columns =
         u"SELECT companyID, uriage, daibiki, itemname1, itemname4, itemname5, arrivedate,"
@@ -390,7 +395,7 @@ void TestRecords::exchangeWithoutGroupsSetsTheSender()
     ItemExchange exchange;
     exchange.goods[0] = u"使われない"_s;
     QString error;
-    QVERIFY(exchange.run(m_members, {u"1"_s, u"2"_s}, EditionCode(20), u"4"_s, &error));
+    QVERIFY(store().recipients().exchange(exchange, {u"1"_s, u"2"_s}, EditionCode(20), u"4"_s, &error));
     QCOMPARE(row(m_members, u"SELECT companyID, itemname1, timeselect FROM memberitem WHERE userid = 1"_s),
              u"4|旧|午前中"_s);
     QCOMPARE(row(m_members, u"SELECT companyID, itemname1, charge FROM memberitem WHERE userid = 2"_s),
@@ -406,7 +411,8 @@ void TestRecords::exchangeRollsBackOnFailure()
     exchange.goodsOn = true;
     exchange.goods[0] = u"新"_s;
     QString error;
-    QVERIFY(!exchange.run(m_members, {u"1"_s, u"2"_s, u"3"_s}, EditionCode(20), u"2"_s, &error));
+    QVERIFY(
+        !store().recipients().exchange(exchange, {u"1"_s, u"2"_s, u"3"_s}, EditionCode(20), u"2"_s, &error));
     QVERIFY(error.contains(u"refused"_s));
     QCOMPARE(row(m_members, u"SELECT itemname1 FROM memberitem WHERE userid = 1"_s), u"旧"_s);
     QCOMPARE(row(m_members, u"SELECT count(*) FROM memberitem"_s), u"1"_s);

@@ -2,8 +2,11 @@
 // editor_preview <program name> recipient|sender|items|textlist|guide
 #include "app/AppEnvironment.h"
 #include "app/RecipientQuery.h"
+#include "store/PostalDirectory.h"
 #include "store/RecipientRecord.h"
+#include "store/RecipientRepository.h"
 #include "store/SenderRecord.h"
+#include "store/SenderRepository.h"
 #include "store/TextList.h"
 #include "ui/dialogs/ItemEditDialog.h"
 #include "ui/dialogs/PostalCodeGuide.h"
@@ -37,7 +40,7 @@ int main(int argc, char **argv)
         return 1;
     }
     SenderRecord sender;
-    if (!sender.load(env.addressDbPath(), u"5"_s)) {
+    if (!env.store().senders().load(sender, u"5"_s)) {
         sender = SenderRecord();
         sender.name = u"株式会社オンバロ商店"_s;
         sender.zip1 = u"150"_s;
@@ -51,7 +54,7 @@ int main(int argc, char **argv)
         sender.account[0] = u"00120"_s;
         sender.account[1] = u"3"_s;
         sender.account[2] = u"45678"_s;
-        sender.save(env.addressDbPath());
+        env.store().senders().save(sender);
         RecipientRecord recipient;
         recipient.name1 = u"山田 太郎"_s;
         recipient.name2 = u"様"_s;
@@ -72,15 +75,15 @@ int main(int argc, char **argv)
         recipient.day = u"24"_s;
         recipient.amount = u"5000"_s;
         recipient.pieces = u"2"_s;
-        recipient.save(env.addressDbPath(), env.membersDbPath(), env.editionCode());
-        const TextList texts(env.membersDbPath());
+        env.store().recipients().save(recipient, env.editionCode());
+        const TextList texts = env.store().texts();
         for (const QString &text :
              {u"りんご 10kg"_s, u"みかん 5kg"_s, u"書籍"_s, u"取扱注意"_s, u"ワレモノ"_s})
             texts.add(text);
     }
 
-    PostalCodeGuide guide(env.zipDbPath());
-    TextListDialog textList(env.membersDbPath());
+    PostalCodeGuide guide(env.store().postalDirectory());
+    TextListDialog textList(env.store());
     textList.setHeadingSource(
         [&env] { return env.editionCode() == EditionCode::Senbaru ? u"通信欄リスト"_s : u"品名リスト"_s; });
     RecipientDialog recipientDialog(env, &guide, &textList);
@@ -98,7 +101,7 @@ int main(int argc, char **argv)
         guide.show();
     } else {
         recipientDialog.setHandOver(u"修正"_s, u"1"_s);
-        recipientDialog.setSenderRows(RecipientQuery::companyRows(env.addressDbPath()));
+        recipientDialog.setSenderRows(RecipientQuery::companyRows(env.store()));
         recipientDialog.show();
     }
     return app.exec();

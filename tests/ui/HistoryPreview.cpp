@@ -2,6 +2,7 @@
 // at them without the main window: history_preview <program name> [view|editor]
 #include "app/AppEnvironment.h"
 #include "app/HistoryModel.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 #include "ui/HistoryView.h"
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    SqliteDatabase db(env.membersDbPath());
+    SqliteDatabase db(env.store().membersPath());
     if (db.scalar(u"SELECT count(*) FROM sender WHERE kind = ?"_s, {toInt(env.editionCode())}) == u"0"_s) {
         const QStringList names = {u"山田 太郎"_s, u"佐藤 花子"_s, u"鈴木商店 & Co."_s, u"高橋 一郎"_s,
                                    u"田中 美咲"_s};
@@ -64,8 +65,7 @@ int main(int argc, char **argv)
             slip[38] = u"00120"_s;
             slip[39] = u"3"_s;
             slip[40] = u"45678"_s;
-            HistoryWriter::writeHistory(slip, env.editionCode(), QDate(2024, 11, 1).addDays(i),
-                                        env.membersDbPath());
+            env.store().history().write(slip, env.editionCode(), QDate(2024, 11, 1).addDays(i));
         }
         db.exec(u"UPDATE sender SET number = '4821-3300-' || ID WHERE ID % 3 = 0"_s);
     }

@@ -68,7 +68,7 @@ void TestBrokenDatabase::openWindow()
     QString error;
     closingModals([&] { QVERIFY2(m_window->prepare(&error) && m_window->start(&error), qPrintable(error)); });
     {
-        SqliteDatabase db(m_window->environment().addressDbPath());
+        SqliteDatabase db(m_window->environment().store().addressPath());
         RecipientBuilder(u"山田 太郎"_s).zip(u"1000001"_s).area(u"東京都"_s).insert(db);
     }
     m_window->readRecipients();
@@ -80,7 +80,7 @@ void TestBrokenDatabase::openWindow()
 void TestBrokenDatabase::breakDatabases()
 {
     for (const QString &path :
-         {m_window->environment().addressDbPath(), m_window->environment().membersDbPath()}) {
+         {m_window->environment().store().addressPath(), m_window->environment().store().membersPath()}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(8192, 'x'));

@@ -1,6 +1,7 @@
 #include "base/CodePage932File.h"
 #include "exchange/CsvHandOver.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 #include "ui/CsvImportCommand.h"
 #include "ui/common/Messages.h"
@@ -63,6 +64,7 @@ private:
     int recipients();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    DataStore m_store{QString(), QString()};
     QWidget m_window;
     QAction m_command;
     QList<bool> m_running;
@@ -97,8 +99,8 @@ CsvImportCommand::Context TestCsvImportCommand::context()
     c.toolPath = m_dir->filePath(u"kanpuro"_s);
     c.handOverFolder = m_dir->filePath(u"conf"_s);
     c.editionCode = EditionCode::Miroha;
-    c.addressDbPath = m_dir->filePath(u"address.db3"_s);
-    c.membersDbPath = m_dir->filePath(u"members.db3"_s);
+    m_store = DataStore(m_dir->filePath(u"address.db3"_s), m_dir->filePath(u"members.db3"_s));
+    c.store = &m_store;
     c.selectedSenderId = [] { return u"3"_s; };
     c.setToolRunning = [this](bool running) { m_running.append(running); };
     c.showRecipients = [] {};

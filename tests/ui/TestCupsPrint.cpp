@@ -11,6 +11,7 @@
 #include "layout/render/StyleRenderer.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/SqliteDatabase.h"
 #include "ui/PrintCommands.h"
 
@@ -125,7 +126,8 @@ void TestCupsPrint::formsArriveAsTheyAreFed()
     QStringList lines;
     QVERIFY(CodePage932File::readLines(QStringLiteral(OMBARO_PROGRAM_DIR "/style/") + form, &lines));
     sheet.setLines(lines);
-    SlipComposer composer(EditionCode::Tegiru, address, members, data.filePath(u"single.txt"_s), sheet);
+    const DataStore store(address, members);
+    SlipComposer composer(EditionCode::Tegiru, store, data.filePath(u"single.txt"_s), sheet);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(kQueue);
     QVERIFY(applyFormPaper(printer, form));
@@ -135,7 +137,7 @@ void TestCupsPrint::formsArriveAsTheyAreFed()
     PrintCommands::Context context;
     context.printer = &printer;
     context.composer = &composer;
-    context.membersDbPath = members;
+    context.store = &store;
     context.draw = [&](QPainter *painter, const StyleSheet &s, int dpiX, int dpiY) {
         const DeviceMetrics metrics = printerRead(printer, 96, 96);
         RenderOptions options =

@@ -102,7 +102,7 @@ void TestDataExchange::open()
     if (!m_window->prepare(&error) || !m_window->start(&error))
         qFatal("start-up failed: %s", qPrintable(error));
     m_window->show();
-    SqliteDatabase db(m_window->environment().addressDbPath());
+    SqliteDatabase db(m_window->environment().store().addressPath());
     for (const QString &name : {u"山田"_s, u"佐藤"_s, u"鈴木"_s})
         db.exec(u"INSERT INTO address (NAMAE1, zipcode, tel) VALUES (?, '1000001', '0312345678')"_s, {name});
     m_window->readRecipients();
@@ -110,7 +110,7 @@ void TestDataExchange::open()
 
 void TestDataExchange::addHistory(const QString &name, const QString &date)
 {
-    SqliteDatabase db(m_window->environment().membersDbPath());
+    SqliteDatabase db(m_window->environment().store().membersPath());
     db.exec(u"INSERT INTO sender (kind, namae1, senderdate, tel) VALUES (20, ?, ?, '0312345678')"_s,
             {name, date});
 }
@@ -218,7 +218,7 @@ void TestDataExchange::restoreCancelledOrRefusedChangesNothing()
         MessageCatcher catcher;
         m_window->deleteChecked(); // nothing checked: nothing deleted
     }
-    SqliteDatabase(m_window->environment().addressDbPath())
+    SqliteDatabase(m_window->environment().store().addressPath())
         .exec(u"DELETE FROM address WHERE NAMAE1 = '山田'"_s);
     m_window->readRecipients();
     QCOMPARE(m_window->recipientModel()->rowCount(), 2);
@@ -336,8 +336,8 @@ void TestDataExchange::exportFailuresSayWhy()
     else if (target == u"fifo"_s)
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
     else if (target == u"own"_s)
-        file = action == u"ActionCsvOut"_s ? m_window->environment().addressDbPath()
-                                           : m_window->environment().membersDbPath();
+        file = action == u"ActionCsvOut"_s ? m_window->environment().store().addressPath()
+                                           : m_window->environment().store().membersPath();
     else
         QVERIFY(QDir().mkdir(file));
     QFile original(file);

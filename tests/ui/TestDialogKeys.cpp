@@ -2,6 +2,7 @@
 #include "app/RecordListModel.h"
 #include "store/PostalDirectory.h"
 #include "store/RecipientRecord.h"
+#include "store/RecipientRepository.h"
 #include "store/SqliteDatabase.h"
 #include "ui/MainCommands.h"
 #include "ui/MainWindow.h"
@@ -129,10 +130,9 @@ void TestDialogKeys::recipientEditorTabChain()
     recipient.name1 = u"山田"_s;
     recipient.senderId = u"1"_s;
     const EditionCode edition(m_env->editionCode());
-    QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), edition),
-             RecipientRecord::Outcome::Saved);
-    PostalCodeGuide guide(m_env->zipDbPath());
-    TextListDialog texts(m_env->membersDbPath());
+    QCOMPARE(m_env->store().recipients().save(recipient, edition), RecipientRecord::Outcome::Saved);
+    PostalCodeGuide guide(m_env->store().postalDirectory());
+    TextListDialog texts(m_env->store());
     RecipientDialog dialog(*m_env, &guide, &texts);
     dialog.setSenderRows({{u"1"_s, {u"1"_s, u"会社一"_s}}, {u"2"_s, {u"2"_s, u"会社二"_s}}});
     dialog.setHandOver(u"修正"_s, recipient.id);
@@ -236,8 +236,8 @@ void TestDialogKeys::otherDialogsTabChain()
     QFETCH(QStringList, expected);
     prepare(program);
     const EditionCode edition(m_env->editionCode());
-    PostalCodeGuide guide(m_env->zipDbPath());
-    TextListDialog texts(m_env->membersDbPath());
+    PostalCodeGuide guide(m_env->store().postalDirectory());
+    TextListDialog texts(m_env->store());
     std::unique_ptr<QDialog> shown;
     if (dialog == u"sender") {
         shown = std::make_unique<SenderDialog>(*m_env, &guide);
@@ -246,17 +246,17 @@ void TestDialogKeys::otherDialogsTabChain()
     } else if (dialog == u"slip") {
         SlipEditDialog::Context context;
         context.edition = edition;
-        context.zipDbPath = m_env->zipDbPath();
+        context.postalDirectory = m_env->store().postalDirectory();
         context.guide = &guide;
         context.textList = &texts;
         shown = std::make_unique<SlipEditDialog>(context);
     } else if (dialog == u"history") {
-        auto *history = new HistoryRecordDialog(edition, m_env->membersDbPath());
+        auto *history = new HistoryRecordDialog(edition, m_env->store());
         history->setHandOver(u"修正"_s, u"1"_s);
         shown.reset(history);
     } else if (dialog == u"textlist") {
         // The list with two entries: Tab leaves it, the picked entry stays the first.
-        SqliteDatabase members(m_env->membersDbPath());
+        SqliteDatabase members(m_env->store().membersPath());
         members.exec(u"INSERT INTO ITEMS(NAMAE) VALUES('緑茶'), ('紅茶')"_s);
         QStringList walk;
         QString before, after;
@@ -276,7 +276,7 @@ void TestDialogKeys::otherDialogsTabChain()
         QCOMPARE(walk, expected);
         // Tab left the grid with its first row still the pick.
         QCOMPARE(guide.selectedRow().zip,
-                 PostalDirectory(m_env->zipDbPath()).search(u"丸の内"_s).rows.first().zip);
+                 PostalDirectory(m_env->store().postalPath()).search(u"丸の内"_s).rows.first().zip);
         guide.reject();
         return;
     } else {
@@ -291,7 +291,7 @@ void TestDialogKeys::selectAllStaysInTheBox()
     for (const QString &name : {u"一"_s, u"二"_s}) {
         RecipientRecord recipient;
         recipient.name1 = name;
-        QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+        QCOMPARE(m_env->store().recipients().save(recipient, EditionCode::Dokari),
                  RecipientRecord::Outcome::Saved);
     }
     MainWindow window(*m_env);
@@ -334,8 +334,8 @@ void TestDialogKeys::tabAfterTypedCodeFillsTheAddress()
 {
     QFETCH(QString, editor);
     prepare(u"miroha_xe2"_s);
-    PostalCodeGuide guide(m_env->zipDbPath());
-    TextListDialog texts(m_env->membersDbPath());
+    PostalCodeGuide guide(m_env->store().postalDirectory());
+    TextListDialog texts(m_env->store());
     std::unique_ptr<QDialog> dialog;
     QString zip1Name = u"zipcode1"_s, zip2Name = u"zipcode2"_s, cityName = u"city"_s;
     if (editor == u"recipient") {
@@ -349,7 +349,7 @@ void TestDialogKeys::tabAfterTypedCodeFillsTheAddress()
     } else {
         SlipEditDialog::Context context;
         context.edition = EditionCode::Miroha;
-        context.zipDbPath = m_env->zipDbPath();
+        context.postalDirectory = m_env->store().postalDirectory();
         dialog = std::make_unique<SlipEditDialog>(context);
         zip1Name = u"x_YUBIN1"_s;
         zip2Name = u"x_YUBIN2"_s;

@@ -4,8 +4,11 @@
 #include "base/EditionTraits.h"
 #include "base/SlipSlots.h"
 #include "slip/SlipComposer.h"
+#include "store/PostalDirectory.h"
 #include "store/RecipientRecord.h"
+#include "store/RecipientRepository.h"
 #include "store/SenderRecord.h"
+#include "store/SenderRepository.h"
 #include "store/SqliteDatabase.h"
 #include "ui/EditorCommands.h"
 #include "ui/MainCommands.h"
@@ -130,8 +133,8 @@ void TestEditors::layoutPerEdition()
 
 void TestEditors::postalEnterAndLeaving()
 {
-    PostalCodeGuide guide(m_env->zipDbPath());
-    TextListDialog texts(m_env->membersDbPath());
+    PostalCodeGuide guide(m_env->store().postalDirectory());
+    TextListDialog texts(m_env->store());
     RecipientDialog dialog(*m_env, &guide, &texts);
     dialog.setHandOver(u"追加"_s, QString());
     dialog.show();
@@ -152,7 +155,7 @@ void TestEditors::postalEnterAndLeaving()
     QCOMPARE(town->text(), u"丸の内"_s);
     QCOMPARE(area->storedText(), u"東京都"_s);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(SqliteDatabase(m_env->addressDbPath()).scalar(u"SELECT count(*) FROM address"_s), u"0"_s);
+    QCOMPARE(SqliteDatabase(m_env->store().addressPath()).scalar(u"SELECT count(*) FROM address"_s), u"0"_s);
 
     // Leaving fills only an empty city.
     city->setText(u"入力済み"_s);
@@ -182,7 +185,7 @@ void TestEditors::postalEnterAndLeaving()
 
 void TestEditors::emptyRowsPickNothing()
 {
-    TextListDialog texts(m_env->membersDbPath());
+    TextListDialog texts(m_env->store());
     texts.show();
     QVERIFY(QTest::qWaitForWindowExposed(&texts));
     QCOMPARE(texts.entryCount(), 0);
@@ -191,7 +194,7 @@ void TestEditors::emptyRowsPickNothing()
     QCOMPARE(texts.result(), 0);
     texts.reject();
 
-    PostalCodeGuide guide(m_env->zipDbPath());
+    PostalCodeGuide guide(m_env->store().postalDirectory());
     guide.show();
     QVERIFY(QTest::qWaitForWindowExposed(&guide));
     guide.pickRow(0);
@@ -206,10 +209,10 @@ void TestEditors::emptyRowsPickNothing()
 
 void TestEditors::failedSaveKeepsTheTypedValues()
 {
-    SqliteDatabase(m_env->addressDbPath())
+    SqliteDatabase(m_env->store().addressPath())
         .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON address BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
-    PostalCodeGuide guide(m_env->zipDbPath());
-    TextListDialog texts(m_env->membersDbPath());
+    PostalCodeGuide guide(m_env->store().postalDirectory());
+    TextListDialog texts(m_env->store());
     RecipientDialog dialog(*m_env, &guide, &texts);
     dialog.setHandOver(u"追加"_s, QString());
     dialog.show();
@@ -232,7 +235,8 @@ void TestEditors::failedSaveKeepsTheTypedValues()
     QCOMPARE(box(&dialog, u"namae1"_s)->text(), u"山田"_s);
     QCOMPARE(box(&dialog, u"z_goods1"_s)->text(), u"緑茶"_s);
     QVERIFY(dialog.statusPanel(1).isEmpty());
-    QCOMPARE(SqliteDatabase(m_env->membersDbPath()).scalar(u"SELECT count(*) FROM memberitem"_s), u"0"_s);
+    QCOMPARE(SqliteDatabase(m_env->store().membersPath()).scalar(u"SELECT count(*) FROM memberitem"_s),
+             u"0"_s);
     dialog.reject();
 }
 
@@ -253,13 +257,13 @@ void TestEditors::senderEditorKeepsHiddenValues()
     // Edition 10 shows only the name and the account number; the stored address survives a save.
     const AppEnvironment senbaru(u"senbaru_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
     SenderRecord stored;
-    QVERIFY(stored.load(senbaru.addressDbPath(), u"2"_s));
+    QVERIFY(senbaru.store().senders().load(stored, u"2"_s));
     stored.zip1 = u"530"_s;
     stored.zip2 = u"0001"_s;
     stored.area = u"大阪府"_s;
     stored.city = u"大阪市北区"_s;
-    QCOMPARE(stored.save(senbaru.addressDbPath()), SenderRecord::Outcome::Saved);
-    PostalCodeGuide guide(senbaru.zipDbPath());
+    QCOMPARE(senbaru.store().senders().save(stored), SenderRecord::Outcome::Saved);
+    PostalCodeGuide guide(senbaru.store().postalDirectory());
     SenderDialog dialog(senbaru, &guide);
     dialog.setSenderId(u"2"_s);
     dialog.show();
@@ -275,7 +279,7 @@ void TestEditors::senderEditorKeepsHiddenValues()
     timer.stop();
     QVERIFY(shown.contains(u"正常に更新しました"_s));
     SenderRecord saved;
-    QVERIFY(saved.load(senbaru.addressDbPath(), u"2"_s));
+    QVERIFY(senbaru.store().senders().load(saved, u"2"_s));
     QCOMPARE(saved.name, u"オンバロ商店"_s);
     QCOMPARE(saved.account[0], u"00120"_s);
     QCOMPARE(saved.city, u"大阪市北区"_s);
@@ -298,7 +302,7 @@ void TestEditors::deleteDropsFromThePrintSelection()
 {
     RecipientRecord recipient;
     recipient.name1 = u"消える人"_s;
-    QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+    QCOMPARE(m_env->store().recipients().save(recipient, EditionCode::Dokari),
              RecipientRecord::Outcome::Saved);
     MainWindow window(*m_env);
     QString error;
@@ -322,7 +326,7 @@ void TestEditors::callersReselectAfterClosing()
     for (const QString &name : {u"一"_s, u"二"_s, u"三"_s}) {
         RecipientRecord recipient;
         recipient.name1 = name;
-        QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+        QCOMPARE(m_env->store().recipients().save(recipient, EditionCode::Dokari),
                  RecipientRecord::Outcome::Saved);
     }
     MainWindow window(*m_env);
@@ -369,7 +373,7 @@ void TestEditors::exchangeRefusalsAndFixingOff()
     RecipientRecord recipient;
     recipient.name1 = u"山田"_s;
     recipient.goods[0] = u"自分の品名"_s;
-    QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+    QCOMPARE(m_env->store().recipients().save(recipient, EditionCode::Dokari),
              RecipientRecord::Outcome::Saved);
     MainWindow window(*m_env);
     QString error;
@@ -427,14 +431,14 @@ void TestEditors::textListHeadingFromAnEditor()
 
 void TestEditors::telephoneCaptionIsTheSameEverywhere()
 {
-    PostalCodeGuide guide(m_env->zipDbPath());
-    TextListDialog texts(m_env->membersDbPath());
+    PostalCodeGuide guide(m_env->store().postalDirectory());
+    TextListDialog texts(m_env->store());
     RecipientDialog recipient(*m_env, &guide, &texts);
     SenderDialog sender(*m_env, &guide);
     SlipEditDialog::Context context;
     context.edition = EditionCode::Dokari;
     SlipEditDialog slip(context);
-    HistoryRecordDialog history(EditionCode::Dokari, m_env->membersDbPath());
+    HistoryRecordDialog history(EditionCode::Dokari, m_env->store());
     for (QWidget *dialog : std::initializer_list<QWidget *>{&recipient, &sender, &slip, &history}) {
         QStringList captions;
         for (const QLabel *label : dialog->findChildren<QLabel *>())
@@ -451,7 +455,7 @@ void TestEditors::unmarkedBandIsNamed()
         RecipientRecord recipient;
         recipient.name1 = band;
         recipient.timeBand = band;
-        QCOMPARE(recipient.save(m_env->addressDbPath(), m_env->membersDbPath(), EditionCode::Dokari),
+        QCOMPARE(m_env->store().recipients().save(recipient, EditionCode::Dokari),
                  RecipientRecord::Outcome::Saved);
     }
     MainWindow window(*m_env);

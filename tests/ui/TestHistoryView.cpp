@@ -2,7 +2,9 @@
 #include "app/HistoryModel.h"
 #include "fixtures/SlipBuilder.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/HistoryRecord.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 #include "ui/HistoryView.h"
@@ -162,8 +164,10 @@ void TestHistoryView::sortOrderPerEdition()
     QFETCH(int, state);
     QFETCH(QVector<qint64>, order);
     for (int i = 1; i <= 4; ++i)
-        QVERIFY(
-            HistoryWriter::writeHistory(slip(u"客%1"_s.arg(i)), edition, QDate(2024, 1, 1), m_db).written);
+        QVERIFY(DataStore(QString(), m_db)
+                    .history()
+                    .write(slip(u"客%1"_s.arg(i)), edition, QDate(2024, 1, 1))
+                    .written);
     SqliteDatabase db(m_db);
     const char16_t *const keys[] = {
         u"UPDATE sender SET senderdate = '2024-01-02', uriage = 300, daibiki = 100, arrivedate = '/01/05' "
@@ -177,7 +181,7 @@ void TestHistoryView::sortOrderPerEdition()
     };
     for (const char16_t *sql : keys)
         db.exec(QString::fromUtf16(sql));
-    HistoryModel model(m_db, edition);
+    HistoryModel model(DataStore(QString(), m_db), edition);
     model.setSortState(state);
     model.readHistory();
     QCOMPARE(model.recordIds(), order);
@@ -229,12 +233,15 @@ void TestHistoryView::editionColumnCleaning()
 
 void TestHistoryView::listsOnlyThisEdition()
 {
-    QVERIFY(
-        HistoryWriter::writeHistory(slip(u"山田"_s, u"--"_s), EditionCode::Miroha, QDate(2024, 1, 1), m_db)
-            .written);
-    QVERIFY(HistoryWriter::writeHistory(slip(u"山田 別版"_s), EditionCode::Dokari, QDate(2024, 1, 2), m_db)
+    QVERIFY(DataStore(QString(), m_db)
+                .history()
+                .write(slip(u"山田"_s, u"--"_s), EditionCode::Miroha, QDate(2024, 1, 1))
                 .written);
-    HistoryModel model(m_db, EditionCode::Miroha);
+    QVERIFY(DataStore(QString(), m_db)
+                .history()
+                .write(slip(u"山田 別版"_s), EditionCode::Dokari, QDate(2024, 1, 2))
+                .written);
+    HistoryModel model(DataStore(QString(), m_db), EditionCode::Miroha);
     model.readHistory();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, HistoryModel::NameColumn).data().toString(), u"山田"_s);
@@ -247,7 +254,7 @@ void TestHistoryView::listsOnlyThisEdition()
 
 void TestHistoryView::emptyHistoryShowsOneEmptyRow()
 {
-    HistoryModel model(m_db, EditionCode::Tegiru);
+    HistoryModel model(DataStore(QString(), m_db), EditionCode::Tegiru);
     model.readHistory();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.recordId(0), QString());
@@ -257,13 +264,14 @@ void TestHistoryView::emptyHistoryShowsOneEmptyRow()
 void TestHistoryView::searchIsBoundAndCoversEveryColumn()
 {
     for (int i = 0; i < 3; ++i)
-        QVERIFY(
-            HistoryWriter::writeHistory(slip(u"客%1"_s.arg(i)), EditionCode::Miroha, QDate(2024, 1, 1), m_db)
-                .written);
+        QVERIFY(DataStore(QString(), m_db)
+                    .history()
+                    .write(slip(u"客%1"_s.arg(i)), EditionCode::Miroha, QDate(2024, 1, 1))
+                    .written);
     SqliteDatabase db(m_db);
     db.exec(u"UPDATE sender SET charge = 'XYZ-料金' WHERE ID = 2"_s);
     db.exec(u"UPDATE sender SET namae2 = '二行目', number = '9999' WHERE ID = 3"_s);
-    HistoryModel model(m_db, EditionCode::Miroha);
+    HistoryModel model(DataStore(QString(), m_db), EditionCode::Miroha);
     model.readHistory(u"XYZ"_s);
     QCOMPARE(model.recordIds(), QVector<qint64>{2});
     model.readHistory(u"二行目"_s);
@@ -296,7 +304,7 @@ void TestHistoryView::sortingAndBlocks()
                  QDate(2024, 1, 1).addDays(i % 50).toString(Qt::ISODate)});
         db.exec(u"COMMIT"_s);
     }
-    HistoryModel model(m_db, EditionCode::Miroha);
+    HistoryModel model(DataStore(QString(), m_db), EditionCode::Miroha);
     model.setSortState(13); // name ascending
     model.readHistory();
     QCOMPARE(model.rowCount(), rows);
@@ -319,19 +327,15 @@ void TestHistoryView::headerClickSortsAndDoubleClickOnEmptyRowDoesNothing()
     QString error;
     AppEnvironment::DatabaseState state;
     QVERIFY2(env.prepareFolders(&error) && env.prepareDatabases(&state, &error), qPrintable(error));
-    SqliteDatabase(env.membersDbPath()).exec(u"DELETE FROM sender"_s);
+    SqliteDatabase(env.store().membersPath()).exec(u"DELETE FROM sender"_s);
     HistoryView view(env);
     view.readHistory();
     QCOMPARE(view.model()->rowCount(), 1);
     view.editSelectedRecord(); // the empty row: the editor must not open
     QVERIFY(!view.editor()->isVisible());
 
-    QVERIFY(HistoryWriter::writeHistory(slip(u"い"_s), EditionCode::Miroha, QDate(2024, 1, 1),
-                                        env.membersDbPath())
-                .written);
-    QVERIFY(HistoryWriter::writeHistory(slip(u"あ"_s), EditionCode::Miroha, QDate(2024, 1, 2),
-                                        env.membersDbPath())
-                .written);
+    QVERIFY(env.store().history().write(slip(u"い"_s), EditionCode::Miroha, QDate(2024, 1, 1)).written);
+    QVERIFY(env.store().history().write(slip(u"あ"_s), EditionCode::Miroha, QDate(2024, 1, 2)).written);
     view.readHistory();
     QCOMPARE(view.model()->index(0, HistoryModel::NameColumn).data().toString(), u"あ"_s);
     emit view.grid()->horizontalHeader()->sectionClicked(2);
@@ -375,7 +379,7 @@ void TestHistoryView::editorLayoutPerEdition()
     QFETCH(bool, amount);
     QFETCH(bool, timeBand);
     QFETCH(bool, account);
-    HistoryRecordDialog editor(edition, m_db);
+    HistoryRecordDialog editor(edition, DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLabel *>(u"Label8"_s)->text(), recipientHeading);
@@ -394,8 +398,9 @@ void TestHistoryView::editorRoundTripKeepsHiddenYear()
     QStringList values = slip(u"山田"_s);
     values[22] = u"2015/12/24"_s;
     values[12] = u"1234567"_s;
-    QVERIFY(HistoryWriter::writeHistory(values, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
+    QVERIFY(
+        DataStore(QString(), m_db).history().write(values, EditionCode::Miroha, QDate(2024, 1, 1)).written);
+    HistoryRecordDialog editor(EditionCode::Miroha, DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit *>(u"s_year"_s)->text(), u"2015"_s);
@@ -419,10 +424,12 @@ void TestHistoryView::editorShortTelephoneAndTimeBand()
 {
     QStringList values = slip(u"山田"_s, u"0312345678"_s);
     values[23] = u"印刷しない"_s;
-    QVERIFY(HistoryWriter::writeHistory(values, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(
+        DataStore(QString(), m_db).history().write(values, EditionCode::Miroha, QDate(2024, 1, 1)).written);
     values[23] = u"14時～16時"_s;
-    QVERIFY(HistoryWriter::writeHistory(values, EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
+    QVERIFY(
+        DataStore(QString(), m_db).history().write(values, EditionCode::Miroha, QDate(2024, 1, 1)).written);
+    HistoryRecordDialog editor(EditionCode::Miroha, DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     // A number longer than the box is kept whole, never cut.
@@ -463,11 +470,12 @@ void TestHistoryView::editorKeepsBandItCannotShow()
     QFETCH(QString, saved);
     QStringList values = slip(u"山田"_s);
     values[23] = stored;
-    QVERIFY(HistoryWriter::writeHistory(values, EditionCode(edition), QDate(2024, 1, 1), m_db).written);
+    QVERIFY(
+        DataStore(QString(), m_db).history().write(values, EditionCode(edition), QDate(2024, 1, 1)).written);
     SqliteDatabase db(m_db);
     // As another program would have stored it.
     db.exec(u"UPDATE sender SET timeselect = ?"_s, {stored});
-    HistoryRecordDialog editor(EditionCode(edition), m_db);
+    HistoryRecordDialog editor(EditionCode(edition), DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     auto *band = editor.findChild<QComboBox *>(u"timeSelect"_s);
@@ -482,11 +490,13 @@ void TestHistoryView::editorKeepsBandItCannotShow()
 
 void TestHistoryView::editorAmountOfEdition30()
 {
-    QVERIFY(
-        HistoryWriter::writeHistory(slip(u"山田"_s), EditionCode::Dokari, QDate(2024, 1, 1), m_db).written);
+    QVERIFY(DataStore(QString(), m_db)
+                .history()
+                .write(slip(u"山田"_s), EditionCode::Dokari, QDate(2024, 1, 1))
+                .written);
     SqliteDatabase db(m_db);
     db.exec(u"UPDATE sender SET uriage = '777'"_s);
-    HistoryRecordDialog editor(EditionCode::Dokari, m_db);
+    HistoryRecordDialog editor(EditionCode::Dokari, DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit *>(u"z_kingaku"_s)->text(), u"3400"_s);
@@ -497,9 +507,11 @@ void TestHistoryView::editorAmountOfEdition30()
 
 void TestHistoryView::editorLimits()
 {
-    QVERIFY(
-        HistoryWriter::writeHistory(slip(u"山田"_s), EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
+    QVERIFY(DataStore(QString(), m_db)
+                .history()
+                .write(slip(u"山田"_s), EditionCode::Miroha, QDate(2024, 1, 1))
+                .written);
+    HistoryRecordDialog editor(EditionCode::Miroha, DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     auto *name = editor.findChild<QLineEdit *>(u"x_namae"_s);
@@ -536,7 +548,7 @@ void TestHistoryView::editorLimits()
     // long name stays as it was printed.
     const QString printedName = QString(40, u'長');
     db.exec(u"UPDATE sender SET namae1 = ?"_s, {printedName});
-    HistoryRecordDialog again(EditionCode::Miroha, m_db);
+    HistoryRecordDialog again(EditionCode::Miroha, DataStore(QString(), m_db));
     again.setHandOver(u"修正"_s, u"1"_s);
     again.show();
     again.findChild<QLineEdit *>(u"number"_s)->setText(u"1234"_s);
@@ -546,9 +558,11 @@ void TestHistoryView::editorLimits()
 
 void TestHistoryView::editorDeleteAsks()
 {
-    QVERIFY(
-        HistoryWriter::writeHistory(slip(u"山田"_s), EditionCode::Miroha, QDate(2024, 1, 1), m_db).written);
-    HistoryRecordDialog editor(EditionCode::Miroha, m_db);
+    QVERIFY(DataStore(QString(), m_db)
+                .history()
+                .write(slip(u"山田"_s), EditionCode::Miroha, QDate(2024, 1, 1))
+                .written);
+    HistoryRecordDialog editor(EditionCode::Miroha, DataStore(QString(), m_db));
     editor.setHandOver(u"修正"_s, u"1"_s);
     editor.show();
     MessageBoxAnswer cancel;

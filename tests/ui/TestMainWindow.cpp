@@ -183,7 +183,7 @@ MainWindow *TestMainWindow::open(const QString &programName)
 
 void TestMainWindow::addRecipients(const QStringList &names)
 {
-    SqliteDatabase db(m_window->environment().addressDbPath());
+    SqliteDatabase db(m_window->environment().store().addressPath());
     for (const QString &name : names)
         RecipientBuilder(name).zip(u"1000001"_s).area(u"東京都"_s).insert(db);
 }
@@ -348,7 +348,7 @@ void TestMainWindow::senderHeaderSortsNumbersAscDescAsc()
 {
     open(u"miroha_xe2"_s);
     {
-        SqliteDatabase db(m_window->environment().addressDbPath());
+        SqliteDatabase db(m_window->environment().store().addressPath());
         for (int i = 5; i <= 12; ++i)
             db.exec(u"INSERT INTO company(NAMAE1) VALUES(?)"_s, {u"会社%1"_s.arg(i)});
     }
@@ -862,7 +862,7 @@ void TestMainWindow::senderFilterListsThatSendersRecipients()
     addRecipients({u"田中"_s, u"鈴木"_s, u"佐藤"_s});
     {
         // Recipient 3 names sender 2 in another edition's slip details: still listed.
-        SqliteDatabase members(m_window->environment().membersDbPath());
+        SqliteDatabase members(m_window->environment().store().membersPath());
         members.exec(
             u"INSERT INTO memberitem(userid, kind, companyID) VALUES(1, 30, 2), (3, 20, 2), (2, 30, 4)"_s);
     }
@@ -896,7 +896,7 @@ void TestMainWindow::addressFileWithoutTablesEndsStartWithMessage()
     const AppEnvironment env(u"miroha_xe2"_s, QStringLiteral(OMBARO_PROGRAM_DIR));
     QVERIFY(QDir().mkpath(env.databaseFolder()));
     {
-        SqliteDatabase db(env.addressDbPath());
+        SqliteDatabase db(env.store().addressPath());
         db.exec(u"CREATE TABLE other(x)"_s);
     }
     MainWindow window(env);
@@ -1023,7 +1023,8 @@ void TestMainWindow::databaseErrorInACommandIsShownAndTheWindowGoesOn()
     open(u"miroha_xe2"_s);
     addRecipients({u"山田"_s});
     // The address book loses its table while the window runs: the search command fails.
-    SqliteDatabase(m_window->environment().addressDbPath()).exec(u"ALTER TABLE address RENAME TO gone"_s);
+    SqliteDatabase(m_window->environment().store().addressPath())
+        .exec(u"ALTER TABLE address RENAME TO gone"_s);
     QStringList shown;
     QTimer closer;
     connect(&closer, &QTimer::timeout, this, [&shown] {
@@ -1038,7 +1039,8 @@ void TestMainWindow::databaseErrorInACommandIsShownAndTheWindowGoesOn()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains(u"addressXe2.db3"_s), qPrintable(shown.first()));
     // The window goes on: with the table back, the same command lists the recipient.
-    SqliteDatabase(m_window->environment().addressDbPath()).exec(u"ALTER TABLE gone RENAME TO address"_s);
+    SqliteDatabase(m_window->environment().store().addressPath())
+        .exec(u"ALTER TABLE gone RENAME TO address"_s);
     child<QPushButton>(u"Button3"_s)->click();
     QCOMPARE(m_window->recipientModel()->rowCount(), 1);
 }
@@ -1334,7 +1336,7 @@ void TestMainWindow::alignmentPageFromTheWindow()
         {});
     // PDF output is the printer "PDFファイル": its values are the ones the page is printed with.
     PrinterCalibrationGroup *group = m_window->form().adjustPanel->calibrationGroup();
-    SqliteDatabase members(m_window->environment().membersDbPath());
+    SqliteDatabase members(m_window->environment().store().membersPath());
     const QString before = members.scalar(u"SELECT count(*) FROM sender"_s);
     m_window->commands()->action(u"ActionAlignmentTest"_s)->trigger();
     QCOMPARE(asked, 1);

@@ -8,6 +8,7 @@
 #include "settings/PrinterSettingsFile.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
+#include "store/DataStore.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 #include "ui/PrintCommands.h"
@@ -105,6 +106,7 @@ private:
     StyleRenderer m_renderer;
     LayoutControls m_layout;
     QString m_members;
+    DataStore m_store{QString(), QString()};
     QString m_prt;
     QString m_pdf;
     int m_asked = 0;
@@ -130,8 +132,9 @@ void TestPrintCommands::init()
     QStringList lines;
     QVERIFY(CodePage932File::readLines(QStringLiteral(OMBARO_TEST_DATA "/slip.sle"), &lines));
     m_sheet.setLines(lines);
-    m_composer = std::make_unique<SlipComposer>(EditionCode::Miroha, address, m_members,
-                                                m_dir.filePath(u"single.txt"_s), m_sheet);
+    m_store = DataStore(address, m_members);
+    m_composer = std::make_unique<SlipComposer>(EditionCode::Miroha, m_store, m_dir.filePath(u"single.txt"_s),
+                                                m_sheet);
     m_composer->controls().sequenceOn = true;
     m_composer->controls().sequenceStart = u"5"_s;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -146,7 +149,7 @@ PrintCommands TestPrintCommands::commands(bool accept)
     context.printer = m_printer.get();
     context.composer = m_composer.get();
     context.printerSettingsPath = m_prt;
-    context.membersDbPath = m_members;
+    context.store = &m_store;
     context.draw = printerDraw();
     context.choosePrinter = [this, accept](QPrinter *) {
         ++m_asked;
@@ -334,7 +337,7 @@ void TestPrintCommands::cancelEndsTheRunAfterThePagesPrinted()
     context.printer = m_printer.get();
     context.composer = m_composer.get();
     context.printerSettingsPath = m_prt;
-    context.membersDbPath = m_members;
+    context.store = &m_store;
     const SlipPrintRun::Drawer plain = printerDraw();
     bool clicked = false;
     context.draw = [&](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
@@ -417,7 +420,7 @@ void TestPrintCommands::undrawableThirdSlipIsNeverStarted()
     context.printer = m_printer.get();
     context.composer = m_composer.get();
     context.printerSettingsPath = m_prt;
-    context.membersDbPath = m_members;
+    context.store = &m_store;
     int checks = 0;
     context.draw = [&](QPainter *painter, const StyleSheet &sheet, int dpiX, int dpiY) {
         if (!painter && ++checks == 3)
@@ -470,7 +473,7 @@ void TestPrintCommands::setupDialogChoosesPrinterPaperAndSource()
     context.printer = m_printer.get();
     context.composer = m_composer.get();
     context.printerSettingsPath = m_prt;
-    context.membersDbPath = m_members;
+    context.store = &m_store;
     const QString other = m_dir.filePath(u"other.pdf"_s);
     bool seen = false;
     QTimer answer;

@@ -3,6 +3,7 @@
 #include "layout/StyleSheet.h"
 #include "slip/DataNumber.h"
 #include "slip/SlipComposer.h"
+#include "store/HistoryRepository.h"
 #include "store/HistoryWriter.h"
 #include "store/SqliteDatabase.h"
 #include "ui/EditorCommands.h"
@@ -120,8 +121,8 @@ QString TestSingleSlipCommands::writeHistory(const QString &userId, const QStrin
     slip.setValue(SlipSlots::Goods1, u"履歴の品名"_s);
     slip.setValue(SlipSlots::AmountCod, u"4200"_s);
     slip.setValue(SlipSlots::SenderName, senderName);
-    const HistoryWriteResult written = HistoryWriter::writeHistory(slip.texts(), edition, QDate(2026, 12, 1),
-                                                                   m_window->environment().membersDbPath());
+    const HistoryWriteResult written =
+        m_window->environment().store().history().write(slip.texts(), edition, QDate(2026, 12, 1));
     return QString::number(written.recordId);
 }
 
@@ -129,10 +130,10 @@ void TestSingleSlipCommands::pasteShowsThePastedSlipOnTheSettingsPage()
 {
     open(u"miroha_xe2"_s);
     // A recipient's slip is shown first: its ID must not reach the pasted slip.
-    SqliteDatabase(m_window->environment().addressDbPath())
+    SqliteDatabase(m_window->environment().store().addressPath())
         .exec(u"INSERT INTO address(namae1, zipcode, area, location, building) "
               u"VALUES('前の人', '1000001', '東京都', '前の番地', '前のビル')"_s);
-    SqliteDatabase(m_window->environment().membersDbPath())
+    SqliteDatabase(m_window->environment().store().membersPath())
         .exec(u"INSERT INTO memberitem(userid, kind, itemname2, itemname3, itemname4, kg, charge) "
               u"VALUES(1, 20, '前の品2', '前の品3', '前の品4', 5, 900)"_s);
     m_window->commands()->recipientList->trigger();
@@ -233,7 +234,7 @@ void TestSingleSlipCommands::reprintNamesAMissingSender()
 void TestSingleSlipCommands::entryFromHistoryKeepsTheMemo()
 {
     open(u"senbaru_xe2"_s);
-    SqliteDatabase(m_window->environment().addressDbPath())
+    SqliteDatabase(m_window->environment().store().addressPath())
         .exec(u"INSERT INTO address(ID, namae1, zipcode, area, city, notes) "
               u"VALUES(5, '履歴 次郎', '5300001', '大阪府', '大阪市', '午前中は不在')"_s);
     const QString id = writeHistory(u"5"_s, u"会社名1"_s, EditionCode::Senbaru);
@@ -257,7 +258,7 @@ void TestSingleSlipCommands::entryFromHistoryKeepsTheMemo()
 void TestSingleSlipCommands::entryFromHistoryAsksBeforeUpdating()
 {
     open(u"senbaru_xe2"_s);
-    const QString addressDb = m_window->environment().addressDbPath();
+    const QString addressDb = m_window->environment().store().addressPath();
     SqliteDatabase(addressDb).exec(u"INSERT INTO address(ID, namae1, namae2, zipcode, area, city, building) "
                                    u"VALUES(5, '履歴', '次郎', '5300001', '大阪府', '大阪市', '本館')"_s);
     // The slip printed the two lines joined, as every slip of an entry does.

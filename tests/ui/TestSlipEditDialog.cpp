@@ -64,7 +64,7 @@ SlipEditDialog::Context TestSlipEditDialog::context(EditionCode edition)
 {
     SlipEditDialog::Context c;
     c.edition = edition;
-    c.zipDbPath = m_zipDb;
+    c.postalDirectory = PostalDirectory(m_zipDb);
     c.withPrefecture = [this] { return m_withPrefecture; };
     c.recompose = [this] { ++m_recomposed; };
     return c;

@@ -7,8 +7,8 @@
 #include "exchange/carriers/CarrierExport.h"
 #include "exchange/carriers/CarrierSettingsFile.h"
 #include "exchange/orders/OrderText.h"
-#include "store/HistoryRecord.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
+#include "store/HistoryRepository.h"
 
 #include <algorithm>
 
@@ -128,8 +128,7 @@ public:
                                                               : QDate::currentDate();
                 const QDate to =
                     arguments.has(u"--to"_s) ? OrderText::date(arguments.value(u"--to"_s)) : from;
-                for (const QString &id :
-                     HistoryRecord::idsSentBetween(env.membersDbPath(), env.editionCode(), from, to))
+                for (const QString &id : env.store().history().idsSentBetween(env.editionCode(), from, to))
                     selection.historyIds.append(id.toLongLong());
             }
         } catch (const DatabaseError &e) {
@@ -172,7 +171,7 @@ public:
 private:
     static QStringList allRecipientIds(const AppEnvironment &env)
     {
-        const QSet<QString> found = RecipientQuery::allRecipientIds(env.addressDbPath());
+        const QSet<QString> found = RecipientQuery::allRecipientIds(env.store());
         QStringList ids(found.begin(), found.end());
         std::sort(ids.begin(), ids.end(),
                   [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });

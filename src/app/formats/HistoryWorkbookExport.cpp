@@ -28,7 +28,7 @@ public:
     ExportResult exportTo(const AppEnvironment &env, const SystemPath &file,
                           const ExportSelection &selection) const override
     {
-        return HistoryWorkbook::write(env.membersDbPath(), env.editionCode(), selection.historyIds, file);
+        return HistoryWorkbook::write(env.store(), env.editionCode(), selection.historyIds, file);
     }
     int runCommand(AppEnvironment &env, const FormatArguments &arguments, QTextStream &out,
                    QTextStream &err) const override

@@ -7,9 +7,9 @@
 #include "exchange/orders/OrderFile.h"
 #include "exchange/orders/OrderFormat.h"
 #include "exchange/orders/OrderImport.h"
-#include "store/HistoryRecord.h"
-#include "store/SenderRecord.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
+#include "store/HistoryRepository.h"
+#include "store/SenderRepository.h"
 
 #include <QDate>
 #include <QSet>
@@ -115,16 +115,15 @@ public:
             if (printing) {
                 QList<Shipment> fresh;
                 for (const Shipment &s : std::as_const(clean)) {
-                    if (HistoryRecord::idsOfOrder(env.membersDbPath(), env.editionCode(), s.orderNumber)
-                            .isEmpty())
+                    if (env.store().history().idsOfOrder(env.editionCode(), s.orderNumber).isEmpty())
                         fresh.append(s);
                     else
                         leftOut.append(u"%1 %2: 印刷済みです"_s.arg(s.orderNumber, s.name));
                 }
                 clean = fresh;
             }
-            added = OrderImport::add(clean, env.addressDbPath(), env.membersDbPath(), env.editionCode(),
-                                     SenderRecord::defaultSenderId(env.addressDbPath()));
+            added = OrderImport::add(clean, env.store(), env.editionCode(),
+                                     env.store().senders().defaultSenderId());
             if (!added.message.isEmpty()) {
                 err << oneLine(added.message) << Qt::endl;
                 return DatabaseFailed;
@@ -158,8 +157,7 @@ private:
                      const OrderImport::Result &added, QTextStream &err)
     {
         const QDate today = QDate::currentDate();
-        const QStringList before =
-            HistoryRecord::idsSentBetween(env.membersDbPath(), env.editionCode(), today, today);
+        const QStringList before = env.store().history().idsSentBetween(env.editionCode(), today, today);
         CommandLine run;
         run.mode = CommandLine::Mode::Pdf;
         run.outputFile = pdf;
@@ -172,16 +170,14 @@ private:
             return status;
         const QSet<QString> old(before.begin(), before.end());
         QStringList fresh;
-        for (const QString &id :
-             HistoryRecord::idsSentBetween(env.membersDbPath(), env.editionCode(), today, today)) {
+        for (const QString &id : env.store().history().idsSentBetween(env.editionCode(), today, today)) {
             if (!old.contains(id))
                 fresh.append(id);
         }
         // The run records one row per slip in the order it printed them.
         if (fresh.size() == shipments.size()) {
             for (qsizetype i = 0; i < fresh.size(); ++i)
-                HistoryRecord::setOrderNumber(env.membersDbPath(), fresh.at(i).toLongLong(),
-                                              shipments.at(i).orderNumber);
+                env.store().history().setOrderNumber(fresh.at(i).toLongLong(), shipments.at(i).orderNumber);
         }
         return status;
     }

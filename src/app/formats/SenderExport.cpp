@@ -20,7 +20,7 @@ public:
     ExportResult exportTo(const AppEnvironment &env, const SystemPath &file,
                           const ExportSelection &) const override
     {
-        return CsvExport::exportSenders(env.addressDbPath(), file);
+        return CsvExport::exportSenders(env.store(), file);
     }
     int runCommand(AppEnvironment &env, const FormatArguments &arguments, QTextStream &out,
                    QTextStream &err) const override

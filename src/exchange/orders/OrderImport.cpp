@@ -2,7 +2,8 @@
 
 #include "base/EditionTraits.h"
 #include "exchange/RecipientImport.h"
-#include "store/SqliteDatabase.h"
+#include "store/DataStore.h"
+#include "store/RecipientRepository.h"
 
 #include <QStringEncoder>
 
@@ -127,22 +128,22 @@ QStringList OrderImport::problems(const Shipment &s, EditionCode edition)
     return found;
 }
 
-OrderImport::Result OrderImport::add(const QList<Shipment> &shipments, const QString &addressDbPath,
-                                     const QString &membersDbPath, EditionCode edition,
-                                     const QString &senderId)
+OrderImport::Result OrderImport::add(const QList<Shipment> &shipments, const DataStore &store,
+                                     EditionCode edition, const QString &senderId)
 {
     Result result;
+    const RecipientRepository recipients = store.recipients();
     try {
         for (const Shipment &s : shipments) {
             RecipientRecord record = recordOf(s, edition);
-            record.id = RecipientRecord::findId(addressDbPath, record.name1, record.name2, s.zip);
+            record.id = recipients.findId(record.name1, record.name2, s.zip);
             Added added;
             added.updated = !record.id.isEmpty();
             if (added.updated) {
                 // What the order does not say stays as the user keeps it: the sender chosen for
                 // this recipient, the notes, pieces, weight and insured value.
                 RecipientRecord stored;
-                if (stored.load(addressDbPath, membersDbPath, record.id, edition)) {
+                if (recipients.load(stored, record.id, edition)) {
                     record.senderId = stored.senderId.isEmpty() ? senderId : stored.senderId;
                     record.notes = stored.notes;
                     record.pieces = stored.pieces;
@@ -152,7 +153,7 @@ OrderImport::Result OrderImport::add(const QList<Shipment> &shipments, const QSt
             } else {
                 record.senderId = senderId;
             }
-            const RecipientRecord::Outcome outcome = record.save(addressDbPath, membersDbPath, edition);
+            const RecipientRecord::Outcome outcome = recipients.save(record, edition);
             if (outcome != RecipientRecord::Outcome::Saved) {
                 result.message = RecipientRecord::outcomeMessage(outcome);
                 return result;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class DataStore;
+
 // Shipments read from order files, checked against the edition and put into the address book
 // with their slip details. A shipment with a problem is never written; a recipient already in
 // the book (same name and postal code) is updated, never added twice.
@@ -36,6 +38,6 @@ public:
     };
     // Writes the shipments (all of which must be free of problems) into the book. senderId:
     // the sender their slip details name (empty: the first real sender).
-    static Result add(const QList<Shipment> &shipments, const QString &addressDbPath,
-                      const QString &membersDbPath, EditionCode edition, const QString &senderId);
+    static Result add(const QList<Shipment> &shipments, const DataStore &store, EditionCode edition,
+                      const QString &senderId);
 };

@@ -1,7 +1,7 @@
 #include "ui/common/Application.h"
 
 #include "base/ProgramVersion.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 #include "ui/common/HelpPages.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/common/CommandGuard.h"
 
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

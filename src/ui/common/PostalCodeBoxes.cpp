@@ -1,7 +1,7 @@
 #include "ui/common/PostalCodeBoxes.h"
 
 #include "base/JoinedFields.h"
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 #include "ui/common/StoredChoiceBox.h"
 #include "ui/dialogs/PostalCodeGuide.h"
 
@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-PostalCodeBoxes::PostalCodeBoxes(const Boxes &boxes, const QString &zipDbPath, QObject *parent)
-    : QObject(parent), m_boxes(boxes), m_zipDbPath(zipDbPath)
+PostalCodeBoxes::PostalCodeBoxes(const Boxes &boxes, const PostalDirectory &directory, QObject *parent)
+    : QObject(parent), m_boxes(boxes), m_directory(directory)
 {
     m_boxes.second->installEventFilter(this);
 }
@@ -18,7 +18,7 @@ PostalCodeBoxes::PostalCodeBoxes(const Boxes &boxes, const QString &zipDbPath, Q
 bool PostalCodeBoxes::lookUp()
 {
     const QString zip = m_boxes.first->text() + m_boxes.second->text();
-    PostalDirectory directory(m_zipDbPath);
+    const PostalDirectory &directory = m_directory;
     if (zip.isEmpty() || !directory.exists())
         return false;
     QList<PostalRow> rows;

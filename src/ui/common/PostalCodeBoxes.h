@@ -29,7 +29,7 @@ public:
         QLineEdit *building = nullptr;
     };
 
-    PostalCodeBoxes(const Boxes &boxes, const QString &zipDbPath, QObject *parent);
+    PostalCodeBoxes(const Boxes &boxes, const PostalDirectory &directory, QObject *parent);
 
     // Looks the two boxes up; true when a match filled the address boxes.
     bool lookUp();
@@ -50,5 +50,5 @@ private:
     bool codeTyped() const;
 
     Boxes m_boxes;
-    QString m_zipDbPath;
+    PostalDirectory m_directory;
 };

@@ -4,6 +4,7 @@
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
 #include "base/WaveDash.h"
+#include "store/HistoryRepository.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 
@@ -73,9 +74,8 @@ QString datePart(const QString &date, int n)
 
 } // namespace
 
-HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString &membersDbPath,
-                                         QWidget *parent)
-    : QDialog(parent), m_editionCode(editionCode), m_dbPath(membersDbPath)
+HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const DataStore &store, QWidget *parent)
+    : QDialog(parent), m_editionCode(editionCode), m_store(store)
 {
     setModal(true);
     auto *outer = new QVBoxLayout(this);
@@ -301,7 +301,7 @@ void HistoryRecordDialog::start()
     setWindowTitle(QGuiApplication::applicationDisplayName());
     applyEditionLayout();
     HistoryRecord record;
-    record.load(m_dbPath, m_panels[1]->text(), m_editionCode);
+    m_store.history().load(record, m_panels[1]->text(), m_editionCode);
     setFields(record);
     m_shown = fields();
 }
@@ -385,7 +385,7 @@ bool HistoryRecordDialog::saveClicked()
         return false;
     }
     // A save that changed nothing is said so: the user must not believe a correction was kept.
-    if (!record.save(m_dbPath, m_panels[1]->text(), m_editionCode)) {
+    if (!m_store.history().save(record, m_panels[1]->text(), m_editionCode)) {
         InfoMessage(this, u"確認"_s, u"[保存できませんでした]送付履歴を更新できませんでした。"_s);
         return false;
     }
@@ -399,7 +399,7 @@ bool HistoryRecordDialog::deleteClicked()
     if (TaskMessage(this, QGuiApplication::applicationDisplayName(), u"削除してもよろしいですか？"_s,
                     QuestionIcon, OkButton | CancelButton, QString()) != ResultOk)
         return false;
-    if (!HistoryRecord::remove(m_dbPath, m_panels[1]->text())) {
+    if (!m_store.history().remove(m_panels[1]->text())) {
         InfoMessage(this, u"確認"_s, u"削除に失敗しました"_s);
         return false;
     }

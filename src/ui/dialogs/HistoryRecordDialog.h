@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DataStore.h"
 #include "store/HistoryRecord.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ class HistoryRecordDialog : public QDialog
     Q_OBJECT
 
 public:
-    HistoryRecordDialog(EditionCode editionCode, const QString &membersDbPath, QWidget *parent = nullptr);
+    HistoryRecordDialog(EditionCode editionCode, const DataStore &store, QWidget *parent = nullptr);
 
     // Status-bar panels 0 and 1: the mode word ("修正") and the record ID.
     void setHandOver(const QString &mode, const QString &recordId);
@@ -52,7 +53,7 @@ private:
     // The band the record had when it was loaded, kept when the list cannot show it.
     QString m_storedTimeBand;
     HistoryRecord m_shown; // the record as it was shown, before the user's changes
-    QString m_dbPath;
+    DataStore m_store;
     QLabel *m_panels[3] = {};
 
     QLabel *m_recipientBand = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/dialogs/PostalCodeGuide.h"
 
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 #include "ui/common/Messages.h"
 
 #include <QDir>
@@ -30,8 +30,8 @@ const QString kBandStyle = u"background: qlineargradient(x1:0, y1:0, x2:0, y2:1,
 
 } // namespace
 
-PostalCodeGuide::PostalCodeGuide(const QString &zipDbPath, QWidget *parent)
-    : QDialog(parent), m_zipDbPath(zipDbPath)
+PostalCodeGuide::PostalCodeGuide(const PostalDirectory &directory, QWidget *parent)
+    : QDialog(parent), m_directory(directory)
 {
     setObjectName(u"fzipguide"_s);
     setWindowTitle(kTitle);
@@ -93,7 +93,7 @@ PostalCodeGuide::PostalCodeGuide(const QString &zipDbPath, QWidget *parent)
 
     m_searchBox->installEventFilter(this);
     // The directory's rows are read in the background now, so no search waits for them later.
-    PostalDirectory(m_zipDbPath).preload();
+    m_directory.preload();
     connect(m_searchButton, &QPushButton::clicked, this, &PostalCodeGuide::search);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { pickRow(row); });
     resize(640, 520);
@@ -113,14 +113,14 @@ void PostalCodeGuide::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_grid->clearSelection();
-    const bool present = PostalDirectory(m_zipDbPath).exists();
+    const bool present = m_directory.exists();
     m_searchBox->setEnabled(present);
     m_searchButton->setEnabled(present);
     if (!present) {
         m_grid->setRowCount(0);
         m_rows.clear();
         m_panels[0]->setText(u"郵便番号データベースがありません"_s);
-        InfoMessage(this, kConfirm, kMissing.arg(QDir::toNativeSeparators(m_zipDbPath)));
+        InfoMessage(this, kConfirm, kMissing.arg(QDir::toNativeSeparators(m_directory.path())));
         return;
     }
     // A caller's text is searched at once: the user opened the guide to see its rows.
@@ -134,7 +134,7 @@ void PostalCodeGuide::search()
 {
     PostalDirectory::Result result;
     try {
-        result = PostalDirectory(m_zipDbPath).search(m_searchBox->text());
+        result = m_directory.search(m_searchBox->text());
     } catch (const DatabaseError &e) {
         InfoMessage(this, kConfirm, e.message());
         return;

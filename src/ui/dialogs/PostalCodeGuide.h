@@ -17,7 +17,7 @@ class PostalCodeGuide : public QDialog
     Q_OBJECT
 
 public:
-    explicit PostalCodeGuide(const QString &zipDbPath, QWidget *parent = nullptr);
+    explicit PostalCodeGuide(const PostalDirectory &directory, QWidget *parent = nullptr);
 
     void setSearchText(const QString &text);
     QString searchText() const;
@@ -35,7 +35,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QString m_zipDbPath;
+    PostalDirectory m_directory;
     QList<PostalRow> m_rows;
     QLineEdit *m_searchBox;
     QPushButton *m_searchButton;

@@ -2,7 +2,7 @@
 
 #include "base/AppFolders.h"
 #include "exchange/HistoryReuse.h"
-#include "store/SqliteDatabase.h"
+#include "store/RecipientRepository.h"
 #include "ui/common/EditorRows.h"
 #include "ui/common/Messages.h"
 #include "ui/common/PostalCodeBoxes.h"
@@ -37,9 +37,8 @@ const QString kRireki = u"rireki"_s;
 
 RecipientDialog::RecipientDialog(const AppFolders &folders, PostalCodeGuide *guide, TextListDialog *textList,
                                  QWidget *parent)
-    : QDialog(parent), m_addressDbPath(folders.addressDbPath()), m_membersDbPath(folders.membersDbPath()),
-      m_edition(EditionCode(folders.editionCode())), m_layout(EditorLayout::recipient(m_edition)),
-      m_guide(guide), m_textList(textList)
+    : QDialog(parent), m_store(folders), m_edition(EditionCode(folders.editionCode())),
+      m_layout(EditorLayout::recipient(m_edition)), m_guide(guide), m_textList(textList)
 {
     setObjectName(u"fcustomerEdit"_s);
     setModal(true);
@@ -47,7 +46,7 @@ RecipientDialog::RecipientDialog(const AppFolders &folders, PostalCodeGuide *gui
                        .filePath(u"images/"_s + Edition::info(folders.editionCode()).bannerFile);
     build();
     m_postal = new PostalCodeBoxes({m_zip1, m_zip2, m_area, m_city, m_location, m_building},
-                                   folders.zipDbPath(), this);
+                                   m_store.postalDirectory(), this);
 }
 
 void RecipientDialog::build()
@@ -262,7 +261,7 @@ void RecipientDialog::load()
     }
     RecipientRecord record;
     try {
-        record.load(m_addressDbPath, m_membersDbPath, id, m_edition);
+        m_store.recipients().load(record, id, m_edition);
     } catch (const DatabaseError &e) {
         InfoMessage(this, kConfirm, e.message());
     }
@@ -352,7 +351,7 @@ bool RecipientDialog::confirmHistoryUpdate(RecipientRecord *record)
         return true;
     RecipientRecord stored;
     try {
-        if (!stored.load(m_addressDbPath, m_membersDbPath, record->id, m_edition))
+        if (!m_store.recipients().load(stored, record->id, m_edition))
             return true;
     } catch (const DatabaseError &) {
         return true; // the save itself says what is wrong
@@ -388,7 +387,7 @@ bool RecipientDialog::saveClicked()
     if (!confirmHistoryUpdate(&record))
         return false;
     RecipientRecord::Outcome outcome = RecipientRecord::Outcome::AddressFailed;
-    outcome = record.save(m_addressDbPath, m_membersDbPath, m_edition);
+    outcome = m_store.recipients().save(record, m_edition);
     if (!record.id.isEmpty() && outcome != RecipientRecord::Outcome::AddressMissing &&
         outcome != RecipientRecord::Outcome::AddressFailed) {
         // The address row exists now: a second try updates it instead of adding another.
@@ -414,7 +413,7 @@ bool RecipientDialog::deleteClicked()
         return false;
     bool removed = false;
     try {
-        removed = RecipientRecord::remove(m_addressDbPath, id);
+        removed = m_store.recipients().remove(id);
     } catch (const DatabaseError &) {
         removed = false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/EditorLayout.h"
 #include "app/RecordListModel.h"
+#include "store/DataStore.h"
 #include "store/RecipientRecord.h"
 
 #include <QDialog>
@@ -69,8 +70,7 @@ private:
     bool confirmHistoryUpdate(RecipientRecord *record);
     void chooseSender(const QString &senderId);
 
-    QString m_addressDbPath;
-    QString m_membersDbPath;
+    DataStore m_store;
     EditionCode m_edition;
     EditorLayout m_layout;
     QString m_bannerPath;

@@ -1,7 +1,7 @@
 #include "ui/dialogs/SenderDialog.h"
 
 #include "base/AppFolders.h"
-#include "store/SqliteDatabase.h"
+#include "store/SenderRepository.h"
 #include "ui/common/EditorRows.h"
 #include "ui/common/Messages.h"
 #include "ui/common/PostalCodeBoxes.h"
@@ -33,14 +33,14 @@ const QString kDeleteFailed = u"削除に失敗しました"_s;
 } // namespace
 
 SenderDialog::SenderDialog(const AppFolders &folders, PostalCodeGuide *guide, QWidget *parent)
-    : QDialog(parent), m_addressDbPath(folders.addressDbPath()), m_membersDbPath(folders.membersDbPath()),
-      m_layout(EditorLayout::sender(EditionCode(folders.editionCode()))), m_guide(guide)
+    : QDialog(parent), m_store(folders), m_layout(EditorLayout::sender(EditionCode(folders.editionCode()))),
+      m_guide(guide)
 {
     setObjectName(u"fsenderEdit"_s);
     setModal(true);
     build();
     m_postal = new PostalCodeBoxes({m_zip1, m_zip2, m_area, m_city, m_location, m_building},
-                                   folders.zipDbPath(), this);
+                                   m_store.postalDirectory(), this);
 }
 
 void SenderDialog::build()
@@ -136,7 +136,7 @@ void SenderDialog::dataRead()
 {
     SenderRecord record;
     try {
-        record.load(m_addressDbPath, m_idPanel->text());
+        m_store.senders().load(record, m_idPanel->text());
     } catch (const DatabaseError &e) {
         InfoMessage(this, kConfirm, e.message());
     }
@@ -189,7 +189,7 @@ bool SenderDialog::saveClicked()
         return false;
     }
     const bool update = !record.id.isEmpty();
-    const SenderRecord::Outcome outcome = record.save(m_addressDbPath);
+    const SenderRecord::Outcome outcome = m_store.senders().save(record);
     if (outcome != SenderRecord::Outcome::Saved) {
         InfoMessage(this, kConfirm, outcome == SenderRecord::Outcome::Missing ? kGone : kSaveFailed);
         return false;
@@ -208,13 +208,13 @@ void SenderDialog::deleteClicked()
     if (id.isEmpty())
         return;
     try {
-        if (SenderRecord::count(m_addressDbPath) <= 1) {
+        if (m_store.senders().count() <= 1) {
             InfoMessage(this, kConfirm, m_heading->text() + kKeepOne);
             reject();
             return;
         }
         // Recipients that name this sender would print without one: the question says how many.
-        const int users = SenderRecord::recipientsUsing(m_addressDbPath, m_membersDbPath, id);
+        const int users = m_store.senders().recipientsUsing(id);
         const QString content = users > 0 ? kInUse.arg(m_heading->text()).arg(users) : QString();
         if (TaskMessage(this, QGuiApplication::applicationDisplayName(), kDeleteQuestion,
                         users > 0 ? WarningIcon : QuestionIcon, OkButton | CancelButton,
@@ -222,7 +222,7 @@ void SenderDialog::deleteClicked()
             reject();
             return;
         }
-        if (!SenderRecord::remove(m_addressDbPath, id)) {
+        if (!m_store.senders().remove(id)) {
             InfoMessage(this, kConfirm, kDeleteFailed);
             reject();
             return;

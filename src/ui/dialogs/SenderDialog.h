@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EditorLayout.h"
+#include "store/DataStore.h"
 #include "store/SenderRecord.h"
 
 #include <QDialog>
@@ -47,8 +48,7 @@ protected:
 private:
     void build();
 
-    QString m_addressDbPath;
-    QString m_membersDbPath;
+    DataStore m_store;
     EditorLayout m_layout;
     PostalCodeGuide *m_guide;
     PostalCodeBoxes *m_postal = nullptr;

@@ -1,8 +1,8 @@
 #include "ui/dialogs/SlipEditDialog.h"
 
 #include "slip/SlipValues.h"
+#include "store/DatabaseError.h"
 #include "store/PostalDirectory.h"
-#include "store/SqliteDatabase.h"
 #include "ui/common/EditorRows.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/PostalCodeGuide.h"
@@ -264,7 +264,7 @@ void SlipEditDialog::lookUpZip(bool whateverAddress)
     // Typed or not, the code is now the one the address was looked up for.
     m_zip1->setModified(false);
     m_zip2->setModified(false);
-    const PostalDirectory directory(m_context.zipDbPath);
+    const PostalDirectory &directory = m_context.postalDirectory;
     // Without the directory there is nothing to look up; start-up has said so already.
     if (!directory.exists())
         return;

@@ -2,6 +2,7 @@
 
 #include "app/SlipEditLayout.h"
 #include "exchange/SlipEditFields.h"
+#include "store/PostalDirectory.h"
 
 #include <QDialog>
 
@@ -28,7 +29,7 @@ public:
     struct Context
     {
         EditionCode edition = EditionCode::Senbaru;
-        QString zipDbPath;
+        PostalDirectory postalDirectory;
         QString bannerPath;
         PostalCodeGuide *guide = nullptr;
         TextListDialog *textList = nullptr;

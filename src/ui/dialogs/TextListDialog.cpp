@@ -1,6 +1,6 @@
 #include "ui/dialogs/TextListDialog.h"
 
-#include "store/SqliteDatabase.h"
+#include "store/DatabaseError.h"
 #include "store/TextList.h"
 #include "ui/common/Messages.h"
 
@@ -33,8 +33,7 @@ const QString kBandStyle = u"background: qlineargradient(x1:0, y1:0, x2:0, y2:1,
 
 } // namespace
 
-TextListDialog::TextListDialog(const QString &membersDbPath, QWidget *parent)
-    : QDialog(parent), m_dbPath(membersDbPath)
+TextListDialog::TextListDialog(const DataStore &store, QWidget *parent) : QDialog(parent), m_store(store)
 {
     setObjectName(u"fchrlist"_s);
     setModal(true);
@@ -127,7 +126,7 @@ void TextListDialog::read()
 {
     QList<TextList::Entry> entries;
     try {
-        entries = TextList(m_dbPath).read();
+        entries = m_store.texts().read();
     } catch (const DatabaseError &e) {
         InfoMessage(this, kConfirm, e.message());
     }
@@ -190,7 +189,7 @@ void TextListDialog::addEntry()
         return;
     QString id;
     try {
-        id = TextList(m_dbPath).add(text);
+        id = m_store.texts().add(text);
     } catch (const DatabaseError &e) {
         InfoMessage(this, kConfirm, e.message());
         return;
@@ -216,7 +215,7 @@ void TextListDialog::changeEntry(int row)
         return;
     bool changed = false;
     try {
-        changed = TextList(m_dbPath).change(id, text);
+        changed = m_store.texts().change(id, text);
     } catch (const DatabaseError &e) {
         InfoMessage(this, kConfirm, e.message());
         return;
@@ -237,7 +236,7 @@ void TextListDialog::deleteSelected()
         return;
     bool removed = false;
     try {
-        removed = TextList(m_dbPath).remove(id);
+        removed = m_store.texts().remove(id);
     } catch (const DatabaseError &) {
         removed = false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DataStore.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -16,7 +18,7 @@ class TextListDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit TextListDialog(const QString &membersDbPath, QWidget *parent = nullptr);
+    explicit TextListDialog(const DataStore &store, QWidget *parent = nullptr);
 
     // The heading: the caption of the main window's text-list button, asked for at every opening
     // (whoever opens the list, the window or an editor's "選択" button).
@@ -44,7 +46,7 @@ private:
     int selectedRow() const;
     void selectId(const QString &id);
 
-    QString m_dbPath;
+    DataStore m_store;
     std::function<QString()> m_headingSource;
     QLabel *m_heading;
     QTableWidget *m_grid;

@@ -1,5 +1,5 @@
-#include "exchange/DatabaseBackup.h"
 #include "store/CreateTables.h"
+#include "store/DatabaseBackup.h"
 #include "store/SqliteDatabase.h"
 
 #include <QCryptographicHash>

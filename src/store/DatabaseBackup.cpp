@@ -1,6 +1,7 @@
-#include "exchange/DatabaseBackup.h"
+#include "store/DatabaseBackup.h"
 
 #include "base/OutputFile.h"
+#include "store/DataStore.h"
 #include "store/DatabaseCheck.h"
 #include "store/SqliteDatabase.h"
 
@@ -25,8 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAddressFile = u"addressXe2.db3"_s;
-const QString kMembersFile = u"membersXe2.db3"_s;
+const QString kAddressFile = DataStore::addressFileName();
+const QString kMembersFile = DataStore::membersFileName();
 // In the database folder while a restore changes the live files: the names of the checked copies
 // of the backup and of the spare copies of the live files. Removing it is the moment the restore
 // is done.
@@ -124,7 +125,8 @@ bool reserveName(const QString &folder, const QString &fileName, QTemporaryFile 
 void removeLeftovers(const QString &folder)
 {
     static const QRegularExpression name(
-        u"^\\.(?:addressXe2|membersXe2)\\.db3(?:\\.(?:undo|new))?\\.(\\d+)\\.[A-Za-z0-9]{6}$"_s);
+        u"^\\.(?:%1|%2)(?:\\.(?:undo|new))?\\.(\\d+)\\.[A-Za-z0-9]{6}$"_s.arg(
+            QRegularExpression::escape(kAddressFile), QRegularExpression::escape(kMembersFile)));
     const QDir dir(folder);
     for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = name.match(entry);

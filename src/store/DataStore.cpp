@@ -1,0 +1,193 @@
+#include "store/DataStore.h"
+
+#include "base/AppFolders.h"
+#include "store/CreateTables.h"
+#include "store/DatabaseCheck.h"
+#include "store/HistoryRepository.h"
+#include "store/PostalDirectory.h"
+#include "store/RecipientRepository.h"
+#include "store/SenderRepository.h"
+#include "store/TextList.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+struct DataStore::Kept
+{
+    int guards = 0;
+    std::unique_ptr<SqliteDatabase> address;
+    std::unique_ptr<SqliteDatabase> members;
+    // Prepared queries by file and text; always reset after use, so no read lock outlives one.
+    QHash<QString, std::shared_ptr<SqliteStatement>> statements;
+};
+
+DataStore::DataStore(const QString &databaseFolder)
+    : m_folder(databaseFolder), m_addressPath(databaseFolder + u'/' + addressFileName()),
+      m_membersPath(databaseFolder + u'/' + membersFileName()),
+      m_postalPath(databaseFolder + u'/' + postalFileName())
+{
+}
+
+DataStore::DataStore(const AppFolders &folders) : DataStore(folders.databaseFolder()) {}
+
+DataStore::DataStore(const QString &addressPath, const QString &membersPath, const QString &postalPath)
+    : m_folder(QFileInfo(addressPath).path()), m_addressPath(addressPath), m_membersPath(membersPath),
+      m_postalPath(postalPath)
+{
+}
+
+DataStore::DataStore(const DataStore &other)
+    : m_folder(other.m_folder), m_addressPath(other.m_addressPath), m_membersPath(other.m_membersPath),
+      m_postalPath(other.m_postalPath)
+{
+}
+
+DataStore &DataStore::operator=(const DataStore &other)
+{
+    if (this != &other) {
+        m_folder = other.m_folder;
+        m_addressPath = other.m_addressPath;
+        m_membersPath = other.m_membersPath;
+        m_postalPath = other.m_postalPath;
+        m_kept.reset();
+    }
+    return *this;
+}
+
+DataStore::~DataStore() = default;
+
+QString DataStore::folder() const
+{
+    return m_folder;
+}
+
+RecipientRepository DataStore::recipients() const
+{
+    return RecipientRepository(*this);
+}
+
+SenderRepository DataStore::senders() const
+{
+    return SenderRepository(*this);
+}
+
+TextList DataStore::texts() const
+{
+    return TextList(*this);
+}
+
+HistoryRepository DataStore::history() const
+{
+    return HistoryRepository(*this);
+}
+
+PostalDirectory DataStore::postalDirectory() const
+{
+    return PostalDirectory(m_postalPath);
+}
+
+qint64 DataStore::rowCount(Table table) const
+{
+    struct Place
+    {
+        QString path;
+        QString table;
+    };
+    const Place place = table == Table::Recipients ? Place{m_addressPath, u"address"_s}
+                        : table == Table::Senders  ? Place{m_addressPath, u"company"_s}
+                        : table == Table::History  ? Place{m_membersPath, u"sender"_s}
+                                                   : Place{m_postalPath, u"ZIPCODE"_s};
+    SqliteDatabase db(place.path, SqliteDatabase::Mode::ReadOnly);
+    if (!db.hasTable(place.table))
+        return -1;
+    return db.scalar(u"SELECT count(*) FROM \"%1\""_s.arg(place.table)).toLongLong();
+}
+
+void DataStore::createTables(DataFile file) const
+{
+    SqliteDatabase db(path(file));
+    if (file == DataFile::Address)
+        CreateAddressTables(db);
+    else
+        CreateMemberTables(db);
+}
+
+DataStore::KeptOpen::KeptOpen(const DataStore &store) : m_store(store)
+{
+    if (!m_store.m_kept)
+        m_store.m_kept = std::make_unique<Kept>();
+    Kept &kept = *m_store.m_kept;
+    if (kept.guards == 0) {
+        kept.address = std::make_unique<SqliteDatabase>(m_store.m_addressPath);
+        kept.members = std::make_unique<SqliteDatabase>(m_store.m_membersPath);
+    }
+    ++kept.guards;
+}
+
+DataStore::KeptOpen::~KeptOpen()
+{
+    Kept &kept = *m_store.m_kept;
+    if (--kept.guards > 0)
+        return;
+    kept.statements.clear();
+    kept.address.reset();
+    kept.members.reset();
+}
+
+DataStore::Connection DataStore::open(DataFile file, SqliteDatabase::Mode mode) const
+{
+    Connection connection;
+    if (mode == SqliteDatabase::Mode::ReadWriteCreate && m_kept && m_kept->guards > 0) {
+        connection.m_db = file == DataFile::Address ? m_kept->address.get() : m_kept->members.get();
+        return connection;
+    }
+    connection.m_own = std::make_unique<SqliteDatabase>(path(file), mode);
+    connection.m_db = connection.m_own.get();
+    return connection;
+}
+
+std::unique_ptr<SqliteDatabase> DataStore::connect(DataFile file, SqliteDatabase::Mode mode) const
+{
+    return std::make_unique<SqliteDatabase>(path(file), mode);
+}
+
+std::unique_ptr<SqliteDatabase> DataStore::openBoth() const
+{
+    auto db = std::make_unique<SqliteDatabase>(m_addressPath);
+    db->exec(u"ATTACH DATABASE ? AS members"_s, {m_membersPath});
+    return db;
+}
+
+DatabaseError DataStore::bothFilesError(const DatabaseError &error) const
+{
+    return DatabaseCheck::attachedFileError(error, m_membersPath);
+}
+
+QStringList DataStore::firstRow(DataFile file, const QString &sql, const QVariantList &params) const
+{
+    auto readRow = [&params](SqliteStatement &statement) {
+        statement.bindAll(params);
+        QStringList row;
+        if (statement.step()) {
+            for (int column = 0; column < statement.columnCount(); ++column)
+                row.append(statement.text(column));
+        }
+        statement.reset();
+        return row;
+    };
+    if (!m_kept || m_kept->guards == 0) {
+        SqliteDatabase own(path(file));
+        SqliteStatement statement(own, sql);
+        return readRow(statement);
+    }
+    const QString key = QString::number(int(file)) + u'\n' + sql;
+    std::shared_ptr<SqliteStatement> &statement = m_kept->statements[key];
+    if (!statement)
+        statement = std::make_shared<SqliteStatement>(
+            file == DataFile::Address ? *m_kept->address : *m_kept->members, sql);
+    // A failed query leaves the statement as it was; the next use resets it before binding.
+    statement->reset();
+    return readRow(*statement);
+}
