@@ -206,11 +206,14 @@ void TestLists::selectionKeepsOrderAndDropsDeleted()
 
 void TestLists::deleteKeepsSlipDetails()
 {
-    QCOMPARE(RecipientQuery::deleteRecipients(DataStore(m_address, QString()), {u"1"_s, u"4"_s}), 2);
-    QCOMPARE(ids(RecipientQuery::customerRows(DataStore(m_address, m_members), {}, {})),
-             (QStringList{u"2"_s, u"3"_s, u"5"_s}));
+    // The store knows both files, as the window's does: the delete could reach the slip details.
+    const DataStore store(m_address, m_members);
+    QCOMPARE(RecipientQuery::deleteRecipients(store, {u"1"_s, u"4"_s}), 2);
+    QCOMPARE(ids(RecipientQuery::customerRows(store, {}, {})), (QStringList{u"2"_s, u"3"_s, u"5"_s}));
     SqliteDatabase members(m_members);
-    QCOMPARE(members.scalar(u"SELECT COUNT(*) FROM memberitem"_s), u"3"_s);
+    QCOMPARE(
+        members.scalar(u"SELECT group_concat(userid) FROM (SELECT userid FROM memberitem ORDER BY userid)"_s),
+        u"1,2,4"_s);
 }
 
 QTEST_GUILESS_MAIN(TestLists)
