@@ -87,7 +87,7 @@ qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, 
         u"stel, sfax, snumber1, snumber2, snumber3, paynotes) VALUES "
         u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         u"?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-    db.exec(sql, params);
+    db.execPrepared(sql, params);
     return db.lastInsertRowId();
 }
 

@@ -26,7 +26,24 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : m_path(path)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    m_prepared.clear();
     sqlite3_close(m_db);
+}
+
+void SqliteDatabase::execPrepared(const QString &sql, const QVariantList &params)
+{
+    std::unique_ptr<SqliteStatement> &statement = m_prepared[sql];
+    if (!statement)
+        statement = std::make_unique<SqliteStatement>(*this, sql);
+    // A failed step leaves the statement reset for the next call.
+    struct Reset
+    {
+        SqliteStatement &statement;
+        ~Reset() { statement.reset(); }
+    } reset{*statement};
+    statement->bindAll(params);
+    while (statement->step()) {
+    }
 }
 
 void SqliteDatabase::fail(const QString &what) const

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+#include <unordered_map>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -46,12 +49,17 @@ public:
     int changes() const;
     // exec that reports a failed statement as false instead of throwing.
     bool tryExec(const QString &sql, const QVariantList &params = {});
+    // exec of one statement run many times (a run's history rows): prepared on first use and
+    // kept with the connection, so each call only binds and steps.
+    void execPrepared(const QString &sql, const QVariantList &params);
 
     [[noreturn]] void fail(const QString &what) const;
 
 private:
     QString m_path;
     sqlite3 *m_db = nullptr;
+    // Statements of execPrepared by their text; finalized before the connection closes.
+    std::unordered_map<QString, std::unique_ptr<SqliteStatement>> m_prepared;
 };
 
 // One transaction: BEGIN IMMEDIATE (the write lock is taken at once, waiting up to the busy
