@@ -101,16 +101,8 @@ CsvImportWindow::~CsvImportWindow() = default;
 
 QString CsvImportWindow::titleFor(int editionCode)
 {
-    switch (editionCode) {
-    case toInt(EditionCode::Senbaru):
-    case toInt(EditionCode::Miroha):
-    case toInt(EditionCode::Dokari):
-    case toInt(EditionCode::Tegiru):
-    case toInt(EditionCode::Wanoke):
-        return Edition::info(EditionCode(editionCode)).title;
-    default:
-        return kDefaultTitle;
-    }
+    const std::optional<EditionCode> edition = Edition::fromInt(editionCode);
+    return edition ? Edition::info(*edition).importToolTitle : kDefaultTitle;
 }
 
 void CsvImportWindow::buildControls()

@@ -2,7 +2,6 @@
 #include "app/BatchOutput.h"
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
-#include "app/CsvImportBatch.h"
 #include "app/DataCommands.h"
 #include "app/SingleSlipOutput.h"
 #include "base/AllocatorTuning.h"
@@ -78,17 +77,15 @@ int main(int argc, char **argv)
         return BatchOutput::runPng(env, line, out, err);
     case CommandLine::Mode::TestPage:
         return BatchOutput::runTestPage(env, line, out, err);
-    case CommandLine::Mode::ExportCsv:
-    case CommandLine::Mode::ExportSenders:
-    case CommandLine::Mode::ExportHistory:
+    case CommandLine::Mode::Export:
+    case CommandLine::Mode::Import:
+        return line.format->runCommand(env, line.formatArguments, out, err);
     case CommandLine::Mode::Backup:
     case CommandLine::Mode::Restore:
         return DataCommands::run(env, line, out, err);
     case CommandLine::Mode::PasteMail:
     case CommandLine::Mode::Reprint:
         return SingleSlipOutput::run(env, line, out, err);
-    case CommandLine::Mode::Import:
-        return CsvImportBatch::run(env, line, out, err);
     case CommandLine::Mode::Window:
         break;
     }

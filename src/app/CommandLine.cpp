@@ -1,11 +1,14 @@
 #include "app/CommandLine.h"
 
+#include "app/formats/FormatRegistry.h"
 #include "base/CodePage932File.h"
 #include "base/HeldPath.h"
 #include "base/SettingsFileReader.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -105,7 +108,27 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
     bool haveIds = false;
     bool haveId = false;
     bool haveDpi = false;
-    bool haveImportOptions = false;
+    const FormatRegistry &registry = FormatRegistry::instance();
+    // The options a file format declares are its own wherever they stand, even where they
+    // share a name with a mode (--pdf after --import-orders): the first format option decides.
+    QList<const FileFormat *> candidates;
+    for (const QString &argument : arguments) {
+        candidates = registry.byOption(argument);
+        if (!candidates.isEmpty())
+            break;
+    }
+    auto declaredOption = [&candidates](const QString &name, FileFormat::Option *found) {
+        for (const FileFormat *format : candidates) {
+            const QList<FileFormat::Option> options = format->commandOptions();
+            for (const FileFormat::Option &option : options) {
+                if (option.name == name) {
+                    *found = option;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     auto setMode = [&](Mode mode, const QString &option) {
         if (line.mode != Mode::Window && line.mode != mode) {
             *error = u"%1 は他の動作指定と同時に使えません。"_s.arg(option);
@@ -118,20 +141,53 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments.at(i);
         QString value;
-        if (arg == u"--check"_s) {
+        FileFormat::Option declared;
+        if (const QList<const FileFormat *> formats = registry.byOption(arg); !formats.isEmpty()) {
+            const Mode mode =
+                formats.first()->direction() == FileFormat::Direction::Export ? Mode::Export : Mode::Import;
+            if ((line.format && line.format->commandOption() != arg) || !setMode(mode, arg)) {
+                *error = u"%1 は他の動作指定と同時に使えません。"_s.arg(arg);
+                return false;
+            }
+            line.format = formats.first();
+            if (formats.size() > 1) {
+                if (!takeValue(arguments, &i, &value, error))
+                    return false;
+                QStringList keys;
+                line.format = nullptr;
+                for (const FileFormat *format : formats) {
+                    keys.append(format->commandKey());
+                    if (format->commandKey() == value)
+                        line.format = format;
+                }
+                if (!line.format) {
+                    *error =
+                        u"%1 の値が正しくありません: %2 (%3 のどれか)"_s.arg(arg, value, keys.join(u'|'));
+                    return false;
+                }
+            }
+            line.formatArguments.files.clear();
+            while (line.formatArguments.files.size() < line.format->maxFiles() && i + 1 < arguments.size() &&
+                   !arguments.at(i + 1).startsWith(u"--"_s))
+                line.formatArguments.files.append(SystemPath::fromBytes(systemArguments.at(++i)));
+            if (line.formatArguments.files.size() < line.format->minFiles()) {
+                *error = u"%1 の後に値がありません。"_s.arg(arg);
+                return false;
+            }
+        } else if (declaredOption(arg, &declared)) {
+            value.clear();
+            if (declared.takesValue && !takeValue(arguments, &i, &value, error))
+                return false;
+            line.formatArguments.options.insert(arg, value);
+            if (declared.namesFile)
+                line.formatArguments.paths.insert(arg, SystemPath::fromBytes(systemArguments.at(i)));
+        } else if (arg == u"--check"_s) {
             if (!setMode(Mode::Check, arg))
                 return false;
         } else if (arg == u"--help"_s || arg == u"-h"_s) {
             line.mode = Mode::Help;
         } else if (arg == u"--pdf"_s || arg == u"--png"_s || arg == u"--test-page"_s) {
             const Mode mode = arg == u"--pdf"_s ? Mode::Pdf : arg == u"--png"_s ? Mode::Png : Mode::TestPage;
-            if (!setMode(mode, arg) || !takeValue(arguments, &i, &value, error))
-                return false;
-            line.outputFile = SystemPath::fromBytes(systemArguments.at(i));
-        } else if (arg == u"--export-csv"_s || arg == u"--export-senders"_s || arg == u"--export-history"_s) {
-            const Mode mode = arg == u"--export-csv"_s       ? Mode::ExportCsv
-                              : arg == u"--export-senders"_s ? Mode::ExportSenders
-                                                             : Mode::ExportHistory;
             if (!setMode(mode, arg) || !takeValue(arguments, &i, &value, error))
                 return false;
             line.outputFile = SystemPath::fromBytes(systemArguments.at(i));
@@ -218,30 +274,37 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
                 return false;
             }
             haveDpi = true;
-        } else if (arg == u"--import"_s) {
-            if (!setMode(Mode::Import, arg) || !takeValue(arguments, &i, &value, error))
-                return false;
-            line.importFile = SystemPath::fromBytes(systemArguments.at(i));
-        } else if (arg == u"--map"_s) {
-            if (!takeValue(arguments, &i, &value, error))
-                return false;
-            line.importMap = value;
-            haveImportOptions = true;
-        } else if (arg == u"--no-header"_s) {
-            line.noHeader = true;
-            haveImportOptions = true;
-        } else if (arg == u"--duplicates"_s) {
-            if (!takeValue(arguments, &i, &value, error))
-                return false;
-            if (value != u"add"_s && value != u"update"_s) {
-                *error = u"--duplicates の値が正しくありません: %1 (add または update)"_s.arg(value);
-                return false;
+        } else if (const QList<const FileFormat *> owners = registry.declaring(arg); !owners.isEmpty()) {
+            QStringList owned;
+            for (const FileFormat *owner : owners) {
+                if (!owned.contains(owner->commandOption()))
+                    owned.append(owner->commandOption());
             }
-            line.duplicatesAsNew = value == u"add"_s;
-            haveImportOptions = true;
+            *error = u"%1 は %2 と一緒に指定してください。"_s.arg(arg, owned.join(u" か "_s));
+            return false;
         } else {
             *error = u"不明な指定です: %1"_s.arg(arg);
             return false;
+        }
+    }
+
+    if (line.format) {
+        // An option another format of the same family declared is not this one's.
+        const QList<FileFormat::Option> own = line.format->commandOptions();
+        for (auto it = line.formatArguments.options.cbegin(); it != line.formatArguments.options.cend();
+             ++it) {
+            const bool ownOption = std::any_of(
+                own.begin(), own.end(), [&](const FileFormat::Option &o) { return o.name == it.key(); });
+            if (!ownOption) {
+                *error = u"%1 は %2 %3 には指定できません。"_s.arg(it.key(), line.format->commandOption(),
+                                                                   line.format->commandKey());
+                return false;
+            }
+        }
+        if (haveIds && line.format->takesRecipientIds() && !line.noHistory) {
+            line.formatArguments.allRecipients = line.allRecipients;
+            line.formatArguments.recipientIds = line.recipientIds;
+            haveIds = false;
         }
     }
 
@@ -258,10 +321,8 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
         *error = u"--id と --dpi は --png と一緒に指定してください。"_s;
         return false;
     }
-    if (haveImportOptions && line.mode != Mode::Import) {
-        *error = u"--map、--no-header と --duplicates は --import と一緒に指定してください。"_s;
+    if (line.format && !line.format->checkArguments(line.formatArguments, error))
         return false;
-    }
     *result = line;
     return true;
 }
@@ -277,14 +338,9 @@ QString CommandLine::usage()
                                               伝票を PNG 画像に出力します
   --test-page FILE [--layout NAME]            位置合わせテストページ(定規と十字線付き)を PDF に出力します
   --layout NAME                               スタイルフォルダーのレイアウトファイル NAME を使います
-  --export-csv FILE                           住所録を CSV ファイルに出力します
-  --export-senders FILE                       送り主の一覧を CSV ファイルに出力します
-  --export-history FILE.xlsx                  送付履歴をエクセル形式(xlsx)で出力します
   --backup FOLDER                             データをフォルダにバックアップします
   --restore FOLDER                            フォルダのバックアップからデータを戻します
   --paste-mail FILE                           楽天形式の注文メールから単票の送り状を作ります
   --reprint ID                                送付履歴の記録から単票の送り状を作ります
-  --import FILE [--map LIST] [--no-header] [--duplicates add|update]
-                                              CSV ファイルからお届け先を取り込みます
-)"_s;
+)"_s + FormatRegistry::instance().usage();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/formats/FileFormat.h"
 #include "base/SystemPath.h"
 
 #include <QByteArrayList>
@@ -15,12 +16,10 @@ struct CommandLine
         Check,
         Pdf,
         Png,
-        ExportCsv,
-        ExportSenders,
-        ExportHistory,
+        Export, // a file format of FormatRegistry: format and formatArguments
+        Import,
         Backup,
         Restore,
-        Import,
         Help,
         PasteMail,
         Reprint,
@@ -28,19 +27,18 @@ struct CommandLine
     };
 
     Mode mode = Mode::Window;
-    SystemPath outputFile; // --pdf, --png, --test-page, --export-csv, --export-senders, --export-history FILE
-    SystemPath folder;     // --backup FOLDER or --restore FOLDER
-    bool allRecipients = false;   // --ids all
-    QStringList recipientIds;     // --ids ID,ID,... or --ids-file FILE|- (order kept, any length)
-    bool noHistory = false;       // --no-history
-    QString recipientId;          // --png --id ID
-    int dpi = 96;                 // --png --dpi N
-    SystemPath inputFile;         // --paste-mail FILE
-    QString recordId;             // --reprint ID
-    SystemPath importFile;        // --import FILE
-    QString importMap;            // --map LIST (one entry per CSV column, comma-separated)
-    bool noHeader = false;        // --no-header: the first line is data
-    bool duplicatesAsNew = false; // --duplicates add (default update)
+    SystemPath outputFile;      // --pdf, --png, --test-page FILE
+    SystemPath folder;          // --backup FOLDER or --restore FOLDER
+    bool allRecipients = false; // --ids all
+    QStringList recipientIds;   // --ids ID,ID,... or --ids-file FILE|- (order kept, any length)
+    bool noHistory = false;     // --no-history
+    QString recipientId;        // --png --id ID
+    int dpi = 96;               // --png --dpi N
+    SystemPath inputFile;       // --paste-mail FILE
+    QString recordId;           // --reprint ID
+    // Export and Import: the format its option named, with the files and options it declared.
+    const FileFormat *format = nullptr;
+    FormatArguments formatArguments;
     QString layoutFile; // --layout NAME: a layout file of the style folder (--pdf, --png, --test-page)
 
     // Parses the arguments after the program name as the system passed them (output names keep

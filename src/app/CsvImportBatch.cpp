@@ -1,7 +1,6 @@
 #include "app/CsvImportBatch.h"
 
 #include "app/AppEnvironment.h"
-#include "app/CommandLine.h"
 #include "base/HeldPath.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
@@ -45,12 +44,12 @@ bool CsvImportBatch::parseMap(const QString &list, QStringList *entries, QString
     return true;
 }
 
-int CsvImportBatch::writeHandOver(const QString &confFolder, const CommandLine &line, const QStringList &map,
+int CsvImportBatch::writeHandOver(const QString &confFolder, const Request &line, const QStringList &map,
                                   QTextStream &err)
 {
     QString error;
     CsvTable table;
-    const HeldPath source(line.importFile);
+    const HeldPath source(line.file);
     if (!CsvReader::readFile(source.path(), &table, &error)) {
         err << oneLine(source.named(error)) << Qt::endl;
         return CsvUnreadable;
@@ -77,11 +76,11 @@ int CsvImportBatch::writeHandOver(const QString &confFolder, const CommandLine &
     return Success;
 }
 
-int CsvImportBatch::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+int CsvImportBatch::run(AppEnvironment &env, const Request &line, QTextStream &out, QTextStream &err)
 {
     QStringList map;
     QString error;
-    if (!line.importMap.isEmpty() && !parseMap(line.importMap, &map, &error)) {
+    if (!line.map.isEmpty() && !parseMap(line.map, &map, &error)) {
         err << error << Qt::endl;
         return BadArguments;
     }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/SystemPath.h"
+
 #include <QString>
 #include <QStringList>
 
 class AppEnvironment;
-struct CommandLine;
 class QTextStream;
 
 // --import FILE [--map LIST] [--no-header] [--duplicates add|update]: the window's CSV import
@@ -25,13 +26,21 @@ public:
         DatabaseFailed = 6, // a database failed during the run: nothing imported
     };
 
-    static int run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
+    struct Request
+    {
+        SystemPath file;
+        QString map;                  // --map LIST (one entry per CSV column, comma-separated)
+        bool noHeader = false;        // --no-header: the first line is data
+        bool duplicatesAsNew = false; // --duplicates add (default update)
+    };
+
+    static int run(AppEnvironment &env, const Request &request, QTextStream &out, QTextStream &err);
 
     // The entries of a --map list; false with a message naming the first unknown entry.
     static bool parseMap(const QString &list, QStringList *entries, QString *error);
 
 private:
     // Reads the CSV, assigns its columns and writes the hand-over file; an exit code.
-    static int writeHandOver(const QString &confFolder, const CommandLine &line, const QStringList &map,
+    static int writeHandOver(const QString &confFolder, const Request &request, const QStringList &map,
                              QTextStream &err);
 };

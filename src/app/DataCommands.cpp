@@ -5,9 +5,7 @@
 #include "app/HistoryModel.h"
 #include "app/OutputTarget.h"
 #include "base/HeldPath.h"
-#include "exchange/CsvExport.h"
 #include "exchange/DatabaseBackup.h"
-#include "exchange/HistoryWorkbook.h"
 #include "store/SqliteDatabase.h"
 
 #include <QTextStream>
@@ -70,6 +68,29 @@ QVector<qint64> DataCommands::historyListIds(const AppEnvironment &env)
     return list.recordIds();
 }
 
+int DataCommands::runExport(AppEnvironment &env, const SystemPath &file, const QString &what,
+                            const std::function<ExportResult()> &write, QTextStream &out, QTextStream &err)
+{
+    const QString refused = OutputTarget::refusal(file, env);
+    if (!refused.isEmpty()) {
+        err << refused << Qt::endl;
+        return BadArguments;
+    }
+    QString error;
+    AppEnvironment::DatabaseState state;
+    if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
+        err << oneLine(error) << Qt::endl;
+        return StartupFailed;
+    }
+    try {
+        return exportDone(write(), file, what, out, err);
+    } catch (const DatabaseError &e) {
+        // Reading the history list: the members file has no usable history table.
+        err << oneLine(e.message()) << Qt::endl;
+        return DatabaseFailed;
+    }
+}
+
 int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
 {
     if (!line.outputFile.isEmpty()) {
@@ -87,16 +108,6 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
     }
     try {
         switch (line.mode) {
-        case CommandLine::Mode::ExportCsv:
-            return exportDone(CsvExport::exportAddressBook(env.addressDbPath(), line.outputFile),
-                              line.outputFile, u"住所録"_s, out, err);
-        case CommandLine::Mode::ExportSenders:
-            return exportDone(CsvExport::exportSenders(env.addressDbPath(), line.outputFile), line.outputFile,
-                              u"送り主"_s, out, err);
-        case CommandLine::Mode::ExportHistory:
-            return exportDone(HistoryWorkbook::write(env.membersDbPath(), env.editionCode(),
-                                                     historyListIds(env), line.outputFile),
-                              line.outputFile, u"送付履歴"_s, out, err);
         case CommandLine::Mode::Backup:
         case CommandLine::Mode::Restore: {
             const bool restoring = line.mode == CommandLine::Mode::Restore;

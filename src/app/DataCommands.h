@@ -1,13 +1,19 @@
 #pragma once
 
+#include "base/SystemPath.h"
+#include "exchange/ExportResult.h"
+
 #include <QVector>
+
+#include <functional>
 
 class AppEnvironment;
 struct CommandLine;
 class QTextStream;
 
-// The command line's data commands, for shop scripts and nightly jobs: --export-csv,
-// --export-senders, --export-history, --backup and --restore. Each starts up as the window does
+// The command line's data commands, for shop scripts and nightly jobs: the exports of the format
+// registry (--export-csv, --export-senders, --export-history, --export-carrier), --backup and
+// --restore. Each starts up as the window does
 // (folders, seeding, databases) and runs the window's own code; on success one line goes to out,
 // on failure one Japanese line goes to err and the return value is the exit code.
 class DataCommands
@@ -24,7 +30,12 @@ public:
         NotABackup = 8,     // no usable backup in the folder; the live data is unchanged
     };
 
+    // --backup and --restore.
     static int run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
+    // An export of the registry's formats: the target checked, the start-up, then write (which
+    // may throw DatabaseError); success names the file, what and how many.
+    static int runExport(AppEnvironment &env, const SystemPath &file, const QString &what,
+                         const std::function<ExportResult()> &write, QTextStream &out, QTextStream &err);
 
     // The record IDs the history list shows when it is first opened (newest first, no search),
     // in its order: the workbook's rows when no list was shown.

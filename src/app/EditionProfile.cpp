@@ -32,10 +32,14 @@ Words wordsOf(EditionCode code)
     case EditionCode::Wanoke:
         return {u"送り状編集"_s, u"荷送人"_s, u"荷送人検索"_s, u"お届け先リスト"_s,
                 u"お届け先"_s,   u"荷送人"_s, u"品名等"_s,     u"荷送人・品名を固定する"_s};
-    default: // Miroha, Tegiru
+    case EditionCode::Miroha:
+    case EditionCode::Tegiru:
+    case EditionCode::Izumaro:
         return {u"送り状編集"_s, u"ご依頼主"_s, u"ご依頼主検索"_s, u"お届け先リスト"_s,
                 u"お届け先"_s,   u"ご依頼主"_s, u"品名等"_s,       u"ご依頼主・品名を固定する"_s};
     }
+    Q_UNREACHABLE(); // every edition returns above
+    return {};
 }
 
 void addRecipientButtons(EditionProfile &p)
@@ -197,21 +201,9 @@ EditionProfile EditionProfile::forEdition(EditionCode code)
                     {u"Bevel3"_s, code == EditionCode::Wanoke}};
     p.clearYenMark = !yen;
 
-    // Designed pixel positions of the original form; the window's layouts place the controls
-    // in the same order, so only heights take effect there.
-    const int exitLeft =
-        code == EditionCode::Senbaru
-            ? -1
-            : (code == EditionCode::Dokari ? 1250 : (code == EditionCode::Wanoke ? 1180 : 1020));
-    p.placements = {{u"SpeedButton8"_s, u"left"_s, exitLeft}, {u"Label10"_s, u"left"_s, exitLeft}};
-    if (code == EditionCode::Dokari) {
-        p.placements += {{u"Label15"_s, u"top"_s, 200},        {u"fixkingaku"_s, u"top"_s, 200},
-                         {u"GroupBox9"_s, u"height"_s, 330},   {u"CheckBox3"_s, u"top"_s, 230},
-                         {u"CheckBox6"_s, u"top"_s, 250},      {u"CheckBox7"_s, u"left"_s, 1021},
-                         {u"LabeledEdit1"_s, u"left"_s, 1021}, {u"LabeledEdit2"_s, u"left"_s, 1121}};
-    }
-    if (code == EditionCode::Wanoke)
-        p.placements.append({u"Bevel3"_s, u"left"_s, 1173});
+    // Edition 30's fixed-items group holds the amount box besides the fixed texts: it is taller.
+    if (code == EditionCode::Dokari)
+        p.minimumHeights.append({u"GroupBox9"_s, 330});
 
     addRecipientButtons(p);
     addSenderButtons(p);

@@ -21,12 +21,11 @@ struct EditionProfile
         QString control;
         bool visible;
     };
-    // A designed position or size: property is "left", "top" or "height", in pixels.
-    struct Placement
+    // A control's designed minimum height, in pixels.
+    struct MinimumHeight
     {
         QString control;
-        QString property;
-        int value;
+        int pixels;
     };
     struct ItemButton
     {
@@ -41,7 +40,7 @@ struct EditionProfile
     QString logoImage;       // the logo control shown (imageSenbaru, ImageMiroha ...)
     QList<Caption> captions; // in the order they are applied
     QList<Visibility> visibility;
-    QList<Placement> placements;
+    QList<MinimumHeight> minimumHeights;
     QList<ItemButton> buttons;
     bool clearYenMark = false; // the yen-mark box is hidden and cleared
 

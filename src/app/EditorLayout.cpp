@@ -140,8 +140,79 @@ EditorLayout EditorLayout::sender(EditionCode edition)
     case EditionCode::Izumaro:
         l.heading = u"差出人編集"_s;
         break;
-    default:
+    case EditionCode::Miroha:
+    case EditionCode::Dokari:
+    case EditionCode::Tegiru:
         l.heading = u"ご依頼主"_s;
+        break;
+    }
+    return l;
+}
+
+EditorLayout EditorLayout::historyRecord(EditionCode edition)
+{
+    // The editor as designed (edition 60 keeps it): every row but the fifth goods line, the time
+    // band and the account number.
+    EditorLayout l;
+    l.heading = u"お届け先"_s;
+    l.senderCaption = u"ご依頼主"_s;
+    l.goodsCaption = u"品名"_s;
+    l.goodsLabels = numbered(u"品名"_s, 5);
+    l.dateCaption = u"お届け日"_s;
+    l.amountCaption = u"金 額"_s;
+    l.piecesShown = true;
+    l.weightShown = true;
+    l.insuredShown = true;
+    switch (edition) {
+    case EditionCode::Senbaru:
+        l.heading = u"ご依頼人"_s;
+        l.senderCaption = u"加入者"_s;
+        l.goodsCaption = u"通信欄"_s;
+        l.goodsLabels = numbered(u"通信欄"_s, 5);
+        l.goodsShown = 5;
+        l.dateCaption.clear();
+        l.piecesShown = false;
+        l.weightShown = false;
+        l.insuredShown = false;
+        l.accountShown = true;
+        l.senderAddressShown = false;
+        break;
+    case EditionCode::Miroha:
+        l.senderCaption = u"ご依頼主編集"_s;
+        l.dateCaption = u"配達希望日"_s;
+        l.yearShown = false;
+        l.amountCaption.clear();
+        l.piecesShown = false;
+        l.weightShown = false;
+        l.insuredShown = false;
+        setTimeBands(l, edition);
+        break;
+    case EditionCode::Dokari:
+        l.dateCaption = u"希望お届け日"_s;
+        l.yearShown = false;
+        l.amountCaption = u"代金引換額"_s;
+        l.piecesShown = false;
+        l.weightShown = false;
+        l.insuredShown = false;
+        break;
+    case EditionCode::Tegiru:
+        l.senderCaption = u"ご依頼主編集"_s;
+        l.dateCaption = u"お届け予定日"_s;
+        l.yearShown = false;
+        l.amountCaption.clear();
+        l.piecesShown = false;
+        l.weightShown = false;
+        break;
+    case EditionCode::Wanoke:
+        l.senderCaption = u"荷送人編集"_s;
+        l.dateCaption = u"希望お届け日"_s;
+        l.yearShown = false;
+        l.amountCaption.clear();
+        l.weightShown = false;
+        l.insuredShown = false;
+        setTimeBands(l, edition);
+        break;
+    case EditionCode::Izumaro:
         break;
     }
     return l;

@@ -29,4 +29,8 @@ struct EditorLayout
     static EditorLayout recipient(EditionCode edition);
     static EditorLayout itemExchange(EditionCode edition);
     static EditorLayout sender(EditionCode edition);
+    // The history record editor: heading is the recipient block's band, senderCaption the
+    // sender block's; timeBands only says whether the band row shows (its list is the
+    // edition's bands either way); the sender's address block includes its telephone.
+    static EditorLayout historyRecord(EditionCode edition);
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The six editions one program serves, told apart by the program's own file name. The numbers
 // are the codes the settings files and the history keep.
 enum class EditionCode : int {
@@ -26,7 +28,8 @@ struct EditionInfo
     QString iconFile;    // in the program folder's "images"; empty for edition 60
     QString logoFile;
     QString bannerFile;
-    QString layoutFileName; // the edition's default layout file; empty for edition 60
+    QString layoutFileName;  // the edition's default layout file; empty for edition 60
+    QString importToolTitle; // the CSV import tool's caption when this edition starts it
 };
 
 class Edition
@@ -35,6 +38,8 @@ public:
     // The edition of a program file name (no folder). Only an exact, case-sensitive match of
     // one of the six names (with ".exe" on Windows) counts; anything else is edition 10 (Senbaru).
     static EditionCode codeFromProgramFileName(const QString &fileName);
+    // The edition of a code as files and databases keep it; nothing for a number no edition has.
+    static std::optional<EditionCode> fromInt(int code);
     // The names of an edition.
     static const EditionInfo &info(EditionCode code);
     // All six, in edition order.

@@ -25,6 +25,26 @@ public:
     // Missing: no file (and no error). Refused: error holds one Japanese sentence naming the
     // file (not a regular file, too large, or not readable).
     static Result read(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error);
+    // A settings file handed to its parser: true when there is no file (the defaults stay) or
+    // what parse(bytes) returns; false with the refusal in *error (when given) when the file is
+    // refused.
+    template <typename Parse>
+    static bool readAndParse(const QString &path, qint64 maxBytes, QString *error, Parse parse)
+    {
+        QByteArray bytes;
+        QString refused;
+        switch (read(path, maxBytes, &bytes, &refused)) {
+        case Result::Missing:
+            return true;
+        case Result::Refused:
+            if (error)
+                *error = refused;
+            return false;
+        case Result::Read:
+            break;
+        }
+        return parse(bytes);
+    }
     // The same for an already open device (standard input), which may be a pipe.
     static bool readStream(int fd, const QString &name, qint64 maxBytes, QByteArray *bytes, QString *error);
 };

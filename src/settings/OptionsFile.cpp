@@ -106,20 +106,15 @@ QStringList OptionsFile::lines(const MainOptions &options)
 
 bool OptionsFile::read(const QString &path, MainOptions *options, QString *error)
 {
-    QByteArray bytes;
-    QString refused;
-    switch (SettingsFileReader::read(path, SettingsFileReader::kSettingsCap, &bytes, &refused)) {
-    case SettingsFileReader::Result::Missing:
-        return true;
-    case SettingsFileReader::Result::Refused:
-        if (error)
-            *error = refused + u"既定の設定を使います。"_s;
-        return false;
-    case SettingsFileReader::Result::Read:
-        break;
-    }
-    apply(CodePage932File::splitLines(CodePage932File::decode(bytes)), options);
-    return true;
+    const bool read = SettingsFileReader::readAndParse(
+        path, SettingsFileReader::kSettingsCap, error, [&](const QByteArray &bytes) {
+            apply(CodePage932File::splitLines(CodePage932File::decode(bytes)), options);
+            return true;
+        });
+    // Only a refused file fails: the options stay at their defaults.
+    if (!read && error)
+        *error += u"既定の設定を使います。"_s;
+    return read;
 }
 
 bool OptionsFile::write(const QString &path, const MainOptions &options, QString *error)

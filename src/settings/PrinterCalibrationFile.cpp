@@ -99,25 +99,16 @@ bool PrinterCalibrationFile::parse(const QByteArray &bytes, PrinterCalibrations 
 bool PrinterCalibrationFile::read(const QString &path, PrinterCalibrations *calibrations, QString *error)
 {
     calibrations->clear();
-    QByteArray bytes;
-    QString refused;
-    switch (SettingsFileReader::read(path, SettingsFileReader::kSettingsCap, &bytes, &refused)) {
-    case SettingsFileReader::Result::Missing:
-        return true;
-    case SettingsFileReader::Result::Refused:
-        if (error)
-            *error = refused;
-        return false;
-    case SettingsFileReader::Result::Read:
-        break;
-    }
-    QString problems;
-    if (parse(bytes, calibrations, &problems))
-        return true;
-    if (error)
-        *error = u"プリンタ補正ファイル %1 の次の値は使えないため、既定値を使います: %2"_s.arg(
-            QDir::toNativeSeparators(path), problems);
-    return false;
+    return SettingsFileReader::readAndParse(
+        path, SettingsFileReader::kSettingsCap, error, [&](const QByteArray &bytes) {
+            QString problems;
+            if (parse(bytes, calibrations, &problems))
+                return true;
+            if (error)
+                *error = u"プリンタ補正ファイル %1 の次の値は使えないため、既定値を使います: %2"_s.arg(
+                    QDir::toNativeSeparators(path), problems);
+            return false;
+        });
 }
 
 QByteArray PrinterCalibrationFile::encode(const PrinterCalibrations &calibrations)

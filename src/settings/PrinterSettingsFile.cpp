@@ -204,33 +204,25 @@ bool PrinterSettingsFile::write(const QString &path, const QPrinter &printer, QS
 
 bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *error)
 {
-    QByteArray bytes;
-    QString refused;
-    switch (SettingsFileReader::read(path, kHeaderSize + kMaxBlockSize, &bytes, &refused)) {
-    case SettingsFileReader::Result::Missing:
-        return true;
-    case SettingsFileReader::Result::Refused:
-        if (error)
-            *error = refused;
-        return false;
-    case SettingsFileReader::Result::Read:
-        break;
-    }
-    Header header;
-    if (!decode(bytes, &header, error))
-        return false;
-    // A printer removed since keeps the current one; its paper settings still apply.
-    if (!header.deviceName.isEmpty() && printer->outputFormat() == QPrinter::NativeFormat &&
-        !QPrinterInfo::printerInfo(header.deviceName).isNull())
-        printer->setPrinterName(header.deviceName);
-    const QStringList outOfRange = applySettingsBlock(header.block, printer);
-    if (!outOfRange.isEmpty()) {
-        if (error)
-            *error = u"プリンタ設定ファイル %1 の値が範囲外のため、その値は既定値を使います: %2"_s.arg(
-                QDir::toNativeSeparators(path), outOfRange.join(u", "_s));
-        return false;
-    }
-    return true;
+    return SettingsFileReader::readAndParse(
+        path, kHeaderSize + kMaxBlockSize, error, [&](const QByteArray &bytes) {
+            Header header;
+            if (!decode(bytes, &header, error))
+                return false;
+            // A printer removed since keeps the current one; its paper settings still apply.
+            if (!header.deviceName.isEmpty() && printer->outputFormat() == QPrinter::NativeFormat &&
+                !QPrinterInfo::printerInfo(header.deviceName).isNull())
+                printer->setPrinterName(header.deviceName);
+            const QStringList outOfRange = applySettingsBlock(header.block, printer);
+            if (!outOfRange.isEmpty()) {
+                if (error)
+                    *error =
+                        u"プリンタ設定ファイル %1 の値が範囲外のため、その値は既定値を使います: %2"_s.arg(
+                            QDir::toNativeSeparators(path), outOfRange.join(u", "_s));
+                return false;
+            }
+            return true;
+        });
 }
 
 std::optional<QPageLayout> PrinterSettingsFile::storedPage(const QString &path)

@@ -15,24 +15,15 @@ using namespace Qt::StringLiterals;
 bool WindowPlacementFile::read(const QString &path, WindowPlacement *placement, QString *error)
 {
     *placement = WindowPlacement();
-    QByteArray bytes;
-    QString refused;
-    switch (SettingsFileReader::read(path, SettingsFileReader::kSettingsCap, &bytes, &refused)) {
-    case SettingsFileReader::Result::Missing:
-        return true;
-    case SettingsFileReader::Result::Refused:
-        if (error)
-            *error = refused;
-        return false;
-    case SettingsFileReader::Result::Read:
-        break;
-    }
-    QString damaged;
-    if (parse(bytes, placement, &damaged))
-        return true;
-    if (error)
-        *error = u"ファイル %1 を読み込めません(%2)。"_s.arg(QDir::toNativeSeparators(path), damaged);
-    return false;
+    return SettingsFileReader::readAndParse(
+        path, SettingsFileReader::kSettingsCap, error, [&](const QByteArray &bytes) {
+            QString damaged;
+            if (parse(bytes, placement, &damaged))
+                return true;
+            if (error)
+                *error = u"ファイル %1 を読み込めません(%2)。"_s.arg(QDir::toNativeSeparators(path), damaged);
+            return false;
+        });
 }
 
 bool WindowPlacementFile::parse(const QByteArray &bytes, WindowPlacement *placement, QString *error)

@@ -17,7 +17,8 @@ bool HistoryRecord::load(const QString &membersDbPath, const QString &id, Editio
         u"SELECT number, userid, namae1, zipcode, address1, address2, address3, tel, itemname1, itemname2, "
         u"itemname3, itemname4, itemname5, arrivedate, timeselect, num, "_s +
             editionTraits(editionCode).amountColumn +
-            u", kg, hoken, snamae1, szipcode, saddress1, saddress2, stel, snumber1, snumber2, snumber3 "
+            u", kg, hoken, snamae1, szipcode, saddress1, saddress2, stel, snumber1, snumber2, snumber3, "
+            u"orderid "
             u"FROM sender WHERE ID = ?"_s,
         {id});
     if (rows.isEmpty())
@@ -46,7 +47,45 @@ bool HistoryRecord::load(const QString &membersDbPath, const QString &id, Editio
     stel = r.at(i++);
     for (QString &part : snumber)
         part = r.at(i++);
+    orderNumber = r.at(i++);
     return true;
+}
+
+QStringList HistoryRecord::idsSentBetween(const QString &membersDbPath, EditionCode editionCode,
+                                          const QDate &from, const QDate &to)
+{
+    SqliteDatabase db(membersDbPath);
+    QStringList ids;
+    for (const QStringList &row :
+         db.rows(u"SELECT ID FROM sender WHERE kind = ? AND senderdate >= ? AND "
+                 u"senderdate <= ? ORDER BY ID"_s,
+                 {toInt(editionCode), from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s)}))
+        ids.append(row.value(0));
+    return ids;
+}
+
+QStringList HistoryRecord::idsOfOrder(const QString &membersDbPath, EditionCode editionCode,
+                                      const QString &orderNumber)
+{
+    SqliteDatabase db(membersDbPath);
+    QStringList ids;
+    for (const QStringList &row :
+         db.rows(u"SELECT ID FROM sender WHERE kind = ? AND orderid = ? ORDER BY ID"_s,
+                 {toInt(editionCode), orderNumber}))
+        ids.append(row.value(0));
+    return ids;
+}
+
+bool HistoryRecord::setOrderNumber(const QString &membersDbPath, qint64 id, const QString &orderNumber)
+{
+    SqliteDatabase db(membersDbPath);
+    return db.tryExec(u"UPDATE sender SET orderid = ? WHERE ID = ?"_s, {orderNumber, id}) && db.changes() > 0;
+}
+
+bool HistoryRecord::setSlipNumber(const QString &membersDbPath, qint64 id, const QString &slipNumber)
+{
+    SqliteDatabase db(membersDbPath);
+    return db.tryExec(u"UPDATE sender SET number = ? WHERE ID = ?"_s, {slipNumber, id}) && db.changes() > 0;
 }
 
 QString HistoryRecord::lengthProblem(const HistoryRecord *unchanged) const

@@ -2,7 +2,9 @@
 
 #include "base/Edition.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 // One sending-history row as the history record editor shows and saves it. Plain code: the
 // dialog only moves texts between its fields and this struct.
@@ -26,6 +28,7 @@ struct HistoryRecord
     QString saddress[2];
     QString stel;
     QString snumber[3];
+    QString orderNumber; // orderid: the marketplace's order the slip was printed for
 
     // Reads the row of this ID; false when there is none (the record stays empty). Database
     // errors throw DatabaseError.
@@ -39,4 +42,14 @@ struct HistoryRecord
     bool save(const QString &membersDbPath, const QString &id, EditionCode editionCode) const;
     // Deletes the row; false when the statement failed.
     static bool remove(const QString &membersDbPath, const QString &id);
+    // The IDs of the edition's rows sent from one day to another (both included), oldest first.
+    static QStringList idsSentBetween(const QString &membersDbPath, EditionCode editionCode,
+                                      const QDate &from, const QDate &to);
+    // The IDs of the edition's rows printed for an order number.
+    static QStringList idsOfOrder(const QString &membersDbPath, EditionCode editionCode,
+                                  const QString &orderNumber);
+    // Records the order a row was printed for, or the carrier's slip number of a row; false
+    // when no row has this ID.
+    static bool setOrderNumber(const QString &membersDbPath, qint64 id, const QString &orderNumber);
+    static bool setSlipNumber(const QString &membersDbPath, qint64 id, const QString &slipNumber);
 };

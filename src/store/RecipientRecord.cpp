@@ -183,6 +183,17 @@ RecipientRecord::Outcome RecipientRecord::save(const QString &addressDbPath, con
     return Outcome::Saved;
 }
 
+QString RecipientRecord::findId(const QString &addressDbPath, const QString &name1, const QString &name2,
+                                const QString &zipDigits)
+{
+    SqliteDatabase db(addressDbPath);
+    const QList<QStringList> rows = db.rows(u"SELECT ID FROM address WHERE NAMAE1 = ? AND IFNULL(NAMAE2, '') "
+                                            u"= ? AND REPLACE(IFNULL(ZIPCODE, ''), '-', '') "
+                                            u"= ? ORDER BY ID LIMIT 1"_s,
+                                            {name1, name2, zipDigits});
+    return rows.isEmpty() ? QString() : rows.first().value(0);
+}
+
 bool RecipientRecord::remove(const QString &addressDbPath, const QString &recipientId)
 {
     SqliteDatabase db(addressDbPath);

@@ -48,6 +48,10 @@ struct RecipientRecord
     // Updates the address row (or inserts it and takes the new ID), then updates or inserts the
     // slip details of the edition. Line breaks are removed from every value but the notes.
     Outcome save(const QString &addressDbPath, const QString &membersDbPath, EditionCode edition);
+    // The first recipient (by ID) with these two names and this postal code (digits), or an
+    // empty text.
+    static QString findId(const QString &addressDbPath, const QString &name1, const QString &name2,
+                          const QString &zipDigits);
     // Deletes the address row; the slip details stay. False when the statement failed or no
     // row had this ID.
     static bool remove(const QString &addressDbPath, const QString &recipientId);

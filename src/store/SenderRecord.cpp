@@ -120,3 +120,16 @@ bool SenderRecord::isSeedSender(const QString &name)
     static const QRegularExpression seed(u"^会社名[1-4]$"_s);
     return seed.match(name).hasMatch();
 }
+
+QString SenderRecord::defaultSenderId(const QString &addressDbPath)
+{
+    SqliteDatabase db(addressDbPath);
+    QString first;
+    for (const QStringList &row : db.rows(QStringLiteral("SELECT ID, NAMAE1 FROM company ORDER BY ID"))) {
+        if (first.isEmpty())
+            first = row.value(0);
+        if (!isSeedSender(row.value(1).trimmed()))
+            return row.value(0);
+    }
+    return first;
+}

@@ -36,6 +36,9 @@ struct SenderRecord
     // sender.
     static int recipientsUsing(const QString &addressDbPath, const QString &membersDbPath,
                                const QString &senderId);
+    // The sender an import gives new slip details: the first that is not a placeholder of a new
+    // book, else the first; empty when there is none.
+    static QString defaultSenderId(const QString &addressDbPath);
     // True for the rows the address book is created with ("会社名1" ... "会社名4" as seeded).
     static bool isSeedSender(const QString &name);
 };

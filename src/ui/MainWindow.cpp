@@ -457,7 +457,7 @@ bool MainWindow::prepare(QString *error)
         return false;
     if (!m_env.unseededFiles().isEmpty())
         InfoMessage(this, kConfirm, m_env.unseededMessage());
-    // Hints show on a lime background, as the program always had them.
+    // Hints show on a lime background.
     QPalette hints = QToolTip::palette();
     hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
     hints.setColor(QPalette::ToolTipText, Qt::black);
@@ -491,11 +491,9 @@ void MainWindow::applyEditionProfile(EditionCode code)
         setShown(shown.control, shown.visible);
     if (m_profile.clearYenMark)
         m_form.yenMarkCheck->setChecked(false);
-    for (const EditionProfile::Placement &placement : m_profile.placements) {
-        if (placement.property == u"height"_s) {
-            if (auto *w = findChild<QWidget *>(placement.control))
-                w->setMinimumHeight(placement.value);
-        }
+    for (const EditionProfile::MinimumHeight &height : m_profile.minimumHeights) {
+        if (auto *w = findChild<QWidget *>(height.control))
+            w->setMinimumHeight(height.pixels);
     }
     m_form.adjustPanel->applyProfile(m_profile);
     if (!m_profile.hasProfile) {

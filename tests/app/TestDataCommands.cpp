@@ -119,12 +119,24 @@ void TestDataCommands::parse_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("value");
-    QTest::newRow("csv") << QStringList{u"--export-csv"_s, u"a.csv"_s} << int(CommandLine::Mode::ExportCsv)
-                         << u"a.csv"_s;
+    // The exports are formats of the registry: the mode names the kind, the format which one.
+    QTest::newRow("csv") << QStringList{u"--export-csv"_s, u"a.csv"_s} << int(CommandLine::Mode::Export)
+                         << u"address-book:a.csv"_s;
     QTest::newRow("senders") << QStringList{u"--export-senders"_s, u"s.csv"_s}
-                             << int(CommandLine::Mode::ExportSenders) << u"s.csv"_s;
+                             << int(CommandLine::Mode::Export) << u"senders:s.csv"_s;
     QTest::newRow("history") << QStringList{u"--export-history"_s, u"h.xlsx"_s}
-                             << int(CommandLine::Mode::ExportHistory) << u"h.xlsx"_s;
+                             << int(CommandLine::Mode::Export) << u"history-workbook:h.xlsx"_s;
+    QTest::newRow("carrier") << QStringList{u"--export-carrier"_s, u"b2"_s, u"b.csv"_s, u"--from"_s,
+                                            u"2025-03-12"_s}
+                             << int(CommandLine::Mode::Export) << u"b2:b.csv"_s;
+    QTest::newRow("unknown carrier") << QStringList{u"--export-carrier"_s, u"dhl"_s, u"b.csv"_s} << -1
+                                     << u"b2|ehiden3|clickpost"_s;
+    QTest::newRow("carrier, bad date")
+        << QStringList{u"--export-carrier"_s, u"b2"_s, u"b.csv"_s, u"--to"_s, u"3/12"_s} << -1
+        << u"--to の日付が正しくありません"_s;
+    QTest::newRow("two exports") << QStringList{u"--export-csv"_s, u"a.csv"_s, u"--export-senders"_s,
+                                                u"s.csv"_s}
+                                 << -1 << u"--export-senders は他の動作指定と同時に使えません"_s;
     QTest::newRow("backup") << QStringList{u"--backup"_s, u"/b"_s} << int(CommandLine::Mode::Backup)
                             << u"/b"_s;
     QTest::newRow("restore") << QStringList{u"--restore"_s, u"/b"_s} << int(CommandLine::Mode::Restore)
@@ -154,6 +166,10 @@ void TestDataCommands::parse()
         return;
     }
     QCOMPARE(int(line.mode), mode);
+    if (line.format) {
+        QCOMPARE(line.format->id() + u':' + line.formatArguments.files.value(0).text(), value);
+        return;
+    }
     QCOMPARE((line.outputFile.isEmpty() ? line.folder : line.outputFile).text(), value);
 }
 

@@ -1,4 +1,8 @@
 #include "app/EditionProfile.h"
+#include "app/EditorLayout.h"
+#include "app/SlipEditLayout.h"
+#include "base/EditionTraits.h"
+#include "layout/FormPaper.h"
 
 #include <QTest>
 
@@ -19,6 +23,7 @@ private slots:
     void everyEditionHasAllButtons();
     void itemsAreNamedInWords_data();
     void itemsAreNamedInWords();
+    void everyEditionInEveryTable();
 };
 
 void TestEditionProfile::captions_data()
@@ -226,6 +231,49 @@ void TestEditionProfile::itemsAreNamedInWords()
     // The status and the messages name each item once, in the order met.
     QCOMPARE(profile.itemCaptions({QString::number(number), u" 101"_s, QString::number(number)}),
              caption + u"、"_s + profile.itemCaption(101));
+}
+
+// Each per-edition table answers for every edition, and the tables agree with each other: an
+// editor offers only bands the edition's form knows, an edition with a form of its own has its
+// pictures, its paper and a profile.
+void TestEditionProfile::everyEditionInEveryTable()
+{
+    QCOMPARE(Edition::all().size(), 6);
+    QVERIFY(!Edition::fromInt(0));
+    for (const EditionInfo &info : Edition::all()) {
+        const EditionCode code = info.code;
+        const QString name = info.programName;
+        QCOMPARE(Edition::fromInt(toInt(code)), std::optional<EditionCode>(code));
+        QCOMPARE(Edition::codeFromProgramFileName(Edition::programFileName(code)), code);
+        QVERIFY2(!info.title.isEmpty() && !info.importToolTitle.isEmpty(), qPrintable(name));
+
+        const bool ownForm = !info.layoutFileName.isEmpty();
+        QCOMPARE(EditionProfile::forEdition(code).hasProfile, ownForm);
+        QCOMPARE(!info.iconFile.isEmpty() && !info.logoFile.isEmpty() && !info.bannerFile.isEmpty(), ownForm);
+        QCOMPARE(factoryFormPaper(info.layoutFileName).has_value(), ownForm);
+        QCOMPARE(info.importToolTitle == info.title, ownForm);
+
+        const EditionTraits &traits = editionTraits(code);
+        QCOMPARE(traits.code, code);
+        QVERIFY(traits.selectableTimeBands <= traits.timeBands.size());
+        const QList<EditorLayout> editors = {EditorLayout::recipient(code), EditorLayout::itemExchange(code),
+                                             EditorLayout::sender(code), EditorLayout::historyRecord(code)};
+        for (const EditorLayout &editor : editors) {
+            QVERIFY2(!editor.heading.isEmpty(), qPrintable(name));
+            for (const QString &band : editor.timeBands)
+                QVERIFY2(traits.timeBands.contains(band), qPrintable(name + u": "_s + band));
+        }
+        for (const EditorLayout &editor : {editors[0], editors[1], editors[3]}) {
+            QCOMPARE(editor.goodsLabels.size(), 5);
+            QVERIFY2(editor.goodsShown == 4 || editor.goodsShown == 5, qPrintable(name));
+        }
+        for (const QString &band : SlipEditLayout::forEdition(code).timeBands)
+            QVERIFY2(traits.timeBands.contains(band), qPrintable(name + u": "_s + band));
+        // The history editor shows the amount exactly where a printed slip records one (edition
+        // 60 shows every row).
+        if (ownForm)
+            QCOMPARE(!editors[3].amountCaption.isEmpty(), traits.historyRecordsAmount);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEditionProfile)

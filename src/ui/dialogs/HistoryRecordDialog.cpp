@@ -1,5 +1,6 @@
 #include "ui/dialogs/HistoryRecordDialog.h"
 
+#include "app/EditorLayout.h"
 #include "base/EditionTraits.h"
 #include "base/TextSplit.h"
 #include "base/WaveDash.h"
@@ -92,132 +93,135 @@ HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString 
 
     // Recipient block.
     auto *recipient = new QVBoxLayout;
-    Label8 = new QLabel;
-    Label8->setObjectName(u"Label8"_s);
-    Label8->setStyleSheet(kBandStyle);
-    recipient->addWidget(Label8);
+    m_recipientBand = new QLabel;
+    m_recipientBand->setObjectName(u"Label8"_s);
+    m_recipientBand->setStyleSheet(kBandStyle);
+    recipient->addWidget(m_recipientBand);
     auto *rgrid = new QVBoxLayout;
     recipient->addLayout(rgrid);
     recipient->addStretch(1);
     body->addLayout(recipient, 3);
 
-    addLine(&number, u"number"_s);
-    addLine(&userid, u"userid"_s);
-    userid->setReadOnly(true);
-    userid->setMaximumWidth(90);
-    userid->setStyleSheet(u"background: palette(window);"_s);
-    addGridRow(rgrid, caption(u"伝票番号"_s), row({number, userid}, false));
-    addGridRow(rgrid, caption(u"お名前"_s), addLine(&x_namae, u"x_namae"_s));
-    addLine(&x_YUBIN1, u"x_YUBIN1"_s, 3);
-    addLine(&x_YUBIN2, u"x_YUBIN2"_s, 4);
-    x_YUBIN1->setMaximumWidth(50);
-    x_YUBIN2->setMaximumWidth(60);
-    addGridRow(rgrid, caption(u"郵便番号"_s), row({x_YUBIN1, separator(u"-"_s), x_YUBIN2}));
-    addGridRow(rgrid, caption(u"住　所1"_s), addLine(&x_address[0], u"x_address1"_s));
-    addGridRow(rgrid, caption(u"住　所2"_s), addLine(&x_address[1], u"x_address2"_s));
-    addGridRow(rgrid, nullptr, addLine(&x_address[2], u"x_address3"_s));
+    addLine(&m_slipNumber, u"number"_s);
+    addLine(&m_userId, u"userid"_s);
+    m_userId->setReadOnly(true);
+    m_userId->setMaximumWidth(90);
+    m_userId->setStyleSheet(u"background: palette(window);"_s);
+    addGridRow(rgrid, caption(u"伝票番号"_s), row({m_slipNumber, m_userId}, false));
+    addGridRow(rgrid, caption(u"お名前"_s), addLine(&m_name, u"x_namae"_s));
+    addLine(&m_zip1, u"x_YUBIN1"_s, 3);
+    addLine(&m_zip2, u"x_YUBIN2"_s, 4);
+    m_zip1->setMaximumWidth(50);
+    m_zip2->setMaximumWidth(60);
+    addGridRow(rgrid, caption(u"郵便番号"_s), row({m_zip1, separator(u"-"_s), m_zip2}));
+    addGridRow(rgrid, caption(u"住　所1"_s), addLine(&m_address[0], u"x_address1"_s));
+    addGridRow(rgrid, caption(u"住　所2"_s), addLine(&m_address[1], u"x_address2"_s));
+    addGridRow(rgrid, nullptr, addLine(&m_address[2], u"x_address3"_s));
     for (int i = 0; i < 3; ++i) {
-        addLine(&x_tel[i], u"x_tel%1"_s.arg(i + 1), 5);
-        x_tel[i]->setMaximumWidth(70);
+        addLine(&m_tel[i], u"x_tel%1"_s.arg(i + 1), 5);
+        m_tel[i]->setMaximumWidth(70);
     }
     addGridRow(rgrid, caption(u"電話番号"_s),
-               row({x_tel[0], separator(u"-"_s), x_tel[1], separator(u"-"_s), x_tel[2]}));
+               row({m_tel[0], separator(u"-"_s), m_tel[1], separator(u"-"_s), m_tel[2]}));
 
-    goodsGroup = new QGroupBox;
-    auto *ggrid = new QVBoxLayout(goodsGroup);
+    m_goodsGroup = new QGroupBox;
+    auto *ggrid = new QVBoxLayout(m_goodsGroup);
     for (int i = 0; i < 5; ++i) {
-        goodsLabel[i] = caption(QString());
-        goodsRow[i] = addGridRow(ggrid, goodsLabel[i], addLine(&z_goods[i], u"z_goods%1"_s.arg(i + 1)));
+        m_goodsLabel[i] = caption(QString());
+        m_goodsRow[i] = addGridRow(ggrid, m_goodsLabel[i], addLine(&m_goods[i], u"z_goods%1"_s.arg(i + 1)));
     }
-    rgrid->addWidget(goodsGroup);
+    rgrid->addWidget(m_goodsGroup);
 
-    dateLabel = caption(QString());
-    addLine(&s_year, u"s_year"_s);
-    addLine(&s_Month, u"s_Month"_s);
-    addLine(&s_day, u"s_day"_s);
-    s_year->setMaximumWidth(60);
-    s_Month->setMaximumWidth(40);
-    s_day->setMaximumWidth(40);
-    yearUnit = separator(u"年"_s);
-    dateRow = addGridRow(rgrid, dateLabel,
-                         row({s_year, yearUnit, s_Month, separator(u"月"_s), s_day, separator(u"日"_s)}));
+    m_dateLabel = caption(QString());
+    addLine(&m_year, u"s_year"_s);
+    addLine(&m_month, u"s_Month"_s);
+    addLine(&m_day, u"s_day"_s);
+    m_year->setMaximumWidth(60);
+    m_month->setMaximumWidth(40);
+    m_day->setMaximumWidth(40);
+    m_yearUnit = separator(u"年"_s);
+    m_dateRow = addGridRow(rgrid, m_dateLabel,
+                           row({m_year, m_yearUnit, m_month, separator(u"月"_s), m_day, separator(u"日"_s)}));
 
-    timeLabel = caption(u"希望時間帯"_s);
-    timeSelect = new QComboBox;
-    timeSelect->setObjectName(u"timeSelect"_s);
-    timeSelect->setMinimumWidth(140);
-    timeRow = addGridRow(rgrid, timeLabel, row({timeSelect}));
-    numLabel = caption(u"個　数"_s);
-    numRow = addGridRow(rgrid, numLabel, row({addLine(&z_num1, u"z_num1"_s)}));
-    amountLabel = caption(u"金 額"_s);
-    amountRow = addGridRow(rgrid, amountLabel, row({addLine(&z_kingaku, u"z_kingaku"_s)}));
-    kgLabel = caption(u"重　量"_s);
-    kgRow = addGridRow(rgrid, kgLabel, row({addLine(&z_kg, u"z_kg"_s)}));
-    valueLabel = caption(u"保険金額"_s);
-    valueRow = addGridRow(rgrid, valueLabel, row({addLine(&z_value, u"z_value"_s)}));
-    for (QLineEdit *amountField : {z_num1, z_kingaku, z_kg, z_value}) {
+    m_timeLabel = caption(u"希望時間帯"_s);
+    m_timeBand = new QComboBox;
+    m_timeBand->setObjectName(u"timeSelect"_s);
+    m_timeBand->setMinimumWidth(140);
+    m_timeRow = addGridRow(rgrid, m_timeLabel, row({m_timeBand}));
+    m_countLabel = caption(u"個　数"_s);
+    m_countRow = addGridRow(rgrid, m_countLabel, row({addLine(&m_count, u"z_num1"_s)}));
+    m_amountLabel = caption(u"金 額"_s);
+    m_amountRow = addGridRow(rgrid, m_amountLabel, row({addLine(&m_amount, u"z_kingaku"_s)}));
+    m_weightLabel = caption(u"重　量"_s);
+    m_weightRow = addGridRow(rgrid, m_weightLabel, row({addLine(&m_weight, u"z_kg"_s)}));
+    m_insuredLabel = caption(u"保険金額"_s);
+    m_insuredRow = addGridRow(rgrid, m_insuredLabel, row({addLine(&m_insured, u"z_value"_s)}));
+    for (QLineEdit *amountField : {m_count, m_amount, m_weight, m_insured}) {
         amountField->setMaximumWidth(120);
         amountField->setAlignment(Qt::AlignRight);
     }
 
     // Sender block.
     auto *sender = new QVBoxLayout;
-    Label9 = new QLabel;
-    Label9->setObjectName(u"Label9"_s);
-    Label9->setStyleSheet(kBandStyle);
-    sender->addWidget(Label9);
+    m_senderBand = new QLabel;
+    m_senderBand->setObjectName(u"Label9"_s);
+    m_senderBand->setStyleSheet(kBandStyle);
+    sender->addWidget(m_senderBand);
     auto *sgrid = new QVBoxLayout;
     sender->addLayout(sgrid);
     sender->addStretch(1);
     body->addLayout(sender, 2);
 
-    addGridRow(sgrid, caption(u"お名前"_s), addLine(&y_namae, u"y_namae"_s));
-    addLine(&y_yubin1, u"y_yubin1"_s, 3);
-    addLine(&y_yubin2, u"y_yubin2"_s, 4);
-    y_yubin1->setMaximumWidth(50);
-    y_yubin2->setMaximumWidth(60);
-    yZipLabel = caption(u"郵便番号"_s);
-    yZipRow = addGridRow(sgrid, yZipLabel, row({y_yubin1, separator(u"-"_s), y_yubin2}));
+    addGridRow(sgrid, caption(u"お名前"_s), addLine(&m_senderName, u"y_namae"_s));
+    addLine(&m_senderZip1, u"y_yubin1"_s, 3);
+    addLine(&m_senderZip2, u"y_yubin2"_s, 4);
+    m_senderZip1->setMaximumWidth(50);
+    m_senderZip2->setMaximumWidth(60);
+    m_senderZipLabel = caption(u"郵便番号"_s);
+    m_senderZipRow =
+        addGridRow(sgrid, m_senderZipLabel, row({m_senderZip1, separator(u"-"_s), m_senderZip2}));
     for (int i = 0; i < 2; ++i) {
-        yAddressLabel[i] = caption(i == 0 ? u"住　所1"_s : u"住　所2"_s);
-        yAddressRow[i] =
-            addGridRow(sgrid, yAddressLabel[i], addLine(&y_address[i], u"y_address%1"_s.arg(i + 1)));
+        m_senderAddressLabel[i] = caption(i == 0 ? u"住　所1"_s : u"住　所2"_s);
+        m_senderAddressRow[i] = addGridRow(sgrid, m_senderAddressLabel[i],
+                                           addLine(&m_senderAddress[i], u"y_address%1"_s.arg(i + 1)));
     }
     for (int i = 0; i < 3; ++i) {
-        addLine(&tagkey[i], u"tagkey%1"_s.arg(i + 1));
-        tagkey[i]->setMaximumWidth(80);
+        addLine(&m_account[i], u"tagkey%1"_s.arg(i + 1));
+        m_account[i]->setMaximumWidth(80);
     }
-    tagLabel = caption(u"口座番号"_s);
-    tagRow = addGridRow(sgrid, tagLabel,
-                        row({tagkey[0], separator(u"-"_s), tagkey[1], separator(u"-"_s), tagkey[2]}));
+    m_accountLabel = caption(u"口座番号"_s);
+    m_accountRow =
+        addGridRow(sgrid, m_accountLabel,
+                   row({m_account[0], separator(u"-"_s), m_account[1], separator(u"-"_s), m_account[2]}));
     for (int i = 0; i < 3; ++i) {
-        addLine(&y_tel[i], u"y_tel%1"_s.arg(i + 1));
-        y_tel[i]->setMaximumWidth(70);
+        addLine(&m_senderTel[i], u"y_tel%1"_s.arg(i + 1));
+        m_senderTel[i]->setMaximumWidth(70);
     }
-    yTelLabel = caption(u"電話番号"_s);
-    yTelRow = addGridRow(sgrid, yTelLabel,
-                         row({y_tel[0], separator(u"-"_s), y_tel[1], separator(u"-"_s), y_tel[2]}));
+    m_senderTelLabel = caption(u"電話番号"_s);
+    m_senderTelRow = addGridRow(
+        sgrid, m_senderTelLabel,
+        row({m_senderTel[0], separator(u"-"_s), m_senderTel[1], separator(u"-"_s), m_senderTel[2]}));
 
     // Buttons and the status bar that carries the hand-over.
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 0, 10, 8);
-    deleteBtn = new QPushButton(u"削　除"_s);
-    deleteBtn->setObjectName(u"deleteBtn"_s);
-    operate_btn = new QPushButton(u"保　存"_s);
-    operate_btn->setObjectName(u"operate_btn"_s);
-    operate_btn->setDefault(true);
-    IconButton1 = new QPushButton(u"キャンセル"_s);
-    IconButton1->setObjectName(u"IconButton1"_s);
-    for (QPushButton *button : {deleteBtn, operate_btn, IconButton1})
+    m_deleteButton = new QPushButton(u"削　除"_s);
+    m_deleteButton->setObjectName(u"deleteBtn"_s);
+    m_saveButton = new QPushButton(u"保　存"_s);
+    m_saveButton->setObjectName(u"operate_btn"_s);
+    m_saveButton->setDefault(true);
+    m_cancelButton = new QPushButton(u"キャンセル"_s);
+    m_cancelButton->setObjectName(u"IconButton1"_s);
+    for (QPushButton *button : {m_deleteButton, m_saveButton, m_cancelButton})
         button->setMinimumWidth(110);
-    buttons->addWidget(deleteBtn);
+    buttons->addWidget(m_deleteButton);
     buttons->addStretch(1);
-    buttons->addWidget(operate_btn);
-    buttons->addWidget(IconButton1);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_cancelButton);
     outer->addLayout(buttons);
     // The buttons as in every editor: save and cancel first, the delete button last.
-    setTabOrder(operate_btn, IconButton1);
-    setTabOrder(IconButton1, deleteBtn);
+    setTabOrder(m_saveButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_deleteButton);
 
     auto *status = new QStatusBar;
     status->setSizeGripEnabled(false);
@@ -228,9 +232,9 @@ HistoryRecordDialog::HistoryRecordDialog(EditionCode editionCode, const QString 
     }
     outer->addWidget(status);
 
-    connect(operate_btn, &QPushButton::clicked, this, [this] { saveClicked(); });
-    connect(deleteBtn, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(IconButton1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { saveClicked(); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { deleteClicked(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(860, 540);
 }
@@ -265,78 +269,31 @@ QString HistoryRecordDialog::statusPanel(int index) const
 
 void HistoryRecordDialog::applyEditionLayout()
 {
-    const EditionCode e = m_editionCode;
-    const bool slip10 = e == EditionCode::Senbaru;
-    Label8->setText(slip10 ? u"ご依頼人"_s : u"お届け先"_s);
-    QString senderHeading = u"ご依頼主"_s;
-    if (e == EditionCode::Senbaru)
-        senderHeading = u"加入者"_s;
-    else if (e == EditionCode::Miroha || e == EditionCode::Tegiru)
-        senderHeading = u"ご依頼主編集"_s;
-    else if (e == EditionCode::Wanoke)
-        senderHeading = u"荷送人編集"_s;
-    Label9->setText(senderHeading);
-
-    const QString goods = slip10 ? u"通信欄"_s : u"品名"_s;
-    goodsGroup->setTitle(goods);
-    for (int i = 0; i < 5; ++i)
-        goodsLabel[i]->setText(goods + QString::number(i + 1));
-
-    // The form as designed (edition 60 keeps it): everything shown but the fifth line, the time
-    // band and the account number.
-    QList<QWidget *> shown = {goodsRow[0], goodsRow[1], goodsRow[2],    goodsRow[3],    dateRow,
-                              s_year,      yearUnit,    numRow,         amountRow,      kgRow,
-                              valueRow,    yZipRow,     yAddressRow[0], yAddressRow[1], yTelRow};
-    QList<QWidget *> hidden = {goodsRow[4], timeRow, tagRow};
-    dateLabel->setText(u"お届け日"_s);
-    amountLabel->setText(u"金 額"_s);
-
-    const auto hide = [&](std::initializer_list<QWidget *> widgets) {
-        for (QWidget *w : widgets) {
-            shown.removeAll(w);
-            hidden.append(w);
-        }
-    };
-    const auto show = [&](std::initializer_list<QWidget *> widgets) {
-        for (QWidget *w : widgets) {
-            hidden.removeAll(w);
-            shown.append(w);
-        }
-    };
-    switch (e) {
-    case EditionCode::Senbaru:
-        show({goodsRow[4], tagRow});
-        hide({numRow, kgRow, valueRow, dateRow, yTelRow, yZipRow, yAddressRow[0], yAddressRow[1]});
-        break;
-    case EditionCode::Miroha:
-        dateLabel->setText(u"配達希望日"_s);
-        show({timeRow});
-        hide({s_year, yearUnit, amountRow, numRow, kgRow, valueRow});
-        break;
-    case EditionCode::Dokari:
-        dateLabel->setText(u"希望お届け日"_s);
-        amountLabel->setText(u"代金引換額"_s);
-        hide({s_year, yearUnit, numRow, kgRow, valueRow});
-        break;
-    case EditionCode::Tegiru:
-        dateLabel->setText(u"お届け予定日"_s);
-        hide({s_year, yearUnit, amountRow, numRow, kgRow});
-        break;
-    case EditionCode::Wanoke:
-        dateLabel->setText(u"希望お届け日"_s);
-        show({timeRow});
-        hide({s_year, yearUnit, amountRow, kgRow, valueRow});
-        break;
-    default:
-        break;
+    const EditorLayout l = EditorLayout::historyRecord(m_editionCode);
+    m_recipientBand->setText(l.heading);
+    m_senderBand->setText(l.senderCaption);
+    m_goodsGroup->setTitle(l.goodsCaption);
+    for (int i = 0; i < 5; ++i) {
+        m_goodsLabel[i]->setText(l.goodsLabels.value(i));
+        m_goodsRow[i]->setVisible(i < l.goodsShown);
     }
-    for (QWidget *w : hidden)
-        w->setVisible(false);
-    for (QWidget *w : shown)
-        w->setVisible(true);
+    m_dateLabel->setText(l.dateCaption);
+    m_dateRow->setVisible(!l.dateCaption.isEmpty());
+    m_year->setVisible(l.yearShown);
+    m_yearUnit->setVisible(l.yearShown);
+    m_timeRow->setVisible(!l.timeBands.isEmpty());
+    m_countRow->setVisible(l.piecesShown);
+    m_amountLabel->setText(l.amountCaption);
+    m_amountRow->setVisible(!l.amountCaption.isEmpty());
+    m_weightRow->setVisible(l.weightShown);
+    m_insuredRow->setVisible(l.insuredShown);
+    m_accountRow->setVisible(l.accountShown);
+    for (QWidget *w : {m_senderZipRow, m_senderAddressRow[0], m_senderAddressRow[1], m_senderTelRow})
+        w->setVisible(l.senderAddressShown);
 
-    timeSelect->clear();
-    timeSelect->addItems(editionTraits(e).timeBands);
+    // The list holds the edition's bands even where the row is hidden, so a stored band stays.
+    m_timeBand->clear();
+    m_timeBand->addItems(editionTraits(m_editionCode).timeBands);
 }
 
 void HistoryRecordDialog::start()
@@ -351,33 +308,33 @@ void HistoryRecordDialog::start()
 
 void HistoryRecordDialog::setFields(const HistoryRecord &r)
 {
-    setText(number, r.number);
-    setText(userid, r.userid);
-    setText(x_namae, r.namae);
-    setText(x_YUBIN1, r.zipcode.left(3));
-    setText(x_YUBIN2, r.zipcode.mid(3));
+    setText(m_slipNumber, r.number);
+    setText(m_userId, r.userid);
+    setText(m_name, r.namae);
+    setText(m_zip1, r.zipcode.left(3));
+    setText(m_zip2, r.zipcode.mid(3));
     for (int i = 0; i < 3; ++i)
-        setText(x_address[i], r.address[i]);
+        setText(m_address[i], r.address[i]);
     for (int i = 0; i < 3; ++i)
-        setText(x_tel[i], SplitDash(r.tel, i + 1));
+        setText(m_tel[i], SplitDash(r.tel, i + 1));
     for (int i = 0; i < 5; ++i)
-        setText(z_goods[i], r.goods[i]);
-    setText(s_year, datePart(r.arrivedate, 1));
-    setText(s_Month, datePart(r.arrivedate, 2));
-    setText(s_day, datePart(r.arrivedate, 3));
-    setText(z_num1, r.num);
-    setText(z_kingaku, r.amount);
-    setText(z_kg, r.kg);
-    setText(z_value, r.hoken);
-    setText(y_namae, r.snamae);
-    setText(y_yubin1, r.szipcode.left(3));
-    setText(y_yubin2, r.szipcode.mid(3));
+        setText(m_goods[i], r.goods[i]);
+    setText(m_year, datePart(r.arrivedate, 1));
+    setText(m_month, datePart(r.arrivedate, 2));
+    setText(m_day, datePart(r.arrivedate, 3));
+    setText(m_count, r.num);
+    setText(m_amount, r.amount);
+    setText(m_weight, r.kg);
+    setText(m_insured, r.hoken);
+    setText(m_senderName, r.snamae);
+    setText(m_senderZip1, r.szipcode.left(3));
+    setText(m_senderZip2, r.szipcode.mid(3));
     for (int i = 0; i < 2; ++i)
-        setText(y_address[i], r.saddress[i]);
+        setText(m_senderAddress[i], r.saddress[i]);
     for (int i = 0; i < 3; ++i)
-        setText(y_tel[i], SplitDash(r.stel, i + 1));
+        setText(m_senderTel[i], SplitDash(r.stel, i + 1));
     for (int i = 0; i < 3; ++i)
-        setText(tagkey[i], r.snumber[i]);
+        setText(m_account[i], r.snumber[i]);
 
     // Only the first entries of the list may be selected by a stored band; any other text, "印刷しない"
     // among them, selects nothing, stays shown in the box and is saved back as it is unless the
@@ -386,35 +343,35 @@ void HistoryRecordDialog::setFields(const HistoryRecord &r)
     const int selectable = traits.selectableTimeBands;
     const int found = int(WaveDash::indexIn(traits.timeBands, r.timeselect));
     m_storedTimeBand = r.timeselect;
-    timeSelect->setPlaceholderText(r.timeselect);
-    timeSelect->setCurrentIndex(found >= 0 && found < selectable ? found : -1);
+    m_timeBand->setPlaceholderText(r.timeselect);
+    m_timeBand->setCurrentIndex(found >= 0 && found < selectable ? found : -1);
 }
 
 HistoryRecord HistoryRecordDialog::fields() const
 {
     HistoryRecord r;
-    r.number = number->text();
-    r.userid = userid->text();
-    r.namae = x_namae->text();
-    r.zipcode = x_YUBIN1->text() + x_YUBIN2->text();
+    r.number = m_slipNumber->text();
+    r.userid = m_userId->text();
+    r.namae = m_name->text();
+    r.zipcode = m_zip1->text() + m_zip2->text();
     for (int i = 0; i < 3; ++i)
-        r.address[i] = x_address[i]->text();
-    r.tel = x_tel[0]->text() + u'-' + x_tel[1]->text() + u'-' + x_tel[2]->text();
+        r.address[i] = m_address[i]->text();
+    r.tel = m_tel[0]->text() + u'-' + m_tel[1]->text() + u'-' + m_tel[2]->text();
     for (int i = 0; i < 5; ++i)
-        r.goods[i] = z_goods[i]->text();
-    r.arrivedate = s_year->text() + u'/' + s_Month->text() + u'/' + s_day->text();
-    r.timeselect = timeSelect->currentIndex() >= 0 ? timeSelect->currentText() : m_storedTimeBand;
-    r.num = z_num1->text();
-    r.amount = z_kingaku->text();
-    r.kg = z_kg->text();
-    r.hoken = z_value->text();
-    r.snamae = y_namae->text();
-    r.szipcode = y_yubin1->text() + y_yubin2->text();
+        r.goods[i] = m_goods[i]->text();
+    r.arrivedate = m_year->text() + u'/' + m_month->text() + u'/' + m_day->text();
+    r.timeselect = m_timeBand->currentIndex() >= 0 ? m_timeBand->currentText() : m_storedTimeBand;
+    r.num = m_count->text();
+    r.amount = m_amount->text();
+    r.kg = m_weight->text();
+    r.hoken = m_insured->text();
+    r.snamae = m_senderName->text();
+    r.szipcode = m_senderZip1->text() + m_senderZip2->text();
     for (int i = 0; i < 2; ++i)
-        r.saddress[i] = y_address[i]->text();
-    r.stel = y_tel[0]->text() + u'-' + y_tel[1]->text() + u'-' + y_tel[2]->text();
+        r.saddress[i] = m_senderAddress[i]->text();
+    r.stel = m_senderTel[0]->text() + u'-' + m_senderTel[1]->text() + u'-' + m_senderTel[2]->text();
     for (int i = 0; i < 3; ++i)
-        r.snumber[i] = tagkey[i]->text();
+        r.snumber[i] = m_account[i]->text();
     return r;
 }
 

@@ -18,48 +18,48 @@ SenderSearchDialog::SenderSearchDialog(QWidget *parent) : QDialog(parent)
     m_model = new RecordListModel({u"ID"_s, u"お名前"_s}, false, this);
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    Label4 = new QLabel(this);
-    Label4->setObjectName(u"Label4"_s);
-    QFont bold = Label4->font();
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(u"Label4"_s);
+    QFont bold = m_heading->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
-    Label4->setFont(bold);
-    Button2 = new QPushButton(u"指定解除"_s, this);
-    Button2->setObjectName(u"Button2"_s);
-    Button2->setAutoDefault(false);
-    header->addWidget(Label4, 1);
-    header->addWidget(Button2);
+    m_heading->setFont(bold);
+    m_clearButton = new QPushButton(u"指定解除"_s, this);
+    m_clearButton->setObjectName(u"Button2"_s);
+    m_clearButton->setAutoDefault(false);
+    header->addWidget(m_heading, 1);
+    header->addWidget(m_clearButton);
     layout->addLayout(header);
-    GroupBox2 = new QGroupBox(this);
-    GroupBox2->setObjectName(u"GroupBox2"_s);
-    auto *groupLayout = new QVBoxLayout(GroupBox2);
-    companylist = new QTableView(GroupBox2);
-    companylist->setObjectName(u"companylist"_s);
-    companylist->setModel(m_model);
-    companylist->setSelectionBehavior(QAbstractItemView::SelectRows);
-    companylist->setSelectionMode(QAbstractItemView::SingleSelection);
-    companylist->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    companylist->setTabKeyNavigation(false); // Tab leaves the list; the arrows move the pick
-    companylist->verticalHeader()->hide();
-    companylist->horizontalHeader()->setStretchLastSection(true);
-    companylist->setColumnWidth(0, 60);
-    groupLayout->addWidget(companylist);
-    layout->addWidget(GroupBox2, 1);
-    Button1 = new QPushButton(u"実　行"_s, this);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setDefault(true);
-    layout->addWidget(Button1, 0, Qt::AlignRight);
+    m_senderGroup = new QGroupBox(this);
+    m_senderGroup->setObjectName(u"GroupBox2"_s);
+    auto *groupLayout = new QVBoxLayout(m_senderGroup);
+    m_senderList = new QTableView(m_senderGroup);
+    m_senderList->setObjectName(u"companylist"_s);
+    m_senderList->setModel(m_model);
+    m_senderList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_senderList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_senderList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_senderList->setTabKeyNavigation(false); // Tab leaves the list; the arrows move the pick
+    m_senderList->verticalHeader()->hide();
+    m_senderList->horizontalHeader()->setStretchLastSection(true);
+    m_senderList->setColumnWidth(0, 60);
+    groupLayout->addWidget(m_senderList);
+    layout->addWidget(m_senderGroup, 1);
+    m_runButton = new QPushButton(u"実　行"_s, this);
+    m_runButton->setObjectName(u"Button1"_s);
+    m_runButton->setDefault(true);
+    layout->addWidget(m_runButton, 0, Qt::AlignRight);
     // Reading order: the header's button, the list, the button below it.
-    setTabOrder(Button2, companylist);
-    setTabOrder(companylist, Button1);
+    setTabOrder(m_clearButton, m_senderList);
+    setTabOrder(m_senderList, m_runButton);
 
-    connect(Button2, &QPushButton::clicked, companylist, &QTableView::clearSelection);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(companylist, &QTableView::doubleClicked, this, &QDialog::accept);
-    connect(companylist->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    connect(m_clearButton, &QPushButton::clicked, m_senderList, &QTableView::clearSelection);
+    connect(m_runButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_senderList, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(m_senderList->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         m_model->headerClicked(section);
-        companylist->horizontalHeader()->setSortIndicatorShown(true);
-        companylist->horizontalHeader()->setSortIndicator(
+        m_senderList->horizontalHeader()->setSortIndicatorShown(true);
+        m_senderList->horizontalHeader()->setSortIndicator(
             section, m_model->sortState() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
 }
@@ -72,14 +72,14 @@ void SenderSearchDialog::setRows(const QList<RecordListModel::Row> &rows)
 int SenderSearchDialog::open(const QString &caption, const QString &heading, const QString &groupCaption)
 {
     setWindowTitle(caption);
-    Label4->setText(heading);
-    GroupBox2->setTitle(groupCaption);
+    m_heading->setText(heading);
+    m_senderGroup->setTitle(groupCaption);
     return exec();
 }
 
 int SenderSearchDialog::selectedRow() const
 {
-    const QModelIndexList rows = companylist->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_senderList->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 

@@ -31,8 +31,9 @@ private:
     int selectedRow() const;
 
     RecordListModel *m_model;
-    QLabel *Label4;
-    QPushButton *Button2, *Button1;
-    QGroupBox *GroupBox2;
-    QTableView *companylist;
+    QLabel *m_heading;
+    QPushButton *m_clearButton;
+    QPushButton *m_runButton;
+    QGroupBox *m_senderGroup;
+    QTableView *m_senderList;
 };

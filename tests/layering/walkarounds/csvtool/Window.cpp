@@ -1,0 +1,2 @@
+#include "app/CommandLine.h"
+#include "ui/common/Messages.h"
