@@ -2,6 +2,7 @@
 
 #include "settings/PrinterSettingsFile.h"
 #include "slip/PrinterPageSink.h"
+#include "slip/PrinterSetupApply.h"
 #include "slip/SlipComposer.h"
 #include "store/HistoryBatch.h"
 #include "store/HistoryWriter.h"
@@ -51,7 +52,7 @@ void PrintCommands::saveSettingsIfMissing()
     if (m_context.printerSettingsPath.isEmpty() || QFileInfo::exists(m_context.printerSettingsPath))
         return;
     QString error;
-    if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
+    if (!writePrinterSettings(m_context.printerSettingsPath, *m_context.printer, &error))
         showFailure(error);
 }
 
@@ -251,7 +252,7 @@ void PrintCommands::printAlignmentPage()
 void PrintCommands::pageSetup()
 {
     QString error;
-    if (!PrinterSettingsFile::read(m_context.printerSettingsPath, m_context.printer, &error))
+    if (!readPrinterSettings(m_context.printerSettingsPath, m_context.printer, &error))
         showFailure(error);
     if (m_context.choosePage) {
         if (!m_context.choosePage(m_context.printer))
@@ -259,7 +260,7 @@ void PrintCommands::pageSetup()
     } else if (!PrintSetupDialog::run(m_context.printer, PrintSetupDialog::Purpose::Setup, m_context.owner)) {
         return;
     }
-    if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
+    if (!writePrinterSettings(m_context.printerSettingsPath, *m_context.printer, &error))
         showFailure(error);
     if (m_context.printerChanged)
         m_context.printerChanged();
