@@ -20,6 +20,7 @@
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
+#include "settings/PrinterSetup.h"
 #include "slip/SlipComposer.h"
 
 #include <QDir>
@@ -30,7 +31,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -219,7 +219,8 @@ int main(int argc, char **argv)
     QDir().mkpath(env.databaseFolder());
     fillAddressBook(env.databaseFolder(), 1);
 
-    QPrinter printer(QPrinter::HighResolution);
+    // The page the program's file runs draw on, as their start-up leaves it.
+    PrinterSetup printer;
     MainOptions options;
     StyleSheet sheet;
     LayoutControls layout;
@@ -233,12 +234,12 @@ int main(int argc, char **argv)
     composer.compose(u"1"_s, SlipComposer::Source::Recipient);
 
     // The page as PdfFilePageSink sets it up for the program's run.
-    const int dpi = printer.resolution();
-    const QPageLayout pageLayout = printer.pageLayout();
+    const int dpi = printer.resolution;
+    const QPageLayout pageLayout = printer.pageLayout;
     const QSize pixels = pageLayout.paintRectPixels(dpi).size();
     RecordingDevice device(pixels, dpi);
     {
-        const DeviceMetrics metrics = printerRead(printer, 96, 96);
+        const DeviceMetrics metrics = printerRead(pageLayout, dpi, dpi, 96, 96);
         RenderOptions render =
             RenderOptions::forPrinter(metrics, previewSize(metrics, 110), layout, env.styleFolder());
         render.dpiX = dpi;

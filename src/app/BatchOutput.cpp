@@ -14,6 +14,7 @@
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
 #include "settings/PrinterCalibrationFile.h"
+#include "settings/PrinterSetup.h"
 #include "slip/PdfFilePageSink.h"
 #include "slip/SlipComposer.h"
 #include "slip/SlipPrintRun.h"
@@ -28,7 +29,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPrinter>
 #include <QSet>
 #include <QTextStream>
 
@@ -53,7 +53,7 @@ class BatchSession : private StartupSession::Steps
 {
 public:
     BatchSession(AppEnvironment &env, QTextStream &warnings)
-        : m_env(env), m_warnings(warnings), m_printer(QPrinter::HighResolution), m_composer(env, m_sheet),
+        : m_env(env), m_warnings(warnings), m_composer(env, m_sheet),
           m_startup(env, {m_printer, m_options, m_sheet, m_layout, m_composer})
     {
     }
@@ -64,7 +64,7 @@ public:
         m_startup.useLayout(layoutFile);
         if (!m_env.prepareFolders(error) || !m_startup.run(*this, error))
             return false;
-        m_metrics = printerRead(m_printer, 96, 96);
+        m_metrics = printerRead(m_printer.pageLayout, m_printer.resolution, m_printer.resolution, 96, 96);
         m_geometry = previewSize(m_metrics, kStartZoomPercent);
         // PDF files take the calibration kept for PDF output; a value that cannot be used is
         // said once and left at its default, as with the other settings files.
@@ -78,7 +78,8 @@ public:
     PrinterCalibration calibration() const { return m_calibrations.value(PrinterCalibrationFile::pdfKey()); }
 
     SlipComposer &composer() { return m_composer; }
-    QPrinter &printer() { return m_printer; }
+    // The page every PDF file of the run is made of, at its resolution.
+    const PrinterSetup &printer() const { return m_printer; }
     const DeviceMetrics &metrics() const { return m_metrics; }
     const MainOptions &options() const { return m_options; }
 
@@ -102,7 +103,7 @@ public:
             return RenderOptions::forPrinter(m_metrics, m_geometry, m_layout, m_env.styleFolder(),
                                              calibration());
         };
-        source.paper = [this] { return AlignmentTestPage::Paper::of(m_printer.pageLayout()); };
+        source.paper = [this] { return AlignmentTestPage::Paper::of(m_printer.pageLayout); };
         source.printerName = [] { return PrinterCalibrationFile::pdfKey(); };
         source.sampleFor = [profile = EditionProfile::forEdition(m_env.editionCode())](int number) {
             return profile.sampleText(number);
@@ -151,7 +152,9 @@ private:
     StyleSheet m_sheet;
     LayoutControls m_layout;
     MainOptions m_options;
-    QPrinter m_printer;
+    // A PDF file's page: no printer (which would ask the print system for its default) is made
+    // for files.
+    PrinterSetup m_printer;
     SlipComposer m_composer;
     StartupSession m_startup;
     StyleRenderer m_renderer;
@@ -253,8 +256,8 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         if (!withoutSender.isEmpty())
             err << placeholderSenderWarning(withoutSender.size(), withoutSender) << Qt::endl;
 
-        const QPrinter &printer = session.printer();
-        PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
+        const PrinterSetup &printer = session.printer();
+        PdfFilePageSink sink(line.outputFile, printer.pageLayout, printer.resolution);
         // The history is committed first, its rows marked as waiting for the PDF, and the PDF
         // put in place right after (a rename): a run killed before the commit leaves neither,
         // one killed in the instant between the two leaves marked rows, which the next start
@@ -445,8 +448,8 @@ int BatchOutput::runTestPage(AppEnvironment &env, const CommandLine &line, QText
         SlipComposer &composer = session.composer();
         composer.controls().recipientPage = false;
         composer.compose(QString());
-        const QPrinter &printer = session.printer();
-        PdfFilePageSink sink(line.outputFile, printer.pageLayout(), printer.resolution());
+        const PrinterSetup &printer = session.printer();
+        PdfFilePageSink sink(line.outputFile, printer.pageLayout, printer.resolution);
         const SlipPrintRun::Result result =
             SlipPrintRun::printSlips(composer, sink, session.alignmentDrawer(), 1);
         if (!result.ok) {

@@ -5,12 +5,12 @@
 #include "layout/StyleFiles.h"
 #include "settings/OptionsFile.h"
 #include "settings/PrinterSettingsFile.h"
+#include "settings/PrinterSetup.h"
 #include "slip/SlipComposer.h"
 #include "store/DatabaseError.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -90,8 +90,8 @@ bool StartupSession::runSteps(Steps &steps, QString *error)
         const bool otherForm = !m_layoutOverride.isEmpty() &&
                                m_layoutOverride != Edition::info(m_env.editionCode()).layoutFileName;
         if (otherForm || !QFileInfo::exists(printerSettingsPath()) ||
-            isFormPaperTurned(m_parts.printer.pageLayout(), layoutName))
-            preparePrinterForLayout(m_parts.printer, layoutName, m_parts.layout.landscape);
+            isFormPaperTurned(m_parts.printer.pageLayout, layoutName))
+            preparePageForLayout(m_parts.printer.pageLayout, layoutName, m_parts.layout.landscape);
     }
     m_parts.composer.clearValueItems();
     return true;

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class QPrinter;
 class SlipComposer;
+struct PrinterSetup;
 class StyleSheet;
 struct LayoutControls;
 struct MainOptions;
@@ -38,7 +38,7 @@ public:
 
     struct Parts
     {
-        QPrinter &printer;
+        PrinterSetup &printer; // the printer's settings; the caller makes them current
         MainOptions &options;
         StyleSheet &sheet;
         LayoutControls &layout;

@@ -1,7 +1,7 @@
 #include "layout/FormPaper.h"
 
 #include <QFileInfo>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 using namespace Qt::StringLiterals;
 
@@ -40,20 +40,48 @@ QList<FormPaper> factoryFormPapers()
     return papers;
 }
 
-bool applyFormPaper(QPrinter &printer, const QString &layoutFileName)
+namespace {
+
+QPageLayout formPageLayout(const FormPaper &paper)
+{
+    return QPageLayout(paper.pageSize, paper.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QPageLayout::Orientation layoutOrientation(int landscapeFlag)
+{
+    return landscapeFlag == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+} // namespace
+
+bool applyFormPaper(QPagedPaintDevice &printer, const QString &layoutFileName)
 {
     const std::optional<FormPaper> paper = factoryFormPaper(layoutFileName);
     if (!paper)
         return false;
-    printer.setPageLayout(
-        QPageLayout(paper->pageSize, paper->orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageLayout(formPageLayout(*paper));
     return true;
 }
 
-void preparePrinterForLayout(QPrinter &printer, const QString &layoutFileName, int landscapeFlag)
+bool applyFormPaper(QPageLayout &page, const QString &layoutFileName)
+{
+    const std::optional<FormPaper> paper = factoryFormPaper(layoutFileName);
+    if (!paper)
+        return false;
+    page = formPageLayout(*paper);
+    return true;
+}
+
+void preparePrinterForLayout(QPagedPaintDevice &printer, const QString &layoutFileName, int landscapeFlag)
 {
     if (!applyFormPaper(printer, layoutFileName))
-        printer.setPageOrientation(landscapeFlag == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setPageOrientation(layoutOrientation(landscapeFlag));
+}
+
+void preparePageForLayout(QPageLayout &page, const QString &layoutFileName, int landscapeFlag)
+{
+    if (!applyFormPaper(page, layoutFileName))
+        page.setOrientation(layoutOrientation(landscapeFlag));
 }
 
 bool isFormPaper(const QPageLayout &page, const QString &layoutFileName)

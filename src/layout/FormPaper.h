@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // The paper a factory layout is made for: the payment-in slip, the continuous waybills and the
 // laser waybills. A printer without saved settings (first start, or after the style data were
@@ -27,13 +27,17 @@ std::optional<FormPaper> factoryFormPaper(const QString &layoutFileName);
 
 // Sets the printer to the layout's paper, printable to the edges (the printer's own margins
 // still apply on paper). False, leaving the printer alone, for a layout without a known paper.
-bool applyFormPaper(QPrinter &printer, const QString &layoutFileName);
+bool applyFormPaper(QPagedPaintDevice &printer, const QString &layoutFileName);
+// The same for a page layout kept as a value.
+bool applyFormPaper(QPageLayout &page, const QString &layoutFileName);
 
 // A printer without saved settings, or a form that was just chosen: the factory form's paper
 // when the layout is one, otherwise the layout header's orientation (landscape flag 1), so a
 // landscape waybill is never cut off by a portrait default page. The printer itself, its paper
 // source and everything else it was set to stay.
-void preparePrinterForLayout(QPrinter &printer, const QString &layoutFileName, int landscapeFlag);
+void preparePrinterForLayout(QPagedPaintDevice &printer, const QString &layoutFileName, int landscapeFlag);
+// The same for a page layout kept as a value.
+void preparePageForLayout(QPageLayout &page, const QString &layoutFileName, int landscapeFlag);
 
 // True when page is the factory form's paper as it was stored (size and orientation as the
 // form gives them, to a tenth of a millimetre); true as well for a layout without a known paper.

@@ -5,7 +5,6 @@
 #include "base/SettingsFileReader.h"
 
 #include <QDir>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -30,12 +29,13 @@ QString PrinterCalibrationFile::pdfKey()
     return u"PDFファイル"_s;
 }
 
-QString PrinterCalibrationFile::keyFor(const QPrinter &printer)
+QString PrinterCalibrationFile::keyFor(const PrinterSetup &printer)
 {
-    // Without any printer installed Qt hands out its PDF printer under an empty name.
-    if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
+    // Without any printer installed the print system hands out its PDF printer under an empty
+    // name.
+    if (printer.toPdfFile || printer.printerName.isEmpty())
         return pdfKey();
-    return printer.printerName();
+    return printer.printerName;
 }
 
 QString PrinterCalibrationFile::pathFor(const AppFolders &folders)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/PrinterCalibration.h"
+#include "settings/PrinterSetup.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 
 class AppFolders;
-class QPrinter;
 
 // Every printer's calibration, by printer name.
 using PrinterCalibrations = QMap<QString, PrinterCalibration>;
@@ -24,7 +24,7 @@ public:
     // (the window's "PDFファイルに出力" and the command line's PDF files).
     static QString pdfKey();
     // The name a printer's calibration is kept under: its own name, or pdfKey() for PDF output.
-    static QString keyFor(const QPrinter &printer);
+    static QString keyFor(const PrinterSetup &printer);
 
     // WorkFolder/conf/<program>.cal
     static QString pathFor(const AppFolders &folders);

@@ -1,56 +1,19 @@
 #include "settings/PrinterChoice.h"
 
-#include <QPrinterInfo>
+#include <QSizeF>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-PrinterChoice PrinterChoice::fromPrinter(const QPrinter &printer)
-{
-    PrinterChoice choice;
-    choice.toPdfFile = printer.outputFormat() == QPrinter::PdfFormat;
-    choice.printerName = choice.toPdfFile ? QString() : printer.printerName();
-    choice.outputFile = printer.outputFileName();
-    const QPageLayout layout = printer.pageLayout();
-    choice.pageSize = layout.pageSize();
-    choice.orientation = layout.orientation();
-    choice.paperSource = printer.paperSource();
-    return choice;
-}
-
-void PrinterChoice::applyTo(QPrinter &printer) const
-{
-    if (toPdfFile) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile);
-    } else {
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        if (!printerName.isEmpty())
-            printer.setPrinterName(printerName);
-    }
-    if (pageSize.isValid())
-        printer.setPageLayout(
-            QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    else
-        printer.setPageOrientation(orientation);
-    printer.setPaperSource(paperSource);
-}
-
-QStringList PrinterChoice::installedPrinters()
-{
-    return QPrinterInfo::availablePrinterNames();
-}
-
 QList<PrinterChoice::Source> PrinterChoice::paperSources()
 {
     return {
-        {QPrinter::Auto, u"自動選択"_s},         {QPrinter::Upper, u"上段トレイ"_s},
-        {QPrinter::Middle, u"中段トレイ"_s},     {QPrinter::Lower, u"下段トレイ"_s},
-        {QPrinter::Manual, u"手差し"_s},         {QPrinter::Tractor, u"トラクター(連続用紙)"_s},
-        {QPrinter::Cassette, u"カセット"_s},     {QPrinter::LargeCapacity, u"大容量トレイ"_s},
-        {QPrinter::FormSource, u"用紙トレイ"_s},
+        {PrinterSetup::Auto, u"自動選択"_s},         {PrinterSetup::Upper, u"上段トレイ"_s},
+        {PrinterSetup::Middle, u"中段トレイ"_s},     {PrinterSetup::Lower, u"下段トレイ"_s},
+        {PrinterSetup::Manual, u"手差し"_s},         {PrinterSetup::Tractor, u"トラクター(連続用紙)"_s},
+        {PrinterSetup::Cassette, u"カセット"_s},     {PrinterSetup::LargeCapacity, u"大容量トレイ"_s},
+        {PrinterSetup::FormSource, u"用紙トレイ"_s},
     };
 }
 

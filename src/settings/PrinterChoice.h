@@ -3,12 +3,15 @@
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
 #include <QString>
+#include <QStringList>
+
+#include "settings/PrinterSetup.h"
 
 // What the print set-up dialog chooses: the printer (or a PDF file), the paper, its orientation
-// and the paper source. Read from a printer and put back into it without any widget, so the
-// dialog's logic is tested on its own.
+// and the paper source, as plain values. The layer that prints reads it from a printer and puts
+// it back (slip/PrinterSetupApply), without any widget, so the dialog's logic is tested on its
+// own.
 struct PrinterChoice
 {
     bool toPdfFile = false; // no printer: a PDF file
@@ -16,20 +19,11 @@ struct PrinterChoice
     QString outputFile;     // the PDF file
     QPageSize pageSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QPrinter::PaperSource paperSource = QPrinter::Auto;
-
-    static PrinterChoice fromPrinter(const QPrinter &printer);
-    // Makes the choice current: the printer first (choosing a printer resets its paper), then
-    // paper, orientation and source. The page is printable to its edges; the printer's own
-    // margins still apply on paper.
-    void applyTo(QPrinter &printer) const;
-
-    // The installed printers' names (none on a machine without a print system).
-    static QStringList installedPrinters();
+    int paperSource = PrinterSetup::Auto; // a PrinterSetup::PaperSource
     // The paper sources offered, with their names in Japanese.
     struct Source
     {
-        QPrinter::PaperSource source;
+        int source; // a PrinterSetup::PaperSource
         QString name;
     };
     static QList<Source> paperSources();

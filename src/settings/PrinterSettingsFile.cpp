@@ -11,8 +11,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QSizeF>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -91,9 +90,9 @@ bool PrinterSettingsFile::decode(const QByteArray &bytes, Header *header, QStrin
     return true;
 }
 
-QByteArray PrinterSettingsFile::settingsBlock(const QPrinter &printer)
+QByteArray PrinterSettingsFile::settingsBlock(const PrinterSetup &printer)
 {
-    const QPageLayout layout = printer.pageLayout();
+    const QPageLayout &layout = printer.pageLayout;
     const QPageSize size = layout.pageSize();
     const QSizeF mm = size.size(QPageSize::Millimeter);
     const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
@@ -106,20 +105,20 @@ QByteArray PrinterSettingsFile::settingsBlock(const QPrinter &printer)
                                                                                : u"Portrait"_s),
         u"MarginsMm=%1,%2,%3,%4"_s.arg(number(margins.left()), number(margins.top()), number(margins.right()),
                                        number(margins.bottom())),
-        u"PaperSource=%1"_s.arg(int(printer.paperSource())),
-        u"Resolution=%1"_s.arg(printer.resolution()),
-        u"Duplex=%1"_s.arg(int(printer.duplex())),
-        u"ColorMode=%1"_s.arg(printer.colorMode() == QPrinter::GrayScale ? u"GrayScale"_s : u"Color"_s),
+        u"PaperSource=%1"_s.arg(printer.paperSource),
+        u"Resolution=%1"_s.arg(printer.resolution),
+        u"Duplex=%1"_s.arg(printer.duplex),
+        u"ColorMode=%1"_s.arg(printer.grayScale ? u"GrayScale"_s : u"Color"_s),
     };
     // "PDFファイルに出力" is a choice like a printer: kept with its file.
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (printer.toPdfFile) {
         lines.append(u"Output=PdfFile"_s);
-        lines.append(u"OutputFile=%1"_s.arg(printer.outputFileName()));
+        lines.append(u"OutputFile=%1"_s.arg(printer.outputFile));
     }
     return lines.join(u'\n').toUtf8() + '\n';
 }
 
-QStringList PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPrinter *printer)
+QStringList PrinterSettingsFile::applySettingsBlock(const QByteArray &block, PrinterSetup *printer)
 {
     QStringList outOfRange;
     QHash<QString, QString> values;
@@ -134,85 +133,89 @@ QStringList PrinterSettingsFile::applySettingsBlock(const QByteArray &block, QPr
     const auto refuse = [&](const QString &key) { outOfRange.append(key + u'=' + values.value(key)); };
     // The output first: switching a printer to a file keeps what is set afterwards.
     if (values.value(u"Output"_s) == u"PdfFile"_s) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(values.value(u"OutputFile"_s));
+        printer->toPdfFile = true;
+        printer->outputFile = values.value(u"OutputFile"_s);
     }
 
     bool ok = false;
     const int id = values.value(u"PageSizeId"_s).toInt(&ok);
     const QStringList mm = values.value(u"PageSizeMm"_s).split(u',');
     if (ok && id >= 0 && id <= int(QPageSize::LastPageSize) && id != int(QPageSize::Custom)) {
-        printer->setPageSize(QPageSize(QPageSize::PageSizeId(id)));
+        printer->pageLayout.setPageSize(QPageSize(QPageSize::PageSizeId(id)));
     } else if (mm.size() == 2) {
         const QSizeF size(mm.at(0).toDouble(), mm.at(1).toDouble());
         if (inRange(size.width(), kMinPageMm, kMaxPageMm) && inRange(size.height(), kMinPageMm, kMaxPageMm))
-            printer->setPageSize(QPageSize(size, QPageSize::Millimeter, values.value(u"PageSizeName"_s),
-                                           QPageSize::ExactMatch));
+            printer->pageLayout.setPageSize(QPageSize(
+                size, QPageSize::Millimeter, values.value(u"PageSizeName"_s), QPageSize::ExactMatch));
         else
             refuse(u"PageSizeMm"_s);
     }
     const QString orientation = values.value(u"Orientation"_s);
     if (orientation == u"Landscape"_s)
-        printer->setPageOrientation(QPageLayout::Landscape);
+        printer->pageLayout.setOrientation(QPageLayout::Landscape);
     else if (orientation == u"Portrait"_s)
-        printer->setPageOrientation(QPageLayout::Portrait);
+        printer->pageLayout.setOrientation(QPageLayout::Portrait);
     const QStringList margins = values.value(u"MarginsMm"_s).split(u',');
     if (margins.size() == 4) {
         const QMarginsF m(margins.at(0).toDouble(), margins.at(1).toDouble(), margins.at(2).toDouble(),
                           margins.at(3).toDouble());
         // Margins must leave a printable area of at least the smallest page.
-        const QSizeF page = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+        const QSizeF page = printer->pageLayout.pageSize().size(QPageSize::Millimeter);
         const bool sane = inRange(m.left(), 0, kMaxMarginMm) && inRange(m.top(), 0, kMaxMarginMm) &&
                           inRange(m.right(), 0, kMaxMarginMm) && inRange(m.bottom(), 0, kMaxMarginMm) &&
                           page.width() - m.left() - m.right() >= kMinPageMm &&
                           page.height() - m.top() - m.bottom() >= kMinPageMm;
-        if (sane)
-            printer->setPageMargins(m, QPageLayout::Millimeter);
-        else
+        if (sane) {
+            printer->pageLayout.setUnits(QPageLayout::Millimeter);
+            printer->pageLayout.setMargins(m);
+        } else {
             refuse(u"MarginsMm"_s);
+        }
     }
     const int source = values.value(u"PaperSource"_s).toInt(&ok);
-    if (ok && source >= 0 && source <= int(QPrinter::LastPaperSource))
-        printer->setPaperSource(QPrinter::PaperSource(source));
+    if (ok && source >= 0 && source <= int(PrinterSetup::LastPaperSource))
+        printer->paperSource = source;
     const int resolution = values.value(u"Resolution"_s).toInt(&ok);
     if (ok && resolution >= kMinResolution && resolution <= kMaxResolution)
-        printer->setResolution(resolution);
+        printer->resolution = resolution;
     else if (values.contains(u"Resolution"_s))
         refuse(u"Resolution"_s);
     const int duplex = values.value(u"Duplex"_s).toInt(&ok);
-    if (ok && duplex >= int(QPrinter::DuplexNone) && duplex <= int(QPrinter::DuplexShortSide))
-        printer->setDuplex(QPrinter::DuplexMode(duplex));
+    if (ok && duplex >= int(PrinterSetup::DuplexNone) && duplex <= int(PrinterSetup::DuplexShortSide))
+        printer->duplex = duplex;
     const QString color = values.value(u"ColorMode"_s);
     if (color == u"GrayScale"_s)
-        printer->setColorMode(QPrinter::GrayScale);
+        printer->grayScale = true;
     else if (color == u"Color"_s)
-        printer->setColorMode(QPrinter::Color);
+        printer->grayScale = false;
     return outOfRange;
 }
 
-bool PrinterSettingsFile::write(const QString &path, const QPrinter &printer, QString *error)
+bool PrinterSettingsFile::write(const QString &path, const PrinterSetup &printer, QString *error)
 {
     Header header;
-    if (printer.outputFormat() == QPrinter::NativeFormat) {
-        header.deviceName = printer.printerName();
-        header.driverName = QPrinterInfo::printerInfo(header.deviceName).makeAndModel();
+    if (!printer.toPdfFile) {
+        header.deviceName = printer.printerName;
+        header.driverName = printer.driverName;
     }
     header.block = settingsBlock(printer);
 
     return OutputFile::replaceOwnFile(path, encode(header), error);
 }
 
-bool PrinterSettingsFile::read(const QString &path, QPrinter *printer, QString *error)
+bool PrinterSettingsFile::read(const QString &path, PrinterSetup *printer, QString *error)
 {
     return SettingsFileReader::readAndParse(
         path, kHeaderSize + kMaxBlockSize, error, [&](const QByteArray &bytes) {
             Header header;
             if (!decode(bytes, &header, error))
                 return false;
-            // A printer removed since keeps the current one; its paper settings still apply.
-            if (!header.deviceName.isEmpty() && printer->outputFormat() == QPrinter::NativeFormat &&
-                !QPrinterInfo::printerInfo(header.deviceName).isNull())
-                printer->setPrinterName(header.deviceName);
+            // The stored printer, for a setup on a printer; whether it is still installed is
+            // up to whoever makes the setup current.
+            if (!header.deviceName.isEmpty() && !printer->toPdfFile) {
+                printer->printerName = header.deviceName;
+                printer->driverName = header.driverName;
+            }
             const QStringList outOfRange = applySettingsBlock(header.block, printer);
             if (!outOfRange.isEmpty()) {
                 if (error)
@@ -236,11 +239,11 @@ std::optional<QPageLayout> PrinterSettingsFile::storedPage(const QString &path)
     if (!decode(bytes, &header) || !header.block.contains("OmbaroPrinterSettings=1") ||
         !header.block.contains("PageSize"))
         return std::nullopt;
-    // A printer of its own, never the one in use: the file is read, nothing is applied.
-    QPrinter probe;
-    probe.setOutputFormat(QPrinter::PdfFormat);
+    // A setup of its own, never the one in use: the file is read, nothing is applied.
+    PrinterSetup probe;
+    probe.toPdfFile = true;
     applySettingsBlock(header.block, &probe);
-    return probe.pageLayout();
+    return probe.pageLayout;
 }
 
 QString PrinterSettingsFile::pathFor(const AppFolders &environment)

@@ -2,14 +2,14 @@
 
 class AppFolders;
 
+#include "settings/PrinterSetup.h"
+
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-class QPrinter;
 
 // The printer-settings file WorkFolder/conf/<program>.prt. A header of 1564 bytes: the printer,
 // driver and port names as 260 UTF-16 code units each (little-endian, NUL-terminated) at offsets
@@ -42,14 +42,14 @@ public:
     };
 
     // Writes the printer's names and settings, through a temporary file and a rename.
-    static bool write(const QString &path, const QPrinter &printer, QString *error = nullptr);
-    // Makes the stored printer current (when it is still installed) and applies the stored
-    // settings. A missing file does nothing and is no error; a damaged file (or one that is not
-    // a regular file, or too large) changes nothing and returns false with a message in
-    // Japanese naming the file. A value outside what a printer can print (page size,
-    // margins, resolution) is not applied: the others are, and the result is false with a
-    // message naming the file and the values.
-    static bool read(const QString &path, QPrinter *printer, QString *error = nullptr);
+    static bool write(const QString &path, const PrinterSetup &printer, QString *error = nullptr);
+    // Takes the stored printer's name and applies the stored settings to printer (whoever makes
+    // the setup current keeps the printer it has when the stored one is no longer installed). A missing file
+    // does nothing and is no error; a damaged file (or one that is not a regular file, or too large) changes
+    // nothing and returns false with a message in Japanese naming the file. A value outside what a printer
+    // can print (page size, margins, resolution) is not applied: the others are, and the result is false with
+    // a message naming the file and the values.
+    static bool read(const QString &path, PrinterSetup *printer, QString *error = nullptr);
 
     // The paper stored in the file (size and orientation), without changing any printer;
     // nothing when the file is missing, damaged or holds no paper of ours.
@@ -58,7 +58,7 @@ public:
     // The byte form, for tests and callers that hold the bytes themselves.
     static QByteArray encode(const Header &header);
     static bool decode(const QByteArray &bytes, Header *header, QString *error = nullptr);
-    static QByteArray settingsBlock(const QPrinter &printer);
+    static QByteArray settingsBlock(const PrinterSetup &printer);
     // Applies the block; returns the "key=value" texts that were out of range and not applied.
-    static QStringList applySettingsBlock(const QByteArray &block, QPrinter *printer);
+    static QStringList applySettingsBlock(const QByteArray &block, PrinterSetup *printer);
 };

@@ -604,7 +604,17 @@ bool MainWindow::showSteps(QString *error)
 
     WindowStartupSteps steps;
     steps.owner = this;
-    steps.afterPrinterSettings = [this] { printerChanged(); };
+    // The printer's settings as values for the shared steps, made current on the printer after
+    // the printer-settings step and again after the layout brought its paper.
+    PrinterSetup printerSetup = printerSetupOf(m_printer);
+    const auto makePrinterCurrent = [this, &printerSetup] {
+        if (printerSetup != printerSetupOf(m_printer))
+            applyPrinterSetup(printerSetup, m_printer);
+    };
+    steps.afterPrinterSettings = [this, &makePrinterCurrent] {
+        makePrinterCurrent();
+        printerChanged();
+    };
     steps.afterOptions = [this] { applyOptions(m_options); };
     steps.afterDatabases = [this](const AppEnvironment::DatabaseState &state) {
         for (const QString &repair : state.repairs)
@@ -619,9 +629,10 @@ bool MainWindow::showSteps(QString *error)
         m_singleSlip->loadEditor();
     };
     steps.beforeLayoutOpens = [this] { m_composer->setControls(slipControls()); };
-    StartupSession startup(m_env, {m_printer, m_options, m_sheet, m_layoutControls, *m_composer});
+    StartupSession startup(m_env, {printerSetup, m_options, m_sheet, m_layoutControls, *m_composer});
     if (!startup.run(steps, error))
         return false;
+    makePrinterCurrent();
     // The printers' own corrections; a value that cannot be used is said once and left at its default.
     const QString calibrationProblem =
         f.adjustPanel->calibrationGroup()->load(PrinterCalibrationFile::pathFor(m_env));

@@ -9,6 +9,7 @@
 #include "layout/render/StyleRenderer.h"
 #include "settings/MainOptions.h"
 #include "settings/PrinterCalibrationFile.h"
+#include "slip/PrinterSetupApply.h"
 #include "slip/SlipControls.h"
 #include "slip/SlipPrintRun.h"
 #include "ui/MainWindowForm.h"
@@ -72,7 +73,7 @@ public:
     // The printer every print command of the window uses, as the window created it.
     QPrinter &printer() { return m_printer; }
     PrintCommands &printCommands() { return *m_print; }
-    // How the printer in use is named for its calibration (PrinterCalibrationFile::keyFor;
+    // How the printer in use is named for its calibration (calibrationKeyOf;
     // tests give PDF printers names of their own).
     void setPrinterKey(std::function<QString(const QPrinter &)> keyOf);
     HistoryView *historyView() const { return m_history; }
@@ -202,7 +203,7 @@ private:
     bool m_shown = false;
     bool m_zoomFits = false;
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
-    std::function<QString(const QPrinter &)> m_printerKey = &PrinterCalibrationFile::keyFor;
+    std::function<QString(const QPrinter &)> m_printerKey = &calibrationKeyOf;
     bool m_printDateChosen = false;
     bool m_settingPrintDate = false;
 };

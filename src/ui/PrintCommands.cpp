@@ -2,6 +2,7 @@
 
 #include "settings/PrinterSettingsFile.h"
 #include "slip/PrinterPageSink.h"
+#include "slip/PrinterSetupApply.h"
 #include "slip/SlipComposer.h"
 #include "store/DataStore.h"
 #include "store/DatabaseError.h"
@@ -53,7 +54,7 @@ void PrintCommands::saveSettingsIfMissing()
     if (m_context.printerSettingsPath.isEmpty() || QFileInfo::exists(m_context.printerSettingsPath))
         return;
     QString error;
-    if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
+    if (!writePrinterSettings(m_context.printerSettingsPath, *m_context.printer, &error))
         showFailure(error);
 }
 
@@ -253,7 +254,7 @@ void PrintCommands::printAlignmentPage()
 void PrintCommands::pageSetup()
 {
     QString error;
-    if (!PrinterSettingsFile::read(m_context.printerSettingsPath, m_context.printer, &error))
+    if (!readPrinterSettings(m_context.printerSettingsPath, m_context.printer, &error))
         showFailure(error);
     if (m_context.choosePage) {
         if (!m_context.choosePage(m_context.printer))
@@ -261,7 +262,7 @@ void PrintCommands::pageSetup()
     } else if (!PrintSetupDialog::run(m_context.printer, PrintSetupDialog::Purpose::Setup, m_context.owner)) {
         return;
     }
-    if (!PrinterSettingsFile::write(m_context.printerSettingsPath, *m_context.printer, &error))
+    if (!writePrinterSettings(m_context.printerSettingsPath, *m_context.printer, &error))
         showFailure(error);
     if (m_context.printerChanged)
         m_context.printerChanged();

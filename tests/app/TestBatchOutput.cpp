@@ -4,11 +4,14 @@
 #include "fixtures/RequiredTool.h"
 #include "fixtures/SlipBuilder.h"
 #include "settings/PrinterSettingsFile.h"
+#include "slip/PrinterSetupApply.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QMultiMap>
 #include <QPointF>
@@ -19,6 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +66,8 @@ private slots:
     void systemEncodedNamesRefused_data();
     void systemEncodedNamesRefused();
     void systemEncodedInputNames();
+    void fileOutputsNeverAskThePrintServer_data();
+    void fileOutputsNeverAskThePrintServer();
 
 private:
     struct Run
@@ -78,6 +87,8 @@ private:
     QString m_appData;
     QString m_work;
     QString m_database;
+    // Added to the program's environment by runAs; emptied before each test.
+    QHash<QString, QString> m_environment;
 };
 
 TestBatchOutput::Run TestBatchOutput::run(const QStringList &arguments, const QString &program)
@@ -103,6 +114,8 @@ TestBatchOutput::Run TestBatchOutput::runAs(const QString &program, const QStrin
         for (const QString &name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
             env.remove(name);
     }
+    for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMBARO_PROGRAM_DIR) + u'/' + program, arguments);
     process.write(input);
@@ -159,6 +172,7 @@ int TestBatchOutput::historyRows()
 
 void TestBatchOutput::init()
 {
+    m_environment.clear();
     OMBARO_REQUIRE_TOOL("pdftotext");
     m_appData = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u"_"_s +
                                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
@@ -187,7 +201,7 @@ void TestBatchOutput::init()
     QPrinter a4(QPrinter::HighResolution);
     a4.setPageSize(QPageSize(QPageSize::A4));
     a4.setPageOrientation(QPageLayout::Portrait);
-    QVERIFY(PrinterSettingsFile::write(m_work + u"/conf/miroha_xe2.prt"_s, a4));
+    QVERIFY(writePrinterSettings(m_work + u"/conf/miroha_xe2.prt"_s, a4));
     QVERIFY(CodePage932File::writeLines(m_work + u"/conf/miroha_xe2.conf"_s,
                                         {u"[SeqWrite]=True"_s, u"[SEQHEADER]=No."_s, u"[SEQNUMBER]=5"_s}));
 }
@@ -845,4 +859,75 @@ void TestBatchOutput::systemEncodedInputNames()
 }
 
 QTEST_GUILESS_MAIN(TestBatchOutput)
+namespace {
+
+// A print server on the loopback that takes connections and never answers: whoever asks it
+// waits until its own time-out. Closed with the object.
+class SilentPrintServer
+{
+public:
+    SilentPrintServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_socket, 8) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentPrintServer()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    SilentPrintServer(const SilentPrintServer &) = delete;
+    SilentPrintServer &operator=(const SilentPrintServer &) = delete;
+
+    // "127.0.0.1:port", as the print system's client takes its server; empty when not listening.
+    QString address() const { return m_port ? u"127.0.0.1:%1"_s.arg(m_port) : QString(); }
+    // True when anyone has connected (the connection waits in the queue, never accepted).
+    bool contacted() const
+    {
+        pollfd waiting{m_socket, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN);
+    }
+
+private:
+    int m_socket = -1;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+void TestBatchOutput::fileOutputsNeverAskThePrintServer_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" is the output file
+    QTest::addColumn<QString>("file");
+    QTest::newRow("pdf") << QStringList{u"--pdf"_s, u"@"_s, u"--ids"_s, u"1"_s} << u"run.pdf"_s;
+    QTest::newRow("png") << QStringList{u"--png"_s, u"@"_s, u"--id"_s, u"2"_s, u"--dpi"_s, u"50"_s}
+                         << u"slip.png"_s;
+    QTest::newRow("test page") << QStringList{u"--test-page"_s, u"@"_s} << u"test page.pdf"_s;
+}
+
+void TestBatchOutput::fileOutputsNeverAskThePrintServer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    // Files need no printer: with a print server that never answers, the run neither asks it
+    // nor waits on it, and ends well within the runner's time-out.
+    SilentPrintServer server;
+    QVERIFY(!server.address().isEmpty());
+    m_environment.insert(u"CUPS_SERVER"_s, server.address());
+    const QString output = m_dir.filePath(file);
+    arguments.replaceInStrings(u"@"_s, output);
+    const Run result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(QFileInfo(output).size() > 0);
+    QVERIFY(!server.contacted());
+}
+
 #include "TestBatchOutput.moc"

@@ -1,9 +1,10 @@
-// The printer-settings file: the bytes are a <program>.prt file, applied to a PDF printer.
+// The printer-settings file: the bytes are a <program>.prt file, applied to a PDF page's settings.
 #include "FuzzTarget.h"
 
 #include "settings/PrinterSettingsFile.h"
+#include "settings/PrinterSetup.h"
 
-#include <QPrinter>
+#include <QRect>
 
 OMBARO_FUZZ_TARGET(printer_settings)
 {
@@ -11,9 +12,9 @@ OMBARO_FUZZ_TARGET(printer_settings)
     QString error;
     if (!PrinterSettingsFile::decode(OMBARO_FUZZ_BYTES, &header, &error))
         return 0;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    PrinterSetup printer;
+    printer.toPdfFile = true;
     PrinterSettingsFile::applySettingsBlock(header.block, &printer);
-    (void)printer.pageLayout().paintRectPixels(printer.resolution());
+    (void)printer.pageLayout.paintRectPixels(printer.resolution);
     return 0;
 }

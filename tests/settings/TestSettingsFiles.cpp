@@ -4,6 +4,7 @@
 #include "settings/PrinterCalibrationFile.h"
 #include "settings/PrinterSettingsFile.h"
 #include "settings/WindowPlacementFile.h"
+#include "slip/PrinterSetupApply.h"
 #include "slip/SlipValues.h"
 
 #include <QDir>
@@ -335,11 +336,11 @@ void TestSettingsFiles::printerRoundTrip()
     printer.setDuplex(QPrinter::DuplexLongSide);
     printer.setPaperSource(QPrinter::Manual);
     const QString file = path(u"printer.prt"_s);
-    QVERIFY(PrinterSettingsFile::write(file, printer));
+    QVERIFY(writePrinterSettings(file, printer));
 
     QPrinter other(QPrinter::HighResolution);
     other.setOutputFormat(QPrinter::PdfFormat);
-    QVERIFY(PrinterSettingsFile::read(file, &other));
+    QVERIFY(readPrinterSettings(file, &other));
     QCOMPARE(other.pageLayout().pageSize().id(), QPageSize::B5);
     QCOMPARE(other.pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(other.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(3, 4, 5, 6));
@@ -350,12 +351,13 @@ void TestSettingsFiles::printerRoundTrip()
 
     // A custom size survives too, and writing what was read gives the same bytes.
     other.setPageSize(QPageSize(QSizeF(114, 230), QPageSize::Millimeter, u"送り状"_s));
-    QVERIFY(PrinterSettingsFile::write(file, other));
+    QVERIFY(writePrinterSettings(file, other));
     QPrinter third(QPrinter::HighResolution);
     third.setOutputFormat(QPrinter::PdfFormat);
-    QVERIFY(PrinterSettingsFile::read(file, &third));
+    QVERIFY(readPrinterSettings(file, &third));
     QCOMPARE(third.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(114, 230));
-    QCOMPARE(PrinterSettingsFile::settingsBlock(third), PrinterSettingsFile::settingsBlock(other));
+    QCOMPARE(PrinterSettingsFile::settingsBlock(printerSetupOf(third)),
+             PrinterSettingsFile::settingsBlock(printerSetupOf(other)));
 }
 
 void TestSettingsFiles::printerDamagedFile_data()
@@ -379,7 +381,7 @@ void TestSettingsFiles::printerDamagedFile()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A5));
     QString error;
-    QVERIFY(!PrinterSettingsFile::read(path(u"damaged.prt"_s), &printer, &error));
+    QVERIFY(!readPrinterSettings(path(u"damaged.prt"_s), &printer, &error));
     QVERIFY(error.startsWith(u"プリンタ設定ファイルが壊れています。"_s));
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
 }
@@ -419,7 +421,7 @@ void TestSettingsFiles::printerValuesOutOfRange()
     printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
     const int resolution = printer.resolution();
     QString error;
-    QVERIFY(!PrinterSettingsFile::read(path(u"range.prt"_s), &printer, &error));
+    QVERIFY(!readPrinterSettings(path(u"range.prt"_s), &printer, &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path(u"range.prt"_s))), qPrintable(error));
     QVERIFY2(error.contains(line), qPrintable(error));
     // The refused value keeps the default; the others apply.
@@ -497,9 +499,16 @@ void TestSettingsFiles::calibrationKeys()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    QCOMPARE(PrinterCalibrationFile::keyFor(printer), PrinterCalibrationFile::pdfKey());
+    QCOMPARE(calibrationKeyOf(printer), PrinterCalibrationFile::pdfKey());
     printer.setOutputFileName(path(u"out.pdf"_s));
-    QCOMPARE(PrinterCalibrationFile::keyFor(printer), PrinterCalibrationFile::pdfKey());
+    QCOMPARE(calibrationKeyOf(printer), PrinterCalibrationFile::pdfKey());
+    // The settings as values: a printer by its name, a PDF file or a nameless printer as PDF.
+    PrinterSetup setup;
+    QCOMPARE(PrinterCalibrationFile::keyFor(setup), PrinterCalibrationFile::pdfKey());
+    setup.printerName = u"事務所のプリンタ"_s;
+    QCOMPARE(PrinterCalibrationFile::keyFor(setup), u"事務所のプリンタ"_s);
+    setup.toPdfFile = true;
+    QCOMPARE(PrinterCalibrationFile::keyFor(setup), PrinterCalibrationFile::pdfKey());
 }
 
 void TestSettingsFiles::calibrationValues_data()
@@ -621,7 +630,7 @@ void TestSettingsFiles::notRegularOrTooLarge()
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A5));
-        ok = PrinterSettingsFile::read(name, &printer, &error);
+        ok = readPrinterSettings(name, &printer, &error);
         QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
     } else if (file == u"cal"_s) {
         PrinterCalibrations calibrations{{u"old"_s, PrinterCalibration{FixedMm::fromInt(1), {}, 1000, 1000}}};

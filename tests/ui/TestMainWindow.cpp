@@ -13,6 +13,7 @@
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/PrinterSettingsFile.h"
+#include "slip/PrinterSetupApply.h"
 #include "slip/SlipComposer.h"
 #include "store/SqliteDatabase.h"
 #include "ui/LayoutAdjustPanel.h"
@@ -1052,7 +1053,7 @@ void TestMainWindow::styleRestoreDeletesThePrinterSettings()
     const QString prt = QDir(env.confFolder()).filePath(env.settingsFileName(u"prt"_s));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    QVERIFY(PrinterSettingsFile::write(prt, printer));
+    QVERIFY(writePrinterSettings(prt, printer));
     QVERIFY(QFile::exists(prt));
     QStringList shown;
     QTimer closer;

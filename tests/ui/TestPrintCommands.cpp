@@ -6,6 +6,7 @@
 #include "layout/render/RenderOptions.h"
 #include "layout/render/StyleRenderer.h"
 #include "settings/PrinterSettingsFile.h"
+#include "slip/PrinterSetupApply.h"
 #include "slip/SlipComposer.h"
 #include "store/CreateTables.h"
 #include "store/DataStore.h"
@@ -457,7 +458,7 @@ void TestPrintCommands::setupDialogOffersTheFormPaper()
                             PrintSetupDialog::Purpose::Setup);
     QVERIFY(dialog.findChild<QComboBox *>(u"paperBox"_s)->currentText().startsWith(u"送り状 9.5x4.5in"_s));
     QVERIFY(dialog.findChild<QRadioButton *>(u"landscapeRadio"_s)->isChecked());
-    dialog.choice().applyTo(*m_printer);
+    applyPrinterChoice(dialog.choice(), *m_printer);
     const QRectF page = m_printer->pageLayout().fullRect(QPageLayout::Millimeter);
     QCOMPARE(qRound(page.width() * 10), 2413);
     QCOMPARE(qRound(page.height() * 10), 1143);
@@ -502,7 +503,7 @@ void TestPrintCommands::setupDialogChoosesPrinterPaperAndSource()
     // The file carries the choice: a fresh printer reading it gets the same paper and source.
     QVERIFY(QFileInfo(m_prt).size() > 1564);
     QPrinter fresh(QPrinter::HighResolution);
-    QVERIFY(PrinterSettingsFile::read(m_prt, &fresh));
+    QVERIFY(readPrinterSettings(m_prt, &fresh));
     QCOMPARE(fresh.pageLayout().pageSize().id(), QPageSize::A5);
     QCOMPARE(fresh.paperSource(), QPrinter::Manual);
 

@@ -1,6 +1,7 @@
 #include "layout/render/DeviceMetrics.h"
 
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 
 namespace {
 
@@ -32,19 +33,27 @@ DeviceMetrics DeviceMetrics::forPaper(qint64 widthMm, qint64 heightMm, int dpi)
     return metrics;
 }
 
-DeviceMetrics printerRead(const QPrinter &printer, int screenDpiX, int screenDpiY)
+DeviceMetrics printerRead(const QPagedPaintDevice &device, int screenDpiX, int screenDpiY)
+{
+    return printerRead(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY(), screenDpiX,
+                       screenDpiY);
+}
+
+DeviceMetrics printerRead(const QPageLayout &page, int dpiX, int dpiY, int screenDpiX, int screenDpiY)
 {
     DeviceMetrics metrics;
-    metrics.printerDpiX = qMax(1, printer.logicalDpiX());
-    metrics.printerDpiY = qMax(1, printer.logicalDpiY());
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    metrics.physOffsetXMm = pixelsToMm(qRound(page.left() - paper.left()), metrics.printerDpiX);
-    metrics.physOffsetYMm = pixelsToMm(qRound(page.top() - paper.top()), metrics.printerDpiY);
+    metrics.printerDpiX = qMax(1, dpiX);
+    metrics.printerDpiY = qMax(1, dpiY);
+    // The sheet and its printable area in device pixels, as a printer gives them: the page
+    // layout at the device's resolution (one resolution for both: a printer's are equal).
+    const QRectF paper = page.fullRectPixels(metrics.printerDpiX);
+    const QRectF printable = page.paintRectPixels(metrics.printerDpiX);
+    metrics.physOffsetXMm = pixelsToMm(qRound(printable.left() - paper.left()), metrics.printerDpiX);
+    metrics.physOffsetYMm = pixelsToMm(qRound(printable.top() - paper.top()), metrics.printerDpiY);
     metrics.physWidthMm = pixelsToMm(qRound(paper.width()), metrics.printerDpiX);
     metrics.physHeightMm = pixelsToMm(qRound(paper.height()), metrics.printerDpiY);
-    metrics.pageWidthMm = pixelsToMm(qRound(page.width()), metrics.printerDpiX);
-    metrics.pageHeightMm = pixelsToMm(qRound(page.height()), metrics.printerDpiY);
+    metrics.pageWidthMm = pixelsToMm(qRound(printable.width()), metrics.printerDpiX);
+    metrics.pageHeightMm = pixelsToMm(qRound(printable.height()), metrics.printerDpiY);
     metrics.screenDpiX = screenDpiX > 0 ? screenDpiX : 96;
     metrics.screenDpiY = screenDpiY > 0 ? screenDpiY : 96;
     return metrics;

@@ -5,7 +5,8 @@
 #include <QRect>
 #include <QSize>
 
-class QPrinter;
+class QPageLayout;
+class QPagedPaintDevice;
 
 // The printer's and the screen's geometry, read by printerRead. Lengths are whole millimetres.
 struct DeviceMetrics
@@ -26,9 +27,11 @@ struct DeviceMetrics
     static DeviceMetrics forPaper(qint64 widthMm, qint64 heightMm, int dpi = 600);
 };
 
-// Reads the metrics of a printer (with no printer installed Qt hands out its PDF printer, which
-// gives a sensible page too) and the screen's resolution.
-DeviceMetrics printerRead(const QPrinter &printer, int screenDpiX, int screenDpiY);
+// Reads the metrics of a paged device (a printer or a PDF file: its page layout at its
+// resolution) and the screen's resolution.
+DeviceMetrics printerRead(const QPagedPaintDevice &device, int screenDpiX, int screenDpiY);
+// The same for a page that is not on a device yet: the page layout at a resolution.
+DeviceMetrics printerRead(const QPageLayout &page, int dpiX, int dpiY, int screenDpiX, int screenDpiY);
 
 // The preview's geometry at a zoom, in screen pixels.
 struct PreviewGeometry

@@ -1,6 +1,7 @@
 #include "ui/dialogs/PrintSetupDialog.h"
 
 #include "layout/FormPaper.h"
+#include "slip/PrinterSetupApply.h"
 #include "ui/common/Messages.h"
 
 #include <QComboBox>
@@ -53,7 +54,7 @@ PrintSetupDialog::PrintSetupDialog(const QPrinter &printer, const QList<QPageSiz
 {
     setObjectName(u"PrinterSetupDialog1"_s);
     setWindowTitle(purpose == Purpose::Print ? kPrintTitle : kSetupTitle);
-    const PrinterChoice current = PrinterChoice::fromPrinter(printer);
+    const PrinterChoice current = printerChoiceOf(printer);
 
     auto *layout = new QVBoxLayout(this);
     m_notes = new QLabel(this);
@@ -68,7 +69,7 @@ PrintSetupDialog::PrintSetupDialog(const QPrinter &printer, const QList<QPageSiz
 
     m_printers = new QComboBox(this);
     m_printers->setObjectName(u"printerBox"_s);
-    for (const QString &name : PrinterChoice::installedPrinters())
+    for (const QString &name : installedPrinterNames())
         m_printers->addItem(name, name);
     m_printers->addItem(kPdfEntry, QString());
     if (current.toPdfFile || m_printers->count() == 1)
@@ -144,7 +145,7 @@ PrinterChoice PrintSetupDialog::choice() const
     c.outputFile = c.toPdfFile ? m_file->text().trimmed() : QString();
     c.pageSize = m_sizes.value(m_papers->currentIndex());
     c.orientation = m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    c.paperSource = QPrinter::PaperSource(m_sources->currentData().toInt());
+    c.paperSource = m_sources->currentData().toInt();
     return c;
 }
 
@@ -194,6 +195,6 @@ bool PrintSetupDialog::run(QPrinter *printer, Purpose purpose, QWidget *parent, 
     dialog.setNotes(notes);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    dialog.choice().applyTo(*printer);
+    applyPrinterChoice(dialog.choice(), *printer);
     return true;
 }
