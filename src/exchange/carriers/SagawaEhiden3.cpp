@@ -38,11 +38,6 @@ enum Column {
 constexpr int kWidth = 16; // characters per text column
 constexpr int kGoodsColumns = 5;
 
-QString zipShown(const QString &digits)
-{
-    return digits.size() == 7 ? digits.left(3) + u'-' + digits.mid(3) : digits;
-}
-
 class SagawaEhiden3 final : public CarrierFormat
 {
 public:
@@ -184,7 +179,7 @@ public:
             set(ManagementNumber, QString::number(parcel.recordNumber));
         set(CustomerCode, settings.sagawaCustomerCode);
         set(SenderPhone, parcel.sender.phone);
-        set(SenderZip, zipShown(parcel.sender.zip));
+        set(SenderZip, Shipment::zipShown(parcel.sender.zip));
         set(SenderAddress1, senderAddress.at(0));
         set(SenderAddress1 + 1, senderAddress.at(1));
         set(SenderName1, senderNames.at(0));

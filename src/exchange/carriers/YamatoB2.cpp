@@ -36,11 +36,6 @@ enum Column {
     ColumnCount = 95,
 };
 
-QString zipShown(const QString &digits)
-{
-    return digits.size() == 7 ? digits.left(3) + u'-' + digits.mid(3) : digits;
-}
-
 class YamatoB2 final : public CarrierFormat
 {
 public:
@@ -200,7 +195,7 @@ public:
         set(Company2, company.at(1));
         set(Name, s.name);
         set(SenderPhone, parcel.sender.phone);
-        set(SenderZip, zipShown(parcel.sender.zip));
+        set(SenderZip, Shipment::zipShown(parcel.sender.zip));
         set(SenderAddress, senderAddress.at(0));
         set(SenderBuilding, senderAddress.at(1));
         set(SenderName, parcel.sender.name);

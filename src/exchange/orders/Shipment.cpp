@@ -12,7 +12,12 @@ QString GoodsLine::text() const
 
 QString Shipment::zipShown() const
 {
-    return zip.size() == 7 ? zip.left(3) + u'-' + zip.mid(3) : zip;
+    return zipShown(zip);
+}
+
+QString Shipment::zipShown(const QString &digits)
+{
+    return digits.size() == 7 ? digits.left(3) + u'-' + digits.mid(3) : digits;
 }
 
 QString Shipment::phoneShown() const

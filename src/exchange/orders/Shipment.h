@@ -52,8 +52,9 @@ struct Shipment
     // For readers, after the last row: the postal code checked.
     void finishReading();
 
-    // "NNN-NNNN" for seven digits, else the digits.
+    // "NNN-NNNN" for seven digits, else the digits; of this shipment or of any postal code.
     QString zipShown() const;
+    static QString zipShown(const QString &digits);
     // The telephone in three groups joined by "-" where it is a Japanese number, else the digits.
     QString phoneShown() const;
 };
