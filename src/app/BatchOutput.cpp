@@ -6,6 +6,7 @@
 #include "app/OutputTarget.h"
 #include "app/StartupSession.h"
 #include "base/OutputFile.h"
+#include "base/TextCleaning.h"
 #include "layout/LayoutControls.h"
 #include "layout/StyleSheet.h"
 #include "layout/render/DeviceMetrics.h"
@@ -39,14 +40,6 @@ namespace {
 // The zoom the window starts with; the preview's resolution at it sets the line widths.
 constexpr int kStartZoomPercent = 110;
 
-QString oneLine(QString text)
-{
-    text.replace(u"\r\n"_s, u" "_s);
-    text.replace(u'\n', u' ');
-    text.replace(u'\r', u' ');
-    return text.trimmed();
-}
-
 // The window's state after its start-up, without the window: the shared start-up steps, where
 // every problem ends the run.
 class BatchSession : private StartupSession::Steps
@@ -70,7 +63,7 @@ public:
         // said once and left at its default, as with the other settings files.
         QString problem;
         if (!PrinterCalibrationFile::read(PrinterCalibrationFile::pathFor(m_env), &m_calibrations, &problem))
-            m_warnings << oneLine(problem) << Qt::endl;
+            m_warnings << OneLine(problem) << Qt::endl;
         return true;
     }
 
@@ -132,7 +125,7 @@ private:
         // A settings file that cannot be used counts as missing, as in the window: said once on
         // stderr, and the run goes on with the defaults.
         if (step == StartupSession::Step::PrinterSettings || step == StartupSession::Step::Options) {
-            m_warnings << oneLine(problem) << Qt::endl;
+            m_warnings << OneLine(problem) << Qt::endl;
             return true;
         }
         if (step == StartupSession::Step::NoLayoutFile)
@@ -199,7 +192,7 @@ int startSession(BatchSession &session, const CommandLine &line, QTextStream &er
     QString error;
     if (session.start(&error, line.layoutFile))
         return BatchOutput::Success;
-    err << oneLine(error) << Qt::endl;
+    err << OneLine(error) << Qt::endl;
     return BatchOutput::StartupFailed;
 }
 
@@ -298,7 +291,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             // As in the window: a single-slip file that cannot be used is said, and the slip is
             // printed from empty values.
             if (!composer.singleSlipProblem().isEmpty())
-                err << oneLine(composer.singleSlipProblem()) << Qt::endl;
+                err << OneLine(composer.singleSlipProblem()) << Qt::endl;
             if (composer.composedWithoutRealSender())
                 err << placeholderSenderWarning(1, {}) << Qt::endl;
             result = SlipPrintRun::printSlips(composer, sink, drawer, 1);
@@ -310,7 +303,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                                       ? u"%1件目(ID %2)で失敗しました: "_s.arg(
                                             QString::number(result.failedIndex + 1), result.failedId)
                                       : QString();
-            err << oneLine(where + result.error) << u" PDFは作成していません。"_s << Qt::endl;
+            err << OneLine(where + result.error) << u" PDFは作成していません。"_s << Qt::endl;
             return OutputFailed;
         }
 
@@ -321,7 +314,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             // A malformed members file is not written into: the run stops before its first row.
             const QString damaged = DatabaseCheck::quickCheck(env.store().membersPath());
             if (!damaged.isEmpty()) {
-                err << oneLine(damaged) << u" PDFも履歴も作成していません。"_s << Qt::endl;
+                err << OneLine(damaged) << u" PDFも履歴も作成していません。"_s << Qt::endl;
                 return DatabaseFailed;
             }
             const SlipControls &c = composer.controls();
@@ -337,18 +330,18 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                                                                 printed.at(i).value(SlipValues::RecipientId));
                 if (write.databaseFailed) {
                     err << u"履歴に記録できませんでした(%1): %2 PDFも履歴も作成していません。"_s.arg(
-                               where, oneLine(write.message))
+                               where, OneLine(write.message))
                         << Qt::endl;
                     return DatabaseFailed;
                 }
                 ++refused;
-                err << u"履歴に記録できませんでした(%1): %2"_s.arg(where, oneLine(write.message)) << Qt::endl;
+                err << u"履歴に記録できませんでした(%1): %2"_s.arg(where, OneLine(write.message)) << Qt::endl;
             }
             QByteArray output = line.outputFile.bytes();
             if (!output.startsWith('/'))
                 output = QFile::encodeName(QDir::currentPath()) + '/' + output;
             if (!history.markOutput(output, sink.fileIdentity(), &error) || !history.commit(&error)) {
-                err << u"履歴に記録できませんでした: %1 PDFも履歴も作成していません。"_s.arg(oneLine(error))
+                err << u"履歴に記録できませんでした: %1 PDFも履歴も作成していません。"_s.arg(OneLine(error))
                     << Qt::endl;
                 return DatabaseFailed;
             }
@@ -356,7 +349,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
                 QString undoError;
                 if (!history.undo(&undoError))
                     error += u" "_s + undoError;
-                err << oneLine(error) << Qt::endl;
+                err << OneLine(error) << Qt::endl;
                 return OutputFailed;
             }
             // A mark that stays is cleared by the next start, which finds this PDF in place.
@@ -371,7 +364,7 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         return refused > 0 ? HistoryIncomplete : Success;
     } catch (const DatabaseError &e) {
         // Start-up reports its own database errors; this one came later, in the run.
-        err << oneLine(e.message()) << Qt::endl;
+        err << OneLine(e.message()) << Qt::endl;
         return DatabaseFailed;
     }
 }
@@ -404,7 +397,7 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
         QImage image;
         const QString drawError = session.drawImage(&image, line.dpi);
         if (!drawError.isEmpty()) {
-            err << oneLine(drawError) << Qt::endl;
+            err << OneLine(drawError) << Qt::endl;
             return OutputFailed;
         }
         OutputFile file(line.outputFile);
@@ -420,7 +413,7 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
             reason = file.errorString();
         }
         if (!written) {
-            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(line.outputFile.shown(), oneLine(reason))
+            err << u"PNGファイル %1 に書き込めません(%2)。"_s.arg(line.outputFile.shown(), OneLine(reason))
                 << Qt::endl;
             return OutputFailed;
         }
@@ -431,7 +424,7 @@ int BatchOutput::runPng(AppEnvironment &env, const CommandLine &line, QTextStrea
         return Success;
     } catch (const DatabaseError &e) {
         // Start-up reports its own database errors; this one came later, in the run.
-        err << oneLine(e.message()) << Qt::endl;
+        err << OneLine(e.message()) << Qt::endl;
         return DatabaseFailed;
     }
 }
@@ -453,7 +446,7 @@ int BatchOutput::runTestPage(AppEnvironment &env, const CommandLine &line, QText
         const SlipPrintRun::Result result =
             SlipPrintRun::printSlips(composer, sink, session.alignmentDrawer(), 1);
         if (!result.ok) {
-            err << oneLine(result.error) << u" PDFは作成していません。"_s << Qt::endl;
+            err << OneLine(result.error) << u" PDFは作成していません。"_s << Qt::endl;
             return OutputFailed;
         }
         const PrinterCalibration c = session.calibration();
@@ -464,7 +457,7 @@ int BatchOutput::runTestPage(AppEnvironment &env, const CommandLine &line, QText
             << Qt::endl;
         return Success;
     } catch (const DatabaseError &e) {
-        err << oneLine(e.message()) << Qt::endl;
+        err << OneLine(e.message()) << Qt::endl;
         return DatabaseFailed;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/CheckReport.h"
 
 #include "app/AppEnvironment.h"
+#include "base/TextCleaning.h"
 #include "store/DataStore.h"
 #include "store/DatabaseCheck.h"
 
@@ -24,25 +25,20 @@ QString countRows(const DataStore &store, DataStore::Table table, const QString 
     }
 }
 
-QString oneLine(QString text)
-{
-    return text.replace(u'\n', u' ');
-}
-
 } // namespace
 
 int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
 {
     QString error;
     if (!env.prepareFolders(&error)) {
-        err << oneLine(error) << Qt::endl;
+        err << OneLine(error) << Qt::endl;
         return 1;
     }
     if (!env.unseededFiles().isEmpty())
-        err << oneLine(env.unseededMessage()) << Qt::endl;
+        err << OneLine(env.unseededMessage()) << Qt::endl;
     AppEnvironment::DatabaseState state;
     if (!env.prepareDatabases(&state, &error)) {
-        err << oneLine(error) << Qt::endl;
+        err << OneLine(error) << Qt::endl;
         return 1;
     }
     // What the program reads and writes must be there and SQLite must find the pages sound:
@@ -62,7 +58,7 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
             }
         }
         if (!problem.isEmpty()) {
-            err << oneLine(problem) << Qt::endl;
+            err << OneLine(problem) << Qt::endl;
             return 1;
         }
     }
@@ -74,7 +70,7 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
     out << "senders: " << countRows(env.store(), DataStore::Table::Senders, u"company"_s) << '\n';
     out << "history records: " << countRows(env.store(), DataStore::Table::History, u"sender"_s) << '\n';
     if (!state.zipDirectoryProblem.isEmpty())
-        out << "postal codes: unusable (" << oneLine(state.zipDirectoryProblem) << ")" << '\n';
+        out << "postal codes: unusable (" << OneLine(state.zipDirectoryProblem) << ")" << '\n';
     else if (state.zipDirectoryMissing)
         out << "postal codes: missing" << '\n';
     else

@@ -1,7 +1,9 @@
 #include "app/CsvImportBatch.h"
 
 #include "app/AppEnvironment.h"
+#include "app/DataCommands.h"
 #include "base/HeldPath.h"
+#include "base/TextCleaning.h"
 #include "exchange/CsvGrid.h"
 #include "exchange/CsvHandOver.h"
 #include "exchange/CsvReader.h"
@@ -20,11 +22,6 @@ const QString kTooManyEntries = u"--map の項目数 (%1) が CSV の列数 (%2)
 const QString kNoAssignment =
     u"取り込む列の割り当てがありません。--map で指定するか、画面から一度取り込んで割り当てを記憶させてください。"_s;
 const QString kDone = u"%1 件を取り込みました。"_s;
-
-QString oneLine(const QString &text)
-{
-    return QString(text).replace(u'\n', u' ');
-}
 
 } // namespace
 
@@ -51,7 +48,7 @@ int CsvImportBatch::writeHandOver(const QString &confFolder, const Request &line
     CsvTable table;
     const HeldPath source(line.file);
     if (!CsvReader::readFile(source.path(), &table, &error)) {
-        err << oneLine(source.named(error)) << Qt::endl;
+        err << OneLine(source.named(error)) << Qt::endl;
         return CsvUnreadable;
     }
     CsvGrid grid(std::move(table), !line.noHeader);
@@ -70,7 +67,7 @@ int CsvImportBatch::writeHandOver(const QString &confFolder, const Request &line
         grid.applyRememberedAssignment(remembered);
     }
     if (!CsvHandOver::writeImportFile(confFolder, CsvHandOver::lines(grid), &error)) {
-        err << oneLine(error) << Qt::endl;
+        err << OneLine(error) << Qt::endl;
         return WriteFailed;
     }
     return Success;
@@ -85,11 +82,8 @@ int CsvImportBatch::run(AppEnvironment &env, const Request &line, QTextStream &o
         return BadArguments;
     }
 
-    AppEnvironment::DatabaseState state;
-    if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
-        err << oneLine(error) << Qt::endl;
-        return StartupFailed;
-    }
+    if (const int status = DataCommands::start(env, SystemPath(), err); status != Success)
+        return status;
 
     // The tool's hand-over step, then the main program's import of what it handed over. The
     // CSV's table and its lines are gone before the import reads the file back, so a large file
@@ -113,15 +107,15 @@ int CsvImportBatch::run(AppEnvironment &env, const Request &line, QTextStream &o
             err << u"電話番号として読めないため入力どおりに取り込みました: "_s << kept << Qt::endl;
         return Success;
     case RecipientImport::Status::InvalidLine:
-        err << oneLine(RecipientImport::invalidLineMessage(result)) << Qt::endl;
+        err << OneLine(RecipientImport::invalidLineMessage(result)) << Qt::endl;
         return InvalidLine;
     case RecipientImport::Status::DatabaseFailed:
-        err << oneLine(result.message) << Qt::endl;
+        err << OneLine(result.message) << Qt::endl;
         return DatabaseFailed;
     case RecipientImport::Status::Cancelled:
     case RecipientImport::Status::FileUnreadable:
         break;
     }
-    err << oneLine(result.message) << Qt::endl;
+    err << OneLine(result.message) << Qt::endl;
     return WriteFailed;
 }

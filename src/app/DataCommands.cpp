@@ -5,6 +5,7 @@
 #include "app/HistoryModel.h"
 #include "app/OutputTarget.h"
 #include "base/HeldPath.h"
+#include "base/TextCleaning.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseError.h"
 
@@ -14,19 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString oneLine(QString text)
-{
-    text.replace(u"\r\n"_s, u" "_s);
-    text.replace(u'\n', u' ');
-    text.replace(u'\r', u' ');
-    return text.trimmed();
-}
-
 int exportDone(const ExportResult &result, const SystemPath &file, const QString &what, QTextStream &out,
                QTextStream &err)
 {
     if (!result.ok) {
-        err << oneLine(result.message) << Qt::endl;
+        err << OneLine(result.message) << Qt::endl;
         return result.databaseFailed ? DataCommands::DatabaseFailed : DataCommands::OutputFailed;
     }
     // The values written with a replaced character are named on err, one line each, after the
@@ -68,34 +61,10 @@ QVector<qint64> DataCommands::historyListIds(const AppEnvironment &env)
     return list.recordIds();
 }
 
-int DataCommands::runExport(AppEnvironment &env, const SystemPath &file, const QString &what,
-                            const std::function<ExportResult()> &write, QTextStream &out, QTextStream &err)
+int DataCommands::start(AppEnvironment &env, const SystemPath &output, QTextStream &err)
 {
-    const QString refused = OutputTarget::refusal(file, env);
-    if (!refused.isEmpty()) {
-        err << refused << Qt::endl;
-        return BadArguments;
-    }
-    QString error;
-    AppEnvironment::DatabaseState state;
-    if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
-        err << oneLine(error) << Qt::endl;
-        return StartupFailed;
-    }
-    try {
-        return exportDone(write(), file, what, out, err);
-    } catch (const DatabaseError &e) {
-        // Reading the history list: the members file has no usable history table.
-        err << oneLine(e.message()) << Qt::endl;
-        return DatabaseFailed;
-    }
-}
-
-int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
-{
-    if (!line.outputFile.isEmpty()) {
-        const QString refused = OutputTarget::refusal(line.outputFile, env);
-        if (!refused.isEmpty()) {
+    if (!output.isEmpty()) {
+        if (const QString refused = OutputTarget::refusal(output, env); !refused.isEmpty()) {
             err << refused << Qt::endl;
             return BadArguments;
         }
@@ -103,9 +72,30 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
     QString error;
     AppEnvironment::DatabaseState state;
     if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
-        err << oneLine(error) << Qt::endl;
+        err << OneLine(error) << Qt::endl;
         return StartupFailed;
     }
+    return Success;
+}
+
+int DataCommands::runExport(AppEnvironment &env, const SystemPath &file, const QString &what,
+                            const std::function<ExportResult()> &write, QTextStream &out, QTextStream &err)
+{
+    if (const int status = start(env, file, err); status != Success)
+        return status;
+    try {
+        return exportDone(write(), file, what, out, err);
+    } catch (const DatabaseError &e) {
+        // Reading the history list: the members file has no usable history table.
+        err << OneLine(e.message()) << Qt::endl;
+        return DatabaseFailed;
+    }
+}
+
+int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err)
+{
+    if (const int status = start(env, line.outputFile, err); status != Success)
+        return status;
     try {
         switch (line.mode) {
         case CommandLine::Mode::Backup:
@@ -116,7 +106,7 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
                 restoring ? DatabaseBackup::restore(folder.path(), env.databaseFolder())
                           : DatabaseBackup::backup(env.databaseFolder(), folder.path());
             if (!result.ok()) {
-                err << oneLine(folder.named(result.message)) << Qt::endl;
+                err << OneLine(folder.named(result.message)) << Qt::endl;
                 return backupExitCode(result, restoring);
             }
             out << (restoring ? u"%1 からリストアしました。"_s : u"%1 にバックアップしました。"_s)
@@ -129,7 +119,7 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
         }
     } catch (const DatabaseError &e) {
         // Reading the history list: the members file has no usable history table.
-        err << oneLine(e.message()) << Qt::endl;
+        err << OneLine(e.message()) << Qt::endl;
         return DatabaseFailed;
     }
     return Success;

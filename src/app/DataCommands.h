@@ -30,6 +30,11 @@ public:
         NotABackup = 8,     // no usable backup in the folder; the live data is unchanged
     };
 
+    // What every data command does before its work: output (unless empty) checked as a target,
+    // then the start-up the window does (folders, seeding, databases). Success, or the exit code
+    // (BadArguments, StartupFailed) after one Japanese line on err.
+    static int start(AppEnvironment &env, const SystemPath &output, QTextStream &err);
+
     // --backup and --restore.
     static int run(AppEnvironment &env, const CommandLine &line, QTextStream &out, QTextStream &err);
     // An export of the registry's formats: the target checked, the start-up, then write (which

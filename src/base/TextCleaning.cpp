@@ -88,3 +88,11 @@ bool IsXmlSafeUtf8(QByteArrayView utf8)
     }
     return true;
 }
+
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text.trimmed();
+}

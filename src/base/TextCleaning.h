@@ -17,3 +17,6 @@ QString XmlCharactersOnly(const QString &text);
 // The same check on UTF-8 bytes: true when every character may stand in an XML document (so
 // the bytes can be written as they are).
 bool IsXmlSafeUtf8(QByteArrayView utf8);
+// A message as one line for a terminal or a status bar: each line break (CR LF, LF or CR) a
+// space, the ends trimmed.
+QString OneLine(QString text);

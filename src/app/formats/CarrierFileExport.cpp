@@ -4,6 +4,7 @@
 #include "app/OutputTarget.h"
 #include "app/RecipientQuery.h"
 #include "app/formats/FormatRegistry.h"
+#include "base/TextCleaning.h"
 #include "exchange/carriers/CarrierExport.h"
 #include "exchange/carriers/CarrierSettingsFile.h"
 #include "exchange/orders/OrderText.h"
@@ -17,11 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString oneLine(QString text)
-{
-    return text.replace(u'\n', u' ').trimmed();
-}
 
 // A carrier's label file (--export-carrier KEY FILE): the history's rows of a period, or
 // recipients of the address book, with the shop's carrier settings.
@@ -108,16 +104,8 @@ public:
                    QTextStream &err) const override
     {
         const SystemPath file = arguments.files.value(0);
-        if (const QString refused = OutputTarget::refusal(file, env); !refused.isEmpty()) {
-            err << refused << Qt::endl;
-            return BadArguments;
-        }
-        QString error;
-        AppEnvironment::DatabaseState state;
-        if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
-            err << oneLine(error) << Qt::endl;
-            return StartupFailed;
-        }
+        if (const int status = DataCommands::start(env, file, err); status != Success)
+            return status;
         ExportSelection selection;
         try {
             if (arguments.allRecipients || !arguments.recipientIds.isEmpty()) {
@@ -132,7 +120,7 @@ public:
                     selection.historyIds.append(id.toLongLong());
             }
         } catch (const DatabaseError &e) {
-            err << oneLine(e.message()) << Qt::endl;
+            err << OneLine(e.message()) << Qt::endl;
             return DatabaseFailed;
         }
         if (selection.historyIds.isEmpty() && selection.recipientIds.isEmpty()) {
@@ -147,7 +135,7 @@ public:
                 err << u"書き出せる送り状がありません。"_s << refused.join(u" / "_s) << Qt::endl;
                 return NothingToWrite;
             }
-            err << oneLine(result.written.message) << Qt::endl;
+            err << OneLine(result.written.message) << Qt::endl;
             if (result.written.databaseFailed)
                 return DatabaseFailed;
             return result.written.message.contains(CarrierSettingsFile::fileName()) ? SettingsUnreadable

@@ -1,9 +1,11 @@
 #include "app/AppEnvironment.h"
 #include "app/BatchOutput.h"
 #include "app/CommandLine.h"
+#include "app/DataCommands.h"
 #include "app/OutputTarget.h"
 #include "app/formats/FormatRegistry.h"
 #include "base/HeldPath.h"
+#include "base/TextCleaning.h"
 #include "exchange/orders/OrderFile.h"
 #include "exchange/orders/OrderFormat.h"
 #include "exchange/orders/OrderImport.h"
@@ -18,11 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString oneLine(QString text)
-{
-    return text.replace(u'\n', u' ').trimmed();
-}
 
 // The marketplaces' own order files (--import-orders FILE [FILE2] [--add] [--pdf OUT]): read,
 // checked against the edition, and, when asked, added to the address book and printed.
@@ -76,7 +73,7 @@ public:
         }
         const OrderFile::Result read = OrderFile::readFiles(paths);
         if (!read.ok) {
-            err << oneLine(read.message) << Qt::endl;
+            err << OneLine(read.message) << Qt::endl;
             return FileUnreadable;
         }
 
@@ -102,12 +99,8 @@ public:
             return Success;
         }
 
-        QString error;
-        AppEnvironment::DatabaseState state;
-        if (!env.prepareFolders(&error) || !env.prepareDatabases(&state, &error)) {
-            err << oneLine(error) << Qt::endl;
-            return StartupFailed;
-        }
+        if (const int status = DataCommands::start(env, SystemPath(), err); status != Success)
+            return status;
         int printed = 0;
         OrderImport::Result added;
         try {
@@ -125,7 +118,7 @@ public:
             added = OrderImport::add(clean, env.store(), env.editionCode(),
                                      env.store().senders().defaultSenderId());
             if (!added.message.isEmpty()) {
-                err << oneLine(added.message) << Qt::endl;
+                err << OneLine(added.message) << Qt::endl;
                 return DatabaseFailed;
             }
             if (printing && !clean.isEmpty()) {
@@ -135,7 +128,7 @@ public:
                 printed = int(clean.size());
             }
         } catch (const DatabaseError &e) {
-            err << oneLine(e.message()) << Qt::endl;
+            err << OneLine(e.message()) << Qt::endl;
             return DatabaseFailed;
         }
         out << u"%1: 出荷 %2 件のうち、住所録に追加 %3 件・更新 %4 件、印刷 %5 件、除外 %6 件。"_s.arg(format)

@@ -59,6 +59,11 @@ public:
     // carrier's file. Notices (a date the carrier drops) go to notices.
     virtual bool row(const CarrierParcel &parcel, const CarrierSettings &settings, QStringList *fields,
                      QString *refusal, QStringList *notices) const = 0;
+
+protected:
+    // The refusal of a parcel whose band the carrier has no code for: "B2クラウドに時間帯「夜」の
+    // 区分がありません" (a band not recognised is named as the order file wrote it).
+    static QString missingBand(const QString &carrierName, const TimeBandReading &band);
 };
 
 // Every carrier format, in menu order.

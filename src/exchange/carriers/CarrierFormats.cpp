@@ -11,3 +11,9 @@ const std::vector<std::unique_ptr<CarrierFormat>> &carrierFormats()
     }();
     return formats;
 }
+
+QString CarrierFormat::missingBand(const QString &carrierName, const TimeBandReading &band)
+{
+    return QStringLiteral("%1に時間帯「%2」の区分がありません")
+        .arg(carrierName, band.band == TimeBand::Unknown ? band.text : TimeBands::caption(band.band));
+}

@@ -131,8 +131,7 @@ public:
 
         QString band;
         if (!bandCode(s.band.band, &band)) {
-            *refusal = u"e飛伝Ⅲに時間帯「%1」の区分がありません"_s.arg(
-                s.band.band == TimeBand::Unknown ? s.band.text : TimeBands::caption(s.band.band));
+            *refusal = missingBand(u"e飛伝Ⅲ"_s, s.band);
             return false;
         }
         const QStringList segments = s.city.isEmpty()

@@ -149,8 +149,7 @@ public:
 
         QString band;
         if (!bandCode(s.band.band, &band)) {
-            *refusal = u"B2クラウドに時間帯「%1」の区分がありません"_s.arg(
-                s.band.band == TimeBand::Unknown ? s.band.text : TimeBands::caption(s.band.band));
+            *refusal = missingBand(u"B2クラウド"_s, s.band);
             return false;
         }
         if (CarrierText::length(s.name, Counting::Bytes) > 32) {
