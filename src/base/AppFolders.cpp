@@ -29,10 +29,6 @@ QString AppFolders::iniFolder() const
 {
     return m_workFolder + u"/ini"_s;
 }
-QString AppFolders::factoryStyleFolder() const
-{
-    return m_programFolder + u"/style"_s;
-}
 
 QString AppFolders::settingsFileName(const QString &extension) const
 {

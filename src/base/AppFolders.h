@@ -22,8 +22,6 @@ public:
     QString styleFolder() const;
     QString confFolder() const;
     QString iniFolder() const;
-    // The installation's factory layouts.
-    QString factoryStyleFolder() const;
     // A settings file of this edition: the program file name with its extension replaced,
     // e.g. settingsFileName(u"conf") is "dokari_xe2.conf".
     QString settingsFileName(const QString &extension) const;

@@ -29,20 +29,6 @@ QString SplitField(const QString &text, int n)
     return fieldWithTrailingSeparator(text, u';', n);
 }
 
-QStringView SplitFieldView(QStringView text, int n)
-{
-    if (n <= 0)
-        return QStringView();
-    qsizetype start = 0;
-    for (int count = 1;; ++count) {
-        const qsizetype end = text.indexOf(QChar(u';'), start);
-        if (end < 0)
-            return count == n ? text.mid(start) : QStringView();
-        if (count == n)
-            return text.mid(start, end - start);
-        start = end + 1;
-    }
-}
 
 FieldViews SplitFieldViews(QStringView text)
 {

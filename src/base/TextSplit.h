@@ -9,8 +9,6 @@
 
 // ';'-separated records (layout lines, query result lines).
 QString SplitField(const QString &text, int n);
-// The same field as a view into text, for readers that only compare or parse it.
-QStringView SplitFieldView(QStringView text, int n);
 // Every field of a ';'-separated record as a view into it, as QString::split(';') keeps them
 // ("a;b;" gives "a", "b" and ""), without copying one: layout records are read this way for
 // every item of every slip.

@@ -104,11 +104,6 @@ void PostalCodeGuide::setSearchText(const QString &text)
     m_searchBox->setText(text);
 }
 
-QString PostalCodeGuide::searchText() const
-{
-    return m_searchBox->text();
-}
-
 void PostalCodeGuide::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

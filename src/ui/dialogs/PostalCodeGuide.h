@@ -20,7 +20,6 @@ public:
     explicit PostalCodeGuide(const PostalDirectory &directory, QWidget *parent = nullptr);
 
     void setSearchText(const QString &text);
-    QString searchText() const;
     // Runs the search of the search box and fills the grid.
     void search();
     // The picked row after OK; empty values when none.
