@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void init();
     void readsWithoutWriting();
     void addsOnceOnly();
+    void printsOnceUnlessAgain();
     void unknownFormatNamesTheKnownOnes();
     void exportsRecipientsForB2();
     void exportRefusals_data();
@@ -109,6 +111,39 @@ void TestOrderCommands::addsOnceOnly()
     QCOMPARE(second.at(1), u"午前中"_s);
     QCOMPARE(second.at(2), u"3450"_s);
     QCOMPARE(second.at(3), u"波佐見焼 マグカップ"_s);
+}
+
+void TestOrderCommands::printsOnceUnlessAgain()
+{
+    const QString pdf = m_dir.filePath(u"orders.pdf"_s);
+    const QStringList arguments = {u"--import-orders"_s, kSamples + u"/rakuten-rms.csv"_s, u"--pdf"_s, pdf};
+    Run result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(u"印刷 6 件、除外 0 件。"_s), qPrintable(result.out));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const auto historyOrders = [this] {
+        return SqliteDatabase(m_appData + u"/ombaro/database/membersXe2.db3"_s)
+            .scalar(u"SELECT count(*) FROM sender WHERE orderid <> ''"_s)
+            .toInt();
+    };
+    QCOMPARE(historyOrders(), 6);
+
+    // The orders are remembered: the same file adds and prints nothing, naming why.
+    QVERIFY(QFile::remove(pdf));
+    result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(u"住所録に追加 0 件・更新 0 件、印刷 0 件、除外 6 件。"_s),
+             qPrintable(result.out));
+    QCOMPARE(result.err.count(u"印刷済みです"_s), 6);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(historyOrders(), 6);
+
+    // --again prints them once more, each new page again carrying its order.
+    result = run(arguments + QStringList{u"--again"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(u"更新 6 件、印刷 6 件、除外 0 件。"_s), qPrintable(result.out));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(historyOrders(), 12);
 }
 
 void TestOrderCommands::unknownFormatNamesTheKnownOnes()
