@@ -20,6 +20,7 @@ private slots:
     void readsWithoutWriting();
     void addsOnceOnly();
     void printsOnceUnlessAgain();
+    void slipNumbersComeBack();
     void unknownFormatNamesTheKnownOnes();
     void exportsRecipientsForB2();
     void exportRefusals_data();
@@ -144,6 +145,33 @@ void TestOrderCommands::printsOnceUnlessAgain()
     QVERIFY2(result.out.contains(u"更新 6 件、印刷 6 件、除外 0 件。"_s), qPrintable(result.out));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QCOMPARE(historyOrders(), 12);
+}
+
+void TestOrderCommands::slipNumbersComeBack()
+{
+    const QString issued = QStringLiteral(OMBARO_APP_FIXTURES "/b2-issued.csv");
+    // Before anything was printed no row of the file names a history row.
+    Run result = run({u"--import-slip-numbers"_s, issued});
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err.count(u'\n'), 1);
+
+    result = run(
+        {u"--import-orders"_s, kSamples + u"/rakuten-rms.csv"_s, u"--pdf"_s, m_dir.filePath(u"slips.pdf"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    result = run({u"--import-slip-numbers"_s, issued});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out, u"送付履歴 2 件にお問合せ番号を入れました(入れていないもの 2 件)。\n"_s);
+    QVERIFY2(result.err.contains(u"4 行目: 管理番号「999999-20250310-0000000000」の送付履歴がありません"_s),
+             qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"5 行目: 伝票番号「12345」は12桁の数字ではありません"_s),
+             qPrintable(result.err));
+    const QList<QStringList> numbers = SqliteDatabase(m_appData + u"/ombaro/database/membersXe2.db3"_s)
+                                           .rows(u"SELECT orderid, number FROM sender WHERE number <> '' "
+                                                 u"ORDER BY orderid"_s);
+    QCOMPARE(numbers.size(), 2);
+    QCOMPARE(numbers.at(0), (QStringList{u"321987-20250310-0000010101"_s, u"456789012345"_s}));
+    QCOMPARE(numbers.at(1), (QStringList{u"321987-20250310-0000010103"_s, u"456789012346"_s}));
 }
 
 void TestOrderCommands::unknownFormatNamesTheKnownOnes()
