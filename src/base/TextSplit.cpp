@@ -29,7 +29,6 @@ QString SplitField(const QString &text, int n)
     return fieldWithTrailingSeparator(text, u';', n);
 }
 
-
 FieldViews SplitFieldViews(QStringView text)
 {
     FieldViews fields;

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -75,7 +77,8 @@ HistoryView::HistoryView(const AppEnvironment &environment, QWidget *parent) : Q
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new HistoryCellDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be selected for a carrier's file; the editor opens the current one.
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSortingEnabled(false);
     m_grid->setWordWrap(false);
@@ -129,6 +132,28 @@ QString HistoryView::selectedRecordId() const
 {
     const QModelIndex current = m_grid->currentIndex();
     return current.isValid() ? m_model->recordId(current.row()) : QString();
+}
+
+QList<qint64> HistoryView::selectedRecordIds() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QList<qint64> ids;
+    for (const int row : std::as_const(rows)) {
+        const QString id = m_model->recordId(row);
+        if (!id.isEmpty())
+            ids.append(id.toLongLong());
+    }
+    return ids;
+}
+
+void HistoryView::setCarrierExportAction(QAction *carrierExport)
+{
+    // In the grid's own menu: the band of buttons above it keeps the window's narrowest width.
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->addAction(carrierExport);
 }
 
 void HistoryView::editSelectedRecord()

@@ -26,6 +26,10 @@ public:
 
     // The ID of the selected record, or an empty text (no selection, or the empty row).
     QString selectedRecordId() const;
+    // The IDs of every selected record, in the list's order.
+    QList<qint64> selectedRecordIds() const;
+    // The grid's context menu offers this action ("送り状データの書き出し" of the selected rows).
+    void setCarrierExportAction(QAction *carrierExport);
     // Opens the history record editor for the selected record; nothing when there is none.
     void editSelectedRecord();
 

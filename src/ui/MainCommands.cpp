@@ -1,5 +1,7 @@
 #include "ui/MainCommands.h"
 
+#include "app/formats/FormatRegistry.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMainWindow>
@@ -67,6 +69,7 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     pageChange = add(u"ActionPageChange"_s, u"ページ変更"_s);
     dateFormat = add(u"ActionDateOpt1"_s, u"日付のフォーマット"_s);
     zipConversion = add(u"ActionZipconv"_s, u"郵便番号からの変換時"_s);
+    carrierExport = add(u"ActionCarrierExport"_s, u"送り状データの書き出し"_s);
     // The paper kinds: one of them is always the form in use, so they check like radio buttons.
     auto *paperKinds = new QActionGroup(window);
     paperKinds->setExclusive(true);
@@ -89,7 +92,7 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     QMenu *file = addMenu(u"N1"_s, u"ファイル(&F)"_s);
     file->addActions({printSlip, printRun, pageSetup, alignmentPage});
     file->addSeparator();
-    file->addAction(historyWorkbook);
+    addFormats(file);
     file->addSeparator();
     file->addAction(exit);
     QMenu *view = addMenu(u"N2"_s, u"表示(&V)"_s);
@@ -127,6 +130,8 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     m_popup->addSeparator();
     m_popup->addActions(
         {newRecipient, entry(u"N43"_s, editRecipient), entry(u"N46"_s, exchangeItems), deleteChecked});
+    m_popup->addSeparator();
+    m_popup->addAction(carrierExport);
 }
 
 QAction *MainCommands::add(const QString &name, const QString &caption, const QKeySequence &keys)
@@ -155,6 +160,19 @@ QAction *MainCommands::entry(const QString &name, QAction *command)
     QObject::connect(command, &QAction::changed, e, [e, command] { e->setEnabled(command->isEnabled()); });
     m_actions.insert(name, e);
     return e;
+}
+
+void MainCommands::addFormats(QMenu *menu)
+{
+    for (const auto &format : FormatRegistry::instance().all()) {
+        QAction *designed = action(format->actionName());
+        if (!designed) {
+            designed = add(u"FileFormat_"_s + format->id(), format->caption());
+            designed->setData(format->id());
+            formatEntries.append(designed);
+        }
+        menu->addAction(designed);
+    }
 }
 
 QAction *MainCommands::action(const QString &name) const

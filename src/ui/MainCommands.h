@@ -67,12 +67,18 @@ public:
     QAction *pageChange = nullptr;         // ActionPageChange
     QAction *dateFormat = nullptr;         // ActionDateOpt1
     QAction *zipConversion = nullptr;      // ActionZipconv
+    QAction *carrierExport = nullptr;      // ActionCarrierExport: the history's and the list's rows
     // Actionpreview50, Actionpreview100, Actionpreview150, Actionpreview200: 100, 120, 150, 200 %.
     QList<QAction *> zoomCommands;
+    // The File menu's entries of the file formats without a designed action, in registry
+    // order; each is named "FileFormat_<id>" and carries the format's id as its data.
+    QList<QAction *> formatEntries;
 
 private:
     QAction *add(const QString &name, const QString &caption, const QKeySequence &keys = {});
     QAction *entry(const QString &name, QAction *command);
+    // Every registered file format into the menu: its designed action, else an entry of its own.
+    void addFormats(QMenu *menu);
 
     QMainWindow *m_window;
     QHash<QString, QAction *> m_actions;

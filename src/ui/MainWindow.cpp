@@ -24,6 +24,7 @@
 #include "ui/CsvImportCommand.h"
 #include "ui/DataExchangeCommands.h"
 #include "ui/EditorCommands.h"
+#include "ui/FileFormatCommands.h"
 #include "ui/HistoryRecording.h"
 #include "ui/HistoryView.h"
 #include "ui/LayoutAdjustPanel.h"
@@ -47,6 +48,8 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -55,6 +58,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -263,6 +267,31 @@ MainWindow::MainWindow(const AppEnvironment &environment, QWidget *parent)
     };
     exchange.afterRestore = [this] { reloadAfterRestore(); };
     m_exchange = std::make_unique<DataExchangeCommands>(exchange);
+    FileFormatCommands::Context formats;
+    formats.owner = this;
+    formats.env = &m_env;
+    formats.selectedHistoryIds = [this] { return m_history->selectedRecordIds(); };
+    formats.checkedRecipientIds = [this] { return printSelection().ids(); };
+    formats.printRecipients = [this](const QStringList &ids) {
+        followToday();
+        m_composer->setControls(slipControls());
+        QString nextSequence;
+        const QString recipientWord = findChild<QGroupBox *>(u"CategoryPanel2"_s)->title();
+        const bool printed = m_print->printSelected(ids, recipientWord, &nextSequence);
+        if (printed)
+            m_form.sequenceStartEdit->setText(nextSequence);
+        composeCurrent();
+        redrawPreview();
+        return printed;
+    };
+    formats.recipientsChanged = [this] { readRecipients(); };
+    formats.historyChanged = [this] {
+        if (m_history->model()->hasRead())
+            m_history->readHistory();
+    };
+    m_formats = std::make_unique<FileFormatCommands>(formats);
+    m_history->setCarrierExportAction(m_commands->carrierExport);
+    setAcceptDrops(true);
     connectCommands();
     m_keys =
         new WindowKeys(this, m_form, *m_commands, CommandGuard::slot(this, [this] { applyFixedItems(); }));
@@ -327,6 +356,16 @@ void MainWindow::connectCommands()
     connect(c.exportCsv, &QAction::triggered, this, guarded([this] { m_exchange->exportAddressBook(); }));
     connect(c.senderCsv, &QAction::triggered, this, guarded([this] { m_exchange->exportSenders(); }));
     connect(c.historyWorkbook, &QAction::triggered, this, guarded([this] { m_exchange->exportHistory(); }));
+    for (QAction *entry : std::as_const(c.formatEntries)) {
+        connect(entry, &QAction::triggered, this,
+                guarded([this, id = entry->data().toString()] { m_formats->run(id); }));
+    }
+    // From the history page its selected rows, from the list the checked recipients.
+    connect(c.carrierExport, &QAction::triggered, this, guarded([this] {
+                m_formats->exportCarrier(m_form.rightPages->currentIndex() == kHistoryPage
+                                             ? CarrierExportDialog::Source::SelectedHistory
+                                             : CarrierExportDialog::Source::CheckedRecipients);
+            }));
     connect(c.backup, &QAction::triggered, this, guarded([this] { m_exchange->backup(); }));
     connect(c.restore, &QAction::triggered, this, guarded([this] { m_exchange->restore(); }));
     connect(c.styleRestore, &QAction::triggered, this, guarded([this] { styleRestore(); }));
@@ -1052,6 +1091,22 @@ void MainWindow::openUrl(const QUrl &url)
 
 // ---------------------------------------------------------------------------------------------
 // Mouse details of the preview.
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!FileFormatCommands::orderFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList files = FileFormatCommands::orderFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The dialog opens once the drop has ended, so the file manager is not kept waiting.
+    QTimer::singleShot(0, this, CommandGuard::slot(this, [this, files] { m_formats->importOrders(files); }));
+}
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {

@@ -24,6 +24,7 @@
 #include <memory>
 
 class EditorCommands;
+class FileFormatCommands;
 class SingleSlipCommands;
 class DataExchangeCommands;
 class HistoryView;
@@ -95,6 +96,8 @@ public:
     void setToolRunning(bool running) { m_toolRunning = running; }
     bool toolRunning() const { return m_toolRunning; }
     CsvImportCommand *csvImport() const { return m_csvImport; }
+    // The File menu's file formats, order files dropped on the window, the carriers' files.
+    FileFormatCommands *fileFormats() const { return m_formats.get(); }
 
     // The lists (RecipientLists does the work).
     void readRecipients() { m_lists->readRecipients(); }
@@ -135,6 +138,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // One or two files dropped on the window: "注文ファイルの取り込み".
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     bool showSteps(QString *error);
@@ -185,6 +191,7 @@ private:
     std::unique_ptr<SlipComposer> m_composer;
     std::unique_ptr<PrintCommands> m_print;
     std::unique_ptr<DataExchangeCommands> m_exchange;
+    std::unique_ptr<FileFormatCommands> m_formats;
     // After the composer: goes first, with its connections.
     std::unique_ptr<RecipientLists> m_lists;
     // After the lists: its dialogs read them.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void init();
     void readsWithoutWriting();
     void addsOnceOnly();
+    void printsOnceUnlessAgain();
+    void slipNumbersComeBack();
     void unknownFormatNamesTheKnownOnes();
     void exportsRecipientsForB2();
     void exportRefusals_data();
@@ -109,6 +112,66 @@ void TestOrderCommands::addsOnceOnly()
     QCOMPARE(second.at(1), u"午前中"_s);
     QCOMPARE(second.at(2), u"3450"_s);
     QCOMPARE(second.at(3), u"波佐見焼 マグカップ"_s);
+}
+
+void TestOrderCommands::printsOnceUnlessAgain()
+{
+    const QString pdf = m_dir.filePath(u"orders.pdf"_s);
+    const QStringList arguments = {u"--import-orders"_s, kSamples + u"/rakuten-rms.csv"_s, u"--pdf"_s, pdf};
+    Run result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(u"印刷 6 件、除外 0 件。"_s), qPrintable(result.out));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const auto historyOrders = [this] {
+        return SqliteDatabase(m_appData + u"/ombaro/database/membersXe2.db3"_s)
+            .scalar(u"SELECT count(*) FROM sender WHERE orderid <> ''"_s)
+            .toInt();
+    };
+    QCOMPARE(historyOrders(), 6);
+
+    // The orders are remembered: the same file adds and prints nothing, naming why.
+    QVERIFY(QFile::remove(pdf));
+    result = run(arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(u"住所録に追加 0 件・更新 0 件、印刷 0 件、除外 6 件。"_s),
+             qPrintable(result.out));
+    QCOMPARE(result.err.count(u"印刷済みです"_s), 6);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(historyOrders(), 6);
+
+    // --again prints them once more, each new page again carrying its order.
+    result = run(arguments + QStringList{u"--again"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.contains(u"更新 6 件、印刷 6 件、除外 0 件。"_s), qPrintable(result.out));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(historyOrders(), 12);
+}
+
+void TestOrderCommands::slipNumbersComeBack()
+{
+    const QString issued = QStringLiteral(OMBARO_APP_FIXTURES "/b2-issued.csv");
+    // Before anything was printed no row of the file names a history row.
+    Run result = run({u"--import-slip-numbers"_s, issued});
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err.count(u'\n'), 1);
+
+    result = run(
+        {u"--import-orders"_s, kSamples + u"/rakuten-rms.csv"_s, u"--pdf"_s, m_dir.filePath(u"slips.pdf"_s)});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    result = run({u"--import-slip-numbers"_s, issued});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out, u"送付履歴 2 件にお問合せ番号を入れました(入れていないもの 2 件)。\n"_s);
+    QVERIFY2(result.err.contains(u"4 行目: 管理番号「999999-20250310-0000000000」の送付履歴がありません"_s),
+             qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"5 行目: 伝票番号「12345」は12桁の数字ではありません"_s),
+             qPrintable(result.err));
+    const QList<QStringList> numbers = SqliteDatabase(m_appData + u"/ombaro/database/membersXe2.db3"_s)
+                                           .rows(u"SELECT orderid, number FROM sender WHERE number <> '' "
+                                                 u"ORDER BY orderid"_s);
+    QCOMPARE(numbers.size(), 2);
+    QCOMPARE(numbers.at(0), (QStringList{u"321987-20250310-0000010101"_s, u"456789012345"_s}));
+    QCOMPARE(numbers.at(1), (QStringList{u"321987-20250310-0000010103"_s, u"456789012346"_s}));
 }
 
 void TestOrderCommands::unknownFormatNamesTheKnownOnes()

@@ -912,13 +912,13 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("file") << u"N1"_s
-                          << QStringList{u"ActionPrint1"_s,
-                                         u"ActionPrint2"_s,
-                                         u"N37"_s,
-                                         u"ActionAlignmentTest"_s,
-                                         u"-"_s,
-                                         u"ActionRirekiExcelout"_s,
-                                         u"-"_s,
+                          << QStringList{u"ActionPrint1"_s, u"ActionPrint2"_s, u"N37"_s,
+                                         u"ActionAlignmentTest"_s, u"-"_s,
+                                         // The file formats, in the registry's order.
+                                         u"ActionRenzokuCsv"_s, u"FileFormat_orders"_s, u"ActionCsvOut"_s,
+                                         u"ActionCompanyCsvOut"_s, u"ActionRirekiExcelout"_s,
+                                         u"FileFormat_b2"_s, u"FileFormat_ehiden3"_s,
+                                         u"FileFormat_clickpost"_s, u"FileFormat_b2-slips"_s, u"-"_s,
                                          u"FileExit1"_s};
     QTest::newRow("view") << u"N2"_s
                           << QStringList{
@@ -949,13 +949,16 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
                                          u"-"_s,
                                          u"ActionRelease"_s,
                                          u"ActionOmbaro"_s};
-    QTest::newRow("list") << u"PopupMenu2"_s << QStringList{u"ActionSelectAll"_s,
-                                                            u"ActionSelectCancel"_s,
-                                                            u"-"_s,
-                                                            u"ActionNewAtesaki"_s,
-                                                            u"N43"_s,
-                                                            u"N46"_s,
-                                                            u"Actionrenzokudelete"_s};
+    QTest::newRow("list") << u"PopupMenu2"_s
+                          << QStringList{u"ActionSelectAll"_s,
+                                         u"ActionSelectCancel"_s,
+                                         u"-"_s,
+                                         u"ActionNewAtesaki"_s,
+                                         u"N43"_s,
+                                         u"N46"_s,
+                                         u"Actionrenzokudelete"_s,
+                                         u"-"_s,
+                                         u"ActionCarrierExport"_s};
 }
 
 void TestMainWindow::menusHoldTheCommandsInOrder()

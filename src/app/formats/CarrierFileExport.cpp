@@ -78,6 +78,23 @@ public:
         return write(env, file, selection).written;
     }
 
+    bool refusals(const AppEnvironment &env, const ExportSelection &selection, QStringList *refused,
+                  QString *error) const override
+    {
+        CarrierSettings settings;
+        if (!CarrierSettingsFile::read(env.confFolder(), &settings, error))
+            return false;
+        QList<CarrierParcel> parcels;
+        try {
+            parcels = parcelsOf(env, selection);
+        } catch (const DatabaseError &e) {
+            *error = e.message();
+            return false;
+        }
+        *refused = CarrierExport::refusalLines(CarrierExport::check(m_carrier, parcels, settings));
+        return true;
+    }
+
     CarrierExport::Result write(const AppEnvironment &env, const SystemPath &file,
                                 const ExportSelection &selection) const
     {
@@ -87,11 +104,7 @@ public:
             return result;
         QList<CarrierParcel> parcels;
         try {
-            QStringList history;
-            for (const qint64 id : selection.historyIds)
-                history.append(QString::number(id));
-            parcels = CarrierParcels::fromHistory(env, history) +
-                      CarrierParcels::fromRecipients(env, selection.recipientIds);
+            parcels = parcelsOf(env, selection);
         } catch (const DatabaseError &e) {
             result.written.databaseFailed = true;
             result.written.message = e.message();
@@ -157,6 +170,15 @@ public:
     }
 
 private:
+    static QList<CarrierParcel> parcelsOf(const AppEnvironment &env, const ExportSelection &selection)
+    {
+        QStringList history;
+        for (const qint64 id : selection.historyIds)
+            history.append(QString::number(id));
+        return CarrierParcels::fromHistory(env, history) +
+               CarrierParcels::fromRecipients(env, selection.recipientIds);
+    }
+
     static QStringList allRecipientIds(const AppEnvironment &env)
     {
         const QSet<QString> found = RecipientQuery::allRecipientIds(env.store());

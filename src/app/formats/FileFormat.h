@@ -96,10 +96,26 @@ public:
                                   const ExportSelection &selection) const = 0;
     // Suggested file name in the save dialog (empty: none).
     virtual QString suggestedFileName() const { return QString(); }
+    // A look before writing: the rows the format will leave out, "who: reason" each (empty when
+    // every row goes in); false with the reason in error when the rows cannot be read.
+    virtual bool refusals(const AppEnvironment &env, const ExportSelection &selection, QStringList *refused,
+                          QString *error) const;
+};
+
+// What an import run in the window did: one Japanese text, the summary or why nothing was read.
+struct ImportOutcome
+{
+    bool ok = false;
+    QString message;
+    QStringList details; // what was left out, one line each
 };
 
 class FileImporter : public FileFormat
 {
 public:
     Direction direction() const override { return Direction::Import; }
+    // Whether the window runs it by importFrom once the files are chosen (false: it has a
+    // designed action or a dialog of its own).
+    virtual bool importsWithoutQuestions() const { return false; }
+    virtual ImportOutcome importFrom(const AppEnvironment &env, const QList<SystemPath> &files) const;
 };

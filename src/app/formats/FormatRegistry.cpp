@@ -7,6 +7,18 @@ bool FileFormat::checkArguments(const FormatArguments &, QString *) const
     return true;
 }
 
+bool FileExporter::refusals(const AppEnvironment &, const ExportSelection &, QStringList *refused,
+                            QString *) const
+{
+    refused->clear();
+    return true;
+}
+
+ImportOutcome FileImporter::importFrom(const AppEnvironment &, const QList<SystemPath> &) const
+{
+    return {false, u"この形式はここからは取り込めません。"_s, {}};
+}
+
 FormatRegistry::FormatRegistry()
 {
     m_formats.push_back(makeCsvToolImport());
@@ -16,6 +28,7 @@ FormatRegistry::FormatRegistry()
     m_formats.push_back(makeHistoryWorkbookExport());
     for (auto &carrier : makeCarrierExports())
         m_formats.push_back(std::move(carrier));
+    m_formats.push_back(makeSlipNumberImport());
 }
 
 const FormatRegistry &FormatRegistry::instance()

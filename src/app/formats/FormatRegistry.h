@@ -37,3 +37,4 @@ std::unique_ptr<FileFormat> makeHistoryWorkbookExport();
 std::vector<std::unique_ptr<FileFormat>> makeCarrierExports();
 std::unique_ptr<FileFormat> makeCsvToolImport();
 std::unique_ptr<FileFormat> makeOrderFileImport();
+std::unique_ptr<FileFormat> makeSlipNumberImport();

@@ -2,6 +2,7 @@
 #include "app/BatchOutput.h"
 #include "app/CommandLine.h"
 #include "app/DataCommands.h"
+#include "app/OrderImportRun.h"
 #include "app/OutputTarget.h"
 #include "app/formats/FormatRegistry.h"
 #include "base/HeldPath.h"
@@ -13,16 +14,15 @@
 #include "store/HistoryRepository.h"
 #include "store/SenderRepository.h"
 
-#include <QDate>
-#include <QSet>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The marketplaces' own order files (--import-orders FILE [FILE2] [--add] [--pdf OUT]): read,
-// checked against the edition, and, when asked, added to the address book and printed.
+// The marketplaces' own order files (--import-orders FILE [FILE2] [--add] [--pdf OUT] [--again]):
+// read, checked against the edition, and, when asked, added to the address book and printed. An
+// order with a page in the history is left out unless --again is given.
 class OrderFileImport final : public FileImporter
 {
 public:
@@ -43,14 +43,14 @@ public:
     }
     QString commandOption() const override { return u"--import-orders"_s; }
     int maxFiles() const override { return 2; }
-    QString usageArguments() const override { return u"FILE [FILE2] [--add] [--pdf OUT]"_s; }
+    QString usageArguments() const override { return u"FILE [FILE2] [--add] [--pdf OUT] [--again]"_s; }
     QString usageText() const override
     {
-        return u"モールやカートの注文ファイルを読み、住所録に追加(--add)、PDF に印刷(--pdf)します"_s;
+        return u"モールやカートの注文ファイルを読み、住所録に追加(--add)、PDF に印刷(--pdf)します。印刷済みの注文は --again のときだけもう一度取り込みます"_s;
     }
     QList<Option> commandOptions() const override
     {
-        return {{u"--add"_s, false, false}, {u"--pdf"_s, true, true}};
+        return {{u"--add"_s, false, false}, {u"--pdf"_s, true, true}, {u"--again"_s, false, false}};
     }
 
     int runCommand(AppEnvironment &env, const FormatArguments &arguments, QTextStream &out,
@@ -78,42 +78,41 @@ public:
         }
 
         // Every shipment ends up added, printed or named with the reason it was left out.
-        QList<Shipment> clean;
-        QStringList leftOut;
-        for (const Shipment &s : read.shipments) {
-            const QStringList problems = OrderImport::problems(s, env.editionCode());
-            if (problems.isEmpty())
-                clean.append(s);
-            else
-                leftOut.append(u"%1 %2: %3"_s.arg(s.orderNumber, s.name, problems.join(u"、"_s)));
-        }
         const QString format = read.format->caption();
         if (!adding) {
+            QList<OrderImportRun::Row> rows =
+                OrderImportRun::check(read.shipments, env.editionCode(), nullptr);
+            QStringList leftOut;
+            for (const OrderImportRun::Row &row : std::as_const(rows)) {
+                if (!row.problems.isEmpty())
+                    leftOut.append(leftOutLine(row.shipment, row.problems.join(u"、"_s)));
+            }
             out << u"%1: 出荷 %2 件を読みました(取り込めるもの %3 件、問題のあるもの %4 件)。"_s.arg(format)
                        .arg(read.shipments.size())
-                       .arg(clean.size())
+                       .arg(read.shipments.size() - leftOut.size())
                        .arg(leftOut.size())
                 << Qt::endl;
-            for (const QString &line : leftOut)
+            for (const QString &line : std::as_const(leftOut))
                 err << u"問題があります: "_s << line << Qt::endl;
             return Success;
         }
 
         if (const int status = DataCommands::start(env, SystemPath(), err); status != Success)
             return status;
-        int printed = 0;
+        const bool again = arguments.has(u"--again"_s);
+        qsizetype printed = 0;
+        QList<Shipment> clean;
+        QStringList leftOut;
         OrderImport::Result added;
         try {
-            // An order printed before is not printed again: it is named instead.
-            if (printing) {
-                QList<Shipment> fresh;
-                for (const Shipment &s : std::as_const(clean)) {
-                    if (env.store().history().idsOfOrder(env.editionCode(), s.orderNumber).isEmpty())
-                        fresh.append(s);
-                    else
-                        leftOut.append(u"%1 %2: 印刷済みです"_s.arg(s.orderNumber, s.name));
-                }
-                clean = fresh;
+            // An order printed before is left out unless --again asks for it once more.
+            for (const OrderImportRun::Row &row :
+                 OrderImportRun::check(read.shipments, env.editionCode(), &env.store())) {
+                const QString reason = OrderImportRun::reasonLeftOut(row, again);
+                if (reason.isEmpty())
+                    clean.append(row.shipment);
+                else
+                    leftOut.append(leftOutLine(row.shipment, reason));
             }
             added = OrderImport::add(clean, env.store(), env.editionCode(),
                                      env.store().senders().defaultSenderId());
@@ -125,18 +124,13 @@ public:
                 const int status = print(env, arguments.paths.value(u"--pdf"_s), clean, added, err);
                 if (status != BatchOutput::Success && status != BatchOutput::HistoryIncomplete)
                     return status == BatchOutput::DatabaseFailed ? DatabaseFailed : OutputFailed;
-                printed = int(clean.size());
+                printed = clean.size();
             }
         } catch (const DatabaseError &e) {
             err << OneLine(e.message()) << Qt::endl;
             return DatabaseFailed;
         }
-        out << u"%1: 出荷 %2 件のうち、住所録に追加 %3 件・更新 %4 件、印刷 %5 件、除外 %6 件。"_s.arg(format)
-                   .arg(read.shipments.size())
-                   .arg(added.newCount)
-                   .arg(added.updatedCount)
-                   .arg(printed)
-                   .arg(leftOut.size())
+        out << OrderImportRun::summary(format, read.shipments.size(), added, printed, leftOut.size())
             << Qt::endl;
         for (const QString &line : std::as_const(leftOut))
             err << u"除外しました: "_s << line << Qt::endl;
@@ -146,11 +140,15 @@ public:
 private:
     // A continuous run to the PDF over the added recipients, each page's history row then
     // marked with its order number.
+    static QString leftOutLine(const Shipment &s, const QString &reason)
+    {
+        return u"%1 %2: %3"_s.arg(s.orderNumber, s.name, reason);
+    }
+
     static int print(AppEnvironment &env, const SystemPath &pdf, const QList<Shipment> &shipments,
                      const OrderImport::Result &added, QTextStream &err)
     {
-        const QDate today = QDate::currentDate();
-        const QStringList before = env.store().history().idsSentBetween(env.editionCode(), today, today);
+        const QStringList before = OrderImportRun::historyToday(env.store(), env.editionCode());
         CommandLine run;
         run.mode = CommandLine::Mode::Pdf;
         run.outputFile = pdf;
@@ -161,17 +159,7 @@ private:
         const int status = BatchOutput::runPdf(env, run, quiet, err);
         if (status != BatchOutput::Success && status != BatchOutput::HistoryIncomplete)
             return status;
-        const QSet<QString> old(before.begin(), before.end());
-        QStringList fresh;
-        for (const QString &id : env.store().history().idsSentBetween(env.editionCode(), today, today)) {
-            if (!old.contains(id))
-                fresh.append(id);
-        }
-        // The run records one row per slip in the order it printed them.
-        if (fresh.size() == shipments.size()) {
-            for (qsizetype i = 0; i < fresh.size(); ++i)
-                env.store().history().setOrderNumber(fresh.at(i).toLongLong(), shipments.at(i).orderNumber);
-        }
+        OrderImportRun::rememberOrders(env.store(), env.editionCode(), before, shipments);
         return status;
     }
 };

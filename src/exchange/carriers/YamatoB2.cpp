@@ -179,7 +179,10 @@ public:
         }
 
         const bool cod = s.cashOnDelivery > 0;
-        set(ManagementNumber, CarrierText::cut(s.orderNumber, 50, Counting::Bytes));
+        // The number the issued-data export brings back: the order's, else the history row's.
+        set(ManagementNumber, s.orderNumber.isEmpty() && parcel.recordNumber > 0
+                                  ? QString::number(parcel.recordNumber)
+                                  : CarrierText::cut(s.orderNumber, 50, Counting::Bytes));
         set(SlipKind, cod ? u"2"_s : settings.prepaidKind);
         set(CoolKind, settings.coolKind);
         set(ShipDate, settings.shipDate.toString(u"yyyy/MM/dd"_s));

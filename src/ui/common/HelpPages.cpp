@@ -29,6 +29,9 @@ const QList<Entry> &entries()
         {"PrintSetupDialog", "tanpyo.html#print-setup"},
         {"ItemEditDialog", "renzoku.html#item-edit"},
         {"HistoryRecordDialog", "rireki.html#history-record"},
+        {"OrderImportDialog", "kakidashi.html#order-import"},
+        {"CarrierExportDialog", "kakidashi.html#carrier-export"},
+        {"CarrierSettingsDialog", "kakidashi.html#carrier-settings"},
         // Parts of the main window, by object name.
         {"TabSheet1", "tanpyo.html#settings"},
         {"companylist", "irainushi.html"},

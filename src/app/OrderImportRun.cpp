@@ -1,0 +1,73 @@
+#include "app/OrderImportRun.h"
+
+#include "store/DataStore.h"
+#include "store/HistoryRepository.h"
+
+#include <QDate>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+QList<OrderImportRun::Row> OrderImportRun::check(const QList<Shipment> &shipments, EditionCode edition,
+                                                 const DataStore *store)
+{
+    QList<Row> rows;
+    rows.reserve(shipments.size());
+    for (const Shipment &s : shipments) {
+        Row row;
+        row.shipment = s;
+        row.problems = OrderImport::problems(s, edition);
+        if (store && !s.orderNumber.isEmpty())
+            row.printedBefore = !store->history().idsOfOrder(edition, s.orderNumber).isEmpty();
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString OrderImportRun::printedBeforeText()
+{
+    return u"印刷済みです"_s;
+}
+
+QString OrderImportRun::reasonLeftOut(const Row &row, bool again)
+{
+    if (!row.problems.isEmpty())
+        return row.problems.join(u"、"_s);
+    if (row.printedBefore && !again)
+        return printedBeforeText();
+    return QString();
+}
+
+QStringList OrderImportRun::historyToday(const DataStore &store, EditionCode edition)
+{
+    const QDate today = QDate::currentDate();
+    return store.history().idsSentBetween(edition, today, today);
+}
+
+bool OrderImportRun::rememberOrders(const DataStore &store, EditionCode edition, const QStringList &before,
+                                    const QList<Shipment> &printed)
+{
+    const QSet<QString> old(before.begin(), before.end());
+    QStringList fresh;
+    for (const QString &id : historyToday(store, edition)) {
+        if (!old.contains(id))
+            fresh.append(id);
+    }
+    if (fresh.size() != printed.size())
+        return false;
+    // The run records one row per slip in the order it printed them.
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        store.history().setOrderNumber(fresh.at(i).toLongLong(), printed.at(i).orderNumber);
+    return true;
+}
+
+QString OrderImportRun::summary(const QString &format, qsizetype shipments, const OrderImport::Result &added,
+                                qsizetype printed, qsizetype leftOut)
+{
+    return u"%1: 出荷 %2 件のうち、住所録に追加 %3 件・更新 %4 件、印刷 %5 件、除外 %6 件。"_s.arg(format)
+        .arg(shipments)
+        .arg(added.newCount)
+        .arg(added.updatedCount)
+        .arg(printed)
+        .arg(leftOut);
+}
