@@ -138,7 +138,8 @@ QVariant OrderShipmentModel::data(const QModelIndex &index, int role) const
         return QBrush(QColor(255, 228, 228));
     if (role == Qt::ForegroundRole && index.column() == Problems)
         return QBrush(row.problems.isEmpty() ? QColor(120, 100, 0) : QColor(190, 0, 0));
-    if (role == Qt::ToolTipRole && index.column() == Problems)
+    // The reason of a row left out shows over any of its cells.
+    if (role == Qt::ToolTipRole)
         return reason(index.row());
     if (role != Qt::DisplayRole)
         return {};

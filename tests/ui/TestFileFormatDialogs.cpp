@@ -5,6 +5,7 @@
 #include "store/DataStore.h"
 #include "store/HistoryRepository.h"
 #include "store/SqliteDatabase.h"
+#include "ui/FileFormatCommands.h"
 #include "ui/dialogs/CarrierExportDialog.h"
 #include "ui/dialogs/CarrierSettingsDialog.h"
 #include "ui/dialogs/OrderImportDialog.h"
@@ -14,10 +15,12 @@
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -37,6 +40,8 @@ private slots:
     void printedOrdersComeAgainOnlyWhenAsked();
     void refusedRowsNeedConsent();
     void settingsKeepTheOtherCarrier();
+    void dropsTakeOneOrTwoFiles_data();
+    void dropsTakeOneOrTwoFiles();
 
 private:
     OrderImportDialog::Context orderContext();
@@ -242,6 +247,34 @@ void TestFileFormatDialogs::settingsKeepTheOtherCarrier()
     QVERIFY(!button(&refused, u"CarrierSettingsSave"_s)->isEnabled());
     QVERIFY2(refused.message().contains(CarrierSettingsFile::fileName()), qPrintable(refused.message()));
     QVERIFY(!refused.save());
+}
+
+void TestFileFormatDialogs::dropsTakeOneOrTwoFiles_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<int>("taken");
+    const QString order = kSample;
+    const QString items = QStringLiteral(OMBARO_ORDER_SAMPLES "/yahoo-item.csv");
+    QTest::newRow("one file") << QStringList{order} << 1;
+    QTest::newRow("order and item file") << QStringList{order, items} << 2;
+    QTest::newRow("three files") << QStringList{order, items, order} << 0;
+    QTest::newRow("a folder") << QStringList{QStringLiteral(OMBARO_ORDER_SAMPLES)} << 0;
+    QTest::newRow("a web address") << QStringList{u"https://example.com/orders.csv"_s} << 0;
+}
+
+void TestFileFormatDialogs::dropsTakeOneOrTwoFiles()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(int, taken);
+    QList<QUrl> urls;
+    for (const QString &name : std::as_const(dropped))
+        urls.append(name.startsWith(u"https:"_s) ? QUrl(name) : QUrl::fromLocalFile(name));
+    QMimeData data;
+    data.setUrls(urls);
+    const QStringList files = FileFormatCommands::orderFiles(&data);
+    QCOMPARE(files.size(), taken);
+    if (taken > 0)
+        QCOMPARE(files, dropped);
 }
 
 QTEST_MAIN(TestFileFormatDialogs)

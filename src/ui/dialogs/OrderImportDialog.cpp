@@ -48,7 +48,7 @@ OrderImportDialog::OrderImportDialog(const Context &context, QWidget *parent)
 {
     setObjectName(u"OrderImportDialog"_s);
     setWindowTitle(kTitle);
-    resize(980, 560);
+    resize(1280, 560);
     auto *layout = new QVBoxLayout(this);
     m_formatLabel = new QLabel;
     m_formatLabel->setObjectName(u"OrderFormatLabel"_s);
@@ -63,7 +63,7 @@ OrderImportDialog::OrderImportDialog(const Context &context, QWidget *parent)
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {28, 150, 120, 80, 260, 200, 80, 70, 70};
+    const int widths[] = {28, 200, 100, 72, 220, 170, 80, 64, 64};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_grid->setColumnWidth(column, widths[column]);
     layout->addWidget(m_grid, 1);
