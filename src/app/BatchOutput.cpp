@@ -33,6 +33,8 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -249,6 +251,15 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         if (!withoutSender.isEmpty())
             err << placeholderSenderWarning(withoutSender.size(), withoutSender) << Qt::endl;
 
+        // A malformed members file is not written into: the run stops before its first page.
+        if (!line.noHistory) {
+            const QString damaged = DatabaseCheck::quickCheck(env.store().membersPath());
+            if (!damaged.isEmpty()) {
+                err << OneLine(damaged) << u" PDFも履歴も作成していません。"_s << Qt::endl;
+                return DatabaseFailed;
+            }
+        }
+
         const PrinterSetup &printer = session.printer();
         PdfFilePageSink sink(line.outputFile, printer.pageLayout, printer.resolution);
         // The history is committed first, its rows marked as waiting for the PDF, and the PDF
@@ -257,13 +268,38 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
         // removes when the PDF is not there (PendingOutput).
         if (!line.noHistory)
             sink.deferPublish();
-        // The values of the pages in the file, for the history; nothing is kept without it.
-        QList<SlipValues> printed;
+        // The files stay open for the whole run, and the history writes on the members
+        // connection the slips are read from: each page's row goes into the run's one
+        // transaction as the page completes, so nothing of a slip is kept beyond its page.
+        const SlipComposer::DatabasesKeptOpen keptOpen(composer);
+        std::optional<HistoryBatch> history;
+        if (!line.noHistory) {
+            const SlipControls &c = composer.controls();
+            history.emplace(composer.store(), env.editionCode(),
+                            HistoryWriter::sendingDate(c.printDate, c.datePrintingOff));
+        }
         int pages = 0;
+        int recorded = 0;
+        QStringList refusals;
+        // Set when the database refused a row: the run stops before its next slip and leaves
+        // neither PDF nor history.
+        QString historyFailure;
         const auto pageDone = [&](const SlipValues &values) {
             ++pages;
-            if (!line.noHistory)
-                printed.append(values);
+            if (!history || !historyFailure.isEmpty())
+                return;
+            const HistoryWriteResult write = history->write(values.texts());
+            if (write.written) {
+                ++recorded;
+                return;
+            }
+            const QString where =
+                u"%1ページ目 ID %2"_s.arg(QString::number(pages), values.value(SlipValues::RecipientId));
+            if (write.databaseFailed)
+                historyFailure = u"履歴に記録できませんでした(%1): %2 PDFも履歴も作成していません。"_s.arg(
+                    where, OneLine(write.message));
+            else
+                refusals.append(u"履歴に記録できませんでした(%1): %2"_s.arg(where, OneLine(write.message)));
         };
         SlipPrintRun::Result result;
         // A value too long for its box even at the smallest size is printed so and named by its
@@ -283,8 +319,9 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             return problem;
         };
         if (continuous) {
-            result = SlipPrintRun::printSelected(composer, ids, sink, drawer,
-                                                 [&](int, const SlipValues &values) { pageDone(values); });
+            result = SlipPrintRun::printSelected(
+                composer, ids, sink, drawer, [&](int, const SlipValues &values) { pageDone(values); },
+                [&](int, int) { return historyFailure.isEmpty(); });
         } else {
             composer.controls().recipientPage = false;
             composer.compose(QString());
@@ -306,54 +343,33 @@ int BatchOutput::runPdf(AppEnvironment &env, const CommandLine &line, QTextStrea
             err << OneLine(where + result.error) << u" PDFは作成していません。"_s << Qt::endl;
             return OutputFailed;
         }
+        if (!historyFailure.isEmpty()) {
+            err << historyFailure << Qt::endl;
+            return DatabaseFailed;
+        }
 
-        int recorded = 0;
-        int refused = 0;
-        QString error;
-        if (!line.noHistory) {
-            // A malformed members file is not written into: the run stops before its first row.
-            const QString damaged = DatabaseCheck::quickCheck(env.store().membersPath());
-            if (!damaged.isEmpty()) {
-                err << OneLine(damaged) << u" PDFも履歴も作成していません。"_s << Qt::endl;
-                return DatabaseFailed;
-            }
-            const SlipControls &c = composer.controls();
-            HistoryBatch history(env.store(), env.editionCode(),
-                                 HistoryWriter::sendingDate(c.printDate, c.datePrintingOff));
-            for (int i = 0; i < printed.size(); ++i) {
-                const HistoryWriteResult write = history.write(printed.at(i).texts());
-                if (write.written) {
-                    ++recorded;
-                    continue;
-                }
-                const QString where = u"%1ページ目 ID %2"_s.arg(QString::number(i + 1),
-                                                                printed.at(i).value(SlipValues::RecipientId));
-                if (write.databaseFailed) {
-                    err << u"履歴に記録できませんでした(%1): %2 PDFも履歴も作成していません。"_s.arg(
-                               where, OneLine(write.message))
-                        << Qt::endl;
-                    return DatabaseFailed;
-                }
-                ++refused;
-                err << u"履歴に記録できませんでした(%1): %2"_s.arg(where, OneLine(write.message)) << Qt::endl;
-            }
+        const int refused = int(refusals.size());
+        for (const QString &refusal : std::as_const(refusals))
+            err << refusal << Qt::endl;
+        if (history) {
+            QString error;
             QByteArray output = line.outputFile.bytes();
             if (!output.startsWith('/'))
                 output = QFile::encodeName(QDir::currentPath()) + '/' + output;
-            if (!history.markOutput(output, sink.fileIdentity(), &error) || !history.commit(&error)) {
+            if (!history->markOutput(output, sink.fileIdentity(), &error) || !history->commit(&error)) {
                 err << u"履歴に記録できませんでした: %1 PDFも履歴も作成していません。"_s.arg(OneLine(error))
                     << Qt::endl;
                 return DatabaseFailed;
             }
             if (!sink.publish(&error)) {
                 QString undoError;
-                if (!history.undo(&undoError))
+                if (!history->undo(&undoError))
                     error += u" "_s + undoError;
                 err << OneLine(error) << Qt::endl;
                 return OutputFailed;
             }
             // A mark that stays is cleared by the next start, which finds this PDF in place.
-            history.outputPlaced(&error);
+            history->outputPlaced(&error);
         }
         for (const QString &overflow : std::as_const(overflows))
             err << overflow << Qt::endl;

@@ -40,6 +40,9 @@ public:
     ~SlipComposer();
 
     EditionCode editionCode() const { return m_editionCode; }
+    // The store compositions read from; its KeptOpen guard (DatabasesKeptOpen) shares the open
+    // files with whatever else is given this very store.
+    const DataStore &store() const { return m_store; }
     StyleSheet &styleSheet() { return m_sheet; }
     QString singleSlipPath() const { return m_singleSlipPath; }
     // Why the last compose of the single slip could not read its file (in Japanese, naming the

@@ -136,6 +136,11 @@ DataStore::KeptOpen::~KeptOpen()
     kept.members.reset();
 }
 
+bool DataStore::keptOpen() const
+{
+    return m_kept && m_kept->guards > 0;
+}
+
 DataStore::Connection DataStore::open(DataFile file, SqliteDatabase::Mode mode) const
 {
     Connection connection;

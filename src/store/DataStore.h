@@ -79,6 +79,9 @@ public:
         const DataStore &m_store;
     };
 
+    // Whether a KeptOpen guard of this very object keeps the files open.
+    bool keptOpen() const;
+
     // A connection to one file: the one kept open, or one of its own that closes with it.
     class Connection
     {

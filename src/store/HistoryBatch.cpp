@@ -11,6 +11,8 @@ HistoryBatch::HistoryBatch(const DataStore &store, EditionCode editionCode, cons
                            int maxOpenMs)
     : m_store(store), m_edition(editionCode), m_sendingDate(sendingDate), m_maxOpenMs(maxOpenMs)
 {
+    if (store.keptOpen())
+        m_kept = &*store.open(DataFile::Members);
 }
 
 HistoryBatch::~HistoryBatch()
@@ -18,17 +20,29 @@ HistoryBatch::~HistoryBatch()
     rollback();
 }
 
+SqliteDatabase &HistoryBatch::connection()
+{
+    if (!m_db) {
+        if (m_kept) {
+            m_db = m_kept;
+        } else {
+            m_own = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
+            m_db = m_own.get();
+        }
+    }
+    return *m_db;
+}
+
 bool HistoryBatch::begin(QString *error)
 {
     try {
-        if (!m_db)
-            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
-        m_transaction = std::make_unique<SqliteTransaction>(*m_db);
+        m_transaction = std::make_unique<SqliteTransaction>(connection());
         m_opened.start();
         return true;
     } catch (const DatabaseError &e) {
         m_transaction.reset();
-        m_db.reset();
+        m_db = nullptr;
+        m_own.reset();
         *error = e.message();
         return false;
     }
@@ -97,9 +111,7 @@ bool HistoryBatch::undo(QString *error)
     if (m_committedIds.isEmpty())
         return true;
     try {
-        if (!m_db)
-            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
-        SqliteTransaction transaction(*m_db);
+        SqliteTransaction transaction(connection());
         for (const qint64 id : std::as_const(m_committedIds))
             m_db->exec(u"DELETE FROM sender WHERE ID = ?"_s, {QVariant(id)});
         transaction.commit();
@@ -132,9 +144,7 @@ bool HistoryBatch::outputPlaced(QString *error)
     if (m_committedIds.isEmpty())
         return true;
     try {
-        if (!m_db)
-            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
-        PendingOutput::clear(*m_db, m_committedIds);
+        PendingOutput::clear(connection(), m_committedIds);
     } catch (const DatabaseError &e) {
         *error = e.message();
         return false;

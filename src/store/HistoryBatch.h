@@ -23,6 +23,11 @@ class SqliteTransaction;
 // has been open that long is committed at the next row (the window, which records each page as
 // it reaches the printer and must not hold other programs off the file for a whole run).
 // Anything not committed when the batch goes away is rolled back.
+//
+// Made while the store keeps its files open (DataStore::KeptOpen), the batch writes on the kept
+// members connection, so the reads of a run and its history rows share one connection and one
+// transaction: a run then records each page as it completes without holding its values, and
+// its reads never wait for its own write lock. The guard must outlive the batch.
 class HistoryBatch
 {
 public:
@@ -56,12 +61,16 @@ public:
 private:
     bool begin(QString *error);
     void rollback();
+    // The members connection: the kept one, or one of the batch's own opened on first use.
+    SqliteDatabase &connection();
 
     DataStore m_store;
     EditionCode m_edition;
     QDate m_sendingDate;
     int m_maxOpenMs;
-    std::unique_ptr<SqliteDatabase> m_db;
+    SqliteDatabase *m_kept = nullptr;
+    std::unique_ptr<SqliteDatabase> m_own;
+    SqliteDatabase *m_db = nullptr;
     std::unique_ptr<SqliteTransaction> m_transaction;
     QElapsedTimer m_opened;
     QList<qint64> m_pendingIds;

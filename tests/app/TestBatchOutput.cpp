@@ -318,6 +318,11 @@ void TestBatchOutput::failures_data()
     QTest::newRow("database fails during the run")
         << QStringList{u"--ids"_s, u"1,2"_s, u"--with-broken-slip-details"_s} << 6
         << u"データベースファイルを読み書きできません。"_s;
+    // Each page's history row is written as the page completes: a row the database refuses
+    // stops the run there, and neither the PDF nor the rows before it are kept.
+    QTest::newRow("history refused during the run")
+        << QStringList{u"--ids"_s, u"1,2,3"_s, u"--with-history-refused-from-row-2"_s} << 6
+        << u"履歴に記録できませんでした(2ページ目 ID 2)"_s;
 }
 
 void TestBatchOutput::failures()
@@ -330,6 +335,10 @@ void TestBatchOutput::failures()
         SqliteDatabase(m_database + u"/membersXe2.db3"_s)
             .exec(
                 u"ALTER TABLE memberitem RENAME TO memberitem_old; CREATE TABLE memberitem (userid integer)"_s);
+    if (arguments.removeAll(u"--with-history-refused-from-row-2"_s) > 0)
+        SqliteDatabase(m_database + u"/membersXe2.db3"_s)
+            .exec(u"CREATE TRIGGER refuse BEFORE INSERT ON sender WHEN (SELECT count(*) FROM sender) >= 1 "
+                  u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
     if (arguments.removeAll(u"--into-missing-folder"_s) > 0)
         pdf = m_dir.filePath(u"no/such/folder/out.pdf"_s);
     else

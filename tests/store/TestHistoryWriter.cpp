@@ -26,6 +26,7 @@ private slots:
     void sendingDate();
     void manualCommandDropsRecipientOnSettingsPage();
     void missingTableIsAFailure();
+    void batchSharesTheKeptConnection();
 
 private:
     QList<QStringList> rows(const QString &sql = u"SELECT * FROM sender ORDER BY ID"_s)
@@ -218,6 +219,35 @@ void TestHistoryWriter::missingTableIsAFailure()
     // The refusal says why, below the usual line.
     QCOMPARE(result.message.section(u'\n', 0, 0), u"送信記録の登録に失敗しました"_s);
     QVERIFY2(result.message.contains(u"no such table: sender"_s), qPrintable(result.message));
+}
+
+void TestHistoryWriter::batchSharesTheKeptConnection()
+{
+    // A run reads its slips and writes their rows on the one members connection the store keeps
+    // open: the reads see the open transaction's rows and never wait for its write lock, even
+    // once the transaction has outgrown SQLite's cache and holds the file exclusively.
+    const DataStore store(m_dir.filePath(u"address%1.db3"_s.arg(m_count)), m_db);
+    QStringList slip = SlipBuilder::numbered().texts();
+    slip[5] = QString(2000, u'あ');
+    const QString count = u"SELECT count(*) FROM sender"_s;
+    constexpr int kRows = 1200; // about 7 MB of rows, past the default 2 MB cache
+    {
+        const DataStore::KeptOpen kept(store);
+        HistoryBatch batch(store, EditionCode::Tegiru, QDate(2026, 1, 1));
+        for (int row = 1; row <= kRows; ++row) {
+            QVERIFY(batch.write(slip).written);
+            if (row % 300 == 0)
+                QCOMPARE(store.firstRow(DataFile::Members, count), QStringList{QString::number(row)});
+        }
+        QString error;
+        QVERIFY2(batch.commit(&error), qPrintable(error));
+        // Rows of a batch that goes away uncommitted are rolled back on the kept connection,
+        // which stays usable.
+        HistoryBatch abandoned(store, EditionCode::Tegiru, QDate(2026, 1, 1));
+        QVERIFY(abandoned.write(slip).written);
+        QCOMPARE(store.firstRow(DataFile::Members, count), QStringList{QString::number(kRows + 1)});
+    }
+    QCOMPARE(rows(count), QList<QStringList>{{QString::number(kRows)}});
 }
 
 QTEST_GUILESS_MAIN(TestHistoryWriter)
