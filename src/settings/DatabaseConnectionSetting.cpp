@@ -10,6 +10,8 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,13 +74,20 @@ QList<Span> uriPasswords(QStringView uri)
     return spans;
 }
 
-// The password values of key/value pairs, read as libpq reads them: whitespace around '=',
-// values in single quotes or bare up to whitespace, a backslash escaping the next character.
-// Text that libpq would refuse is hidden from the first fault on: what follows might be a
-// password we cannot tell apart.
-QList<Span> keywordPasswords(QStringView text)
+// One key/value pair of a connection as libpq reads it: whitespace around '=', values in single
+// quotes or bare up to whitespace, a backslash escaping the next character.
+struct Pair
 {
-    QList<Span> spans;
+    QString key;
+    QString value;       // unquoted, unescaped
+    qsizetype valueFrom; // the value as written, quotes included
+    qsizetype valueEnd;
+};
+
+// The pairs of text; false (pairs up to the fault, *faultAt where it starts) on text libpq
+// would refuse.
+bool splitPairs(QStringView text, QList<Pair> *pairs, qsizetype *faultAt)
+{
     qsizetype i = 0;
     const qsizetype n = text.size();
     const auto skipSpaces = [&] {
@@ -88,45 +97,64 @@ QList<Span> keywordPasswords(QStringView text)
     while (true) {
         skipSpaces();
         if (i >= n)
-            break;
+            return true;
         const qsizetype keyFrom = i;
         while (i < n && text[i] != u'=' && !text[i].isSpace())
             ++i;
-        const QStringView key = text.mid(keyFrom, i - keyFrom);
+        Pair pair;
+        pair.key = text.mid(keyFrom, i - keyFrom).toString();
         skipSpaces();
-        if (i >= n || text[i] != u'=' || key.isEmpty()) {
-            spans.append({keyFrom, n - keyFrom});
-            break;
+        if (i >= n || text[i] != u'=' || pair.key.isEmpty()) {
+            *faultAt = keyFrom;
+            return false;
         }
         ++i;
         skipSpaces();
-        const qsizetype valueFrom = i;
-        bool closed = true;
+        pair.valueFrom = i;
         if (i < n && text[i] == u'\'') {
-            closed = false;
+            bool closed = false;
             ++i;
-            while (i < n) {
+            while (i < n && !closed) {
                 if (text[i] == u'\\' && i + 1 < n) {
+                    pair.value += text[i + 1];
                     i += 2;
                 } else if (text[i] == u'\'') {
                     ++i;
                     closed = true;
-                    break;
                 } else {
-                    ++i;
+                    pair.value += text[i++];
                 }
             }
+            if (!closed) {
+                *faultAt = pair.valueFrom;
+                return false;
+            }
         } else {
-            while (i < n && !text[i].isSpace())
-                i += (text[i] == u'\\' && i + 1 < n) ? 2 : 1;
+            while (i < n && !text[i].isSpace()) {
+                if (text[i] == u'\\' && i + 1 < n)
+                    ++i;
+                pair.value += text[i++];
+            }
         }
-        if (!closed) {
-            spans.append({valueFrom, n - valueFrom});
-            break;
-        }
-        if (isPasswordKey(key))
-            spans.append({valueFrom, i - valueFrom});
+        pair.valueEnd = i;
+        pairs->append(pair);
     }
+}
+
+// The password values of key/value pairs. Text that libpq would refuse is hidden from the first
+// fault on: what follows might be a password we cannot tell apart.
+QList<Span> keywordPasswords(QStringView text)
+{
+    QList<Span> spans;
+    QList<Pair> pairs;
+    qsizetype faultAt = -1;
+    const bool complete = splitPairs(text, &pairs, &faultAt);
+    for (const Pair &pair : pairs) {
+        if (isPasswordKey(pair.key))
+            spans.append({pair.valueFrom, pair.valueEnd - pair.valueFrom});
+    }
+    if (!complete)
+        spans.append({faultAt, text.size() - faultAt});
     return spans;
 }
 
@@ -150,6 +178,33 @@ QString maskedConnection(const QString &connection)
     for (auto it = spans.crbegin(); it != spans.crend(); ++it)
         masked.replace(it->from, it->length, kMask);
     return masked;
+}
+
+bool splitConnection(const QString &connection, QList<std::pair<QString, QString>> *pairs)
+{
+    pairs->clear();
+    if (isUri(connection))
+        return false;
+    QList<Pair> split;
+    qsizetype faultAt = -1;
+    if (!splitPairs(connection, &split, &faultAt))
+        return false;
+    for (const Pair &pair : split)
+        pairs->append({pair.key, pair.value});
+    return true;
+}
+
+QString joinConnection(const QList<std::pair<QString, QString>> &pairs)
+{
+    QStringList parts;
+    for (const auto &[key, value] : pairs) {
+        QString quoted = value;
+        quoted.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s);
+        const bool bare = !value.isEmpty() && value == quoted &&
+                          std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSpace(); });
+        parts.append(key + u'=' + (bare ? value : u'\'' + quoted + u'\''));
+    }
+    return parts.join(u' ');
 }
 
 bool connectionHasPassword(const QString &connection)
@@ -218,7 +273,16 @@ DatabaseConnectionSetting readDatabaseConnectionSetting(const AppFolders &folder
         return DatabaseConnectionSetting();
     if (!fromEnvironment.isEmpty())
         return DatabaseConnectionSetting{true, fromEnvironment};
+    return readDatabaseConnectionSettingFile(folders, error);
+}
 
+bool databaseConnectionFromEnvironment()
+{
+    return !qEnvironmentVariable(kEnvironmentVariable).trimmed().isEmpty();
+}
+
+DatabaseConnectionSetting readDatabaseConnectionSettingFile(const AppFolders &folders, QString *error)
+{
     DatabaseConnectionSetting setting;
     const QString path = databaseConnectionSettingPath(folders);
     SettingsFileReader::readAndParse(

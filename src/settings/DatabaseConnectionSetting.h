@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class AppFolders;
 
@@ -30,6 +33,11 @@ QString databaseConnectionSettingPath(const AppFolders &folders);
 // caller that opens the data must not go on with the local files then, or a shop on a server
 // would quietly write into files of this computer.
 DatabaseConnectionSetting readDatabaseConnectionSetting(const AppFolders &folders, QString *error = nullptr);
+// The file alone, as the connection dialog edits it.
+DatabaseConnectionSetting readDatabaseConnectionSettingFile(const AppFolders &folders,
+                                                            QString *error = nullptr);
+// True when OMBARO_DATABASE decides, whatever the file says.
+bool databaseConnectionFromEnvironment();
 // The same for the file's bytes (the environment variable is not looked at).
 bool parseDatabaseConnectionSetting(const QByteArray &bytes, DatabaseConnectionSetting *setting,
                                     QString *error = nullptr);
@@ -45,5 +53,10 @@ QByteArray formatDatabaseConnectionSetting(const DatabaseConnectionSetting &sett
 // value of a key "password" (quoted or not, in key/value form or as a URI query parameter) and
 // the password of a URI's "user:password@".
 QString maskedConnection(const QString &connection);
+// The key/value pairs of a connection in that form, values unquoted and unescaped; false for a
+// URI or text libpq would refuse.
+bool splitConnection(const QString &connection, QList<std::pair<QString, QString>> *pairs);
+// Pairs joined into a connection libpq reads back to the same values (quoted where needed).
+QString joinConnection(const QList<std::pair<QString, QString>> &pairs);
 // True when the connection carries a password of its own.
 bool connectionHasPassword(const QString &connection);

@@ -1,6 +1,7 @@
 #include "base/AppFolders.h"
 #include "base/SettingsFileReader.h"
 #include "settings/DatabaseConnectionSetting.h"
+#include "settings/PasswordFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,14 @@
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+int modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+} // namespace
 
 class TestDatabaseConnectionSetting : public QObject
 {
@@ -33,6 +42,13 @@ private slots:
     void damagedFile();
     void refusedFile();
     void fileInTheSharedFolder();
+
+    void splitAndJoin_data();
+    void splitAndJoin();
+    void passwordLine_data();
+    void passwordLine();
+    void passwordEntryAsLibpqLooksItUp();
+    void passwordFileOwnerOnly();
 
 private:
     AppFolders folders() const;
@@ -278,6 +294,116 @@ void TestDatabaseConnectionSetting::fileInTheSharedFolder()
     QCOMPARE(databaseConnectionSettingPath(other), databaseConnectionSettingPath(folders()));
     QCOMPARE(databaseConnectionSettingPath(folders()), m_appData->path() + u"/ombaro/conf/database.conf"_s);
     QCOMPARE(QFileInfo(folders().databaseFolder()).path(), folders().sharedFolder());
+}
+
+void TestDatabaseConnectionSetting::splitAndJoin_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<bool>("splits");
+    QTest::addColumn<QStringList>("pairs"); // key, value, key, value ...
+
+    QTest::newRow("plain") << u"host=pc1 port=5432"_s << true
+                           << QStringList{u"host"_s, u"pc1"_s, u"port"_s, u"5432"_s};
+    QTest::newRow("quoted") << u"dbname='a b' user='it\\'s' x = '' "_s << true
+                            << QStringList{u"dbname"_s, u"a b"_s, u"user"_s, u"it's"_s, u"x"_s, QString()};
+    QTest::newRow("backslashes") << u"host=a\\\\b"_s << true << QStringList{u"host"_s, u"a\\b"_s};
+    QTest::newRow("uri") << u"postgresql://pc1/db"_s << false << QStringList();
+    QTest::newRow("broken") << u"host=pc1 port"_s << false << QStringList();
+}
+
+void TestDatabaseConnectionSetting::splitAndJoin()
+{
+    QFETCH(QString, connection);
+    QFETCH(bool, splits);
+    QFETCH(QStringList, pairs);
+
+    QList<std::pair<QString, QString>> split;
+    QCOMPARE(splitConnection(connection, &split), splits);
+    if (!splits)
+        return;
+    QStringList flat;
+    for (const auto &[key, value] : split)
+        flat << key << value;
+    QCOMPARE(flat, pairs);
+    // Joined and split again: the same values.
+    QList<std::pair<QString, QString>> again;
+    QVERIFY(splitConnection(joinConnection(split), &again));
+    QCOMPARE(again, split);
+}
+
+void TestDatabaseConnectionSetting::passwordLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("after");
+
+    // The entry is pc1:5432:ombaro:shop.
+    QTest::newRow("new file") << QByteArray() << u"pw"_s << QByteArray("pc1:5432:ombaro:shop:pw\n");
+    QTest::newRow("appended, others kept")
+        << QByteArray("# mine\nother:5432:*:me:x\n") << u"pw"_s
+        << QByteArray("# mine\nother:5432:*:me:x\npc1:5432:ombaro:shop:pw\n");
+    QTest::newRow("same line replaced in place")
+        << QByteArray("a:1:b:c:d\npc1:5432:ombaro:shop:old\nz:1:b:c:d") << u"new"_s
+        << QByteArray("a:1:b:c:d\npc1:5432:ombaro:shop:new\nz:1:b:c:d\n");
+    QTest::newRow("before a wildcard line that would hide it")
+        << QByteArray("*:*:*:shop:old\npc1:5432:ombaro:shop:older\n") << u"new"_s
+        << QByteArray("pc1:5432:ombaro:shop:new\n*:*:*:shop:old\n");
+    QTest::newRow("colon and backslash escaped")
+        << QByteArray() << u"a:b\\c"_s << QByteArray("pc1:5432:ombaro:shop:a\\:b\\\\c\n");
+    QTest::newRow("escaped line of another user kept")
+        << QByteArray("pc1:5432:ombaro:sh\\:op:x\r\n") << u"pw"_s
+        << QByteArray("pc1:5432:ombaro:sh\\:op:x\r\npc1:5432:ombaro:shop:pw\n");
+}
+
+void TestDatabaseConnectionSetting::passwordLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, password);
+    QFETCH(QByteArray, after);
+
+    const PasswordFileEntry entry =
+        PasswordFileEntry::forConnection(u"pc1"_s, u"5432"_s, u"ombaro"_s, u"shop"_s);
+    QCOMPARE(PasswordFile::withPassword(before, entry, password), after);
+}
+
+void TestDatabaseConnectionSetting::passwordEntryAsLibpqLooksItUp()
+{
+    PasswordFileEntry entry =
+        PasswordFileEntry::forConnection(u"/run/postgresql"_s, QString(), QString(), u"shop"_s);
+    QCOMPARE(entry.host, u"localhost"_s);
+    QCOMPARE(entry.port, u"5432"_s);
+    QCOMPARE(entry.database, u"shop"_s);
+    entry = PasswordFileEntry::forConnection(QString(), u"5433"_s, u"db"_s, u"u"_s);
+    QCOMPARE(entry.host, u"localhost"_s);
+    QCOMPARE(entry.port, u"5433"_s);
+}
+
+void TestDatabaseConnectionSetting::passwordFileOwnerOnly()
+{
+    const QString path = m_appData->filePath(u"pgpass"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep:1:2:3:4\n");
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                            QFile::ReadOther));
+    const PasswordFileEntry entry = PasswordFileEntry::forConnection(u"pc1"_s, QString(), u"db"_s, u"u"_s);
+    QString error;
+    QVERIFY2(PasswordFile::store(path, entry, u"s3cret"_s, &error), qPrintable(error));
+    QCOMPARE(modeOf(path), 0600);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep:1:2:3:4\npc1:5432:db:u:s3cret\n"));
+
+    // A new file is the user's alone from the start.
+    const QString fresh = m_appData->filePath(u"fresh-pgpass"_s);
+    QVERIFY2(PasswordFile::store(fresh, entry, u"s3cret"_s, &error), qPrintable(error));
+    QCOMPARE(modeOf(fresh), 0600);
+
+    QVERIFY(!PasswordFile::store(fresh, entry, u"two\nlines"_s, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains(u"two"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseConnectionSetting)
