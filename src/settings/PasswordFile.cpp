@@ -50,7 +50,7 @@ PasswordFileEntry PasswordFileEntry::forConnection(const QString &host, const QS
                                                    const QString &database, const QString &user)
 {
     PasswordFileEntry entry;
-    entry.host = host.isEmpty() || host.startsWith(u'/') ? kLocalHost : host;
+    entry.host = host.isEmpty() ? kLocalHost : host;
     entry.port = port.isEmpty() ? kDefaultPort : port;
     entry.user = user;
     entry.database = database.isEmpty() ? user : database;

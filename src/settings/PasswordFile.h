@@ -4,7 +4,9 @@
 #include <QString>
 
 // The line of the user's libpq password file that a connection uses: host, port, database and
-// user as libpq looks them up (a socket folder or no host is "localhost", no port is 5432).
+// user as libpq looks them up (no host is "localhost", no port is 5432, no database the user's
+// name; a socket folder is looked up by its path, except libpq's built-in one, which is found
+// as "localhost" too).
 struct PasswordFileEntry
 {
     QString host;

@@ -368,9 +368,8 @@ void TestDatabaseConnectionSetting::passwordLine()
 
 void TestDatabaseConnectionSetting::passwordEntryAsLibpqLooksItUp()
 {
-    PasswordFileEntry entry =
-        PasswordFileEntry::forConnection(u"/run/postgresql"_s, QString(), QString(), u"shop"_s);
-    QCOMPARE(entry.host, u"localhost"_s);
+    PasswordFileEntry entry = PasswordFileEntry::forConnection(u"/srv/pg"_s, QString(), QString(), u"shop"_s);
+    QCOMPARE(entry.host, u"/srv/pg"_s);
     QCOMPARE(entry.port, u"5432"_s);
     QCOMPARE(entry.database, u"shop"_s);
     entry = PasswordFileEntry::forConnection(QString(), u"5433"_s, u"db"_s, u"u"_s);

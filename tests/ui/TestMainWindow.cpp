@@ -919,6 +919,8 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
                                          u"-"_s,
                                          u"ActionRirekiExcelout"_s,
                                          u"-"_s,
+                                         u"ActionDatabaseConnection"_s,
+                                         u"-"_s,
                                          u"FileExit1"_s};
     QTest::newRow("view") << u"N2"_s
                           << QStringList{
