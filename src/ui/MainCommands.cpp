@@ -19,6 +19,8 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     alignmentPage = add(u"ActionAlignmentTest"_s, u"位置合わせテスト印刷"_s);
     alignmentPage->setStatusTip(u"無地の用紙に定規と十字線を付けて印刷し、プリンタ補正の値を確かめます"_s);
     historyWorkbook = add(u"ActionRirekiExcelout"_s, u"履歴をエクセル出力"_s);
+    databaseConnection = add(u"ActionDatabaseConnection"_s, u"データベースの接続先"_s);
+    databaseConnection->setStatusTip(u"住所録と履歴を置く場所(このパソコンのファイルかサーバー)を選びます"_s);
     exit = add(u"FileExit1"_s, u"終了(&X)"_s);
     exit->setStatusTip(u"アプリケーションを終了します"_s);
     exit->setToolTip(u"終了"_s);
@@ -93,6 +95,8 @@ MainCommands::MainCommands(QMainWindow *window) : m_window(window)
     file->addActions({printSlip, printRun, pageSetup, alignmentPage});
     file->addSeparator();
     addFormats(file);
+    file->addSeparator();
+    file->addAction(databaseConnection);
     file->addSeparator();
     file->addAction(exit);
     QMenu *view = addMenu(u"N2"_s, u"表示(&V)"_s);

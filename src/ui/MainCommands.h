@@ -35,6 +35,7 @@ public:
     QAction *pageSetup = nullptr;          // N37
     QAction *alignmentPage = nullptr;      // ActionAlignmentTest
     QAction *historyWorkbook = nullptr;    // ActionRirekiExcelout
+    QAction *databaseConnection = nullptr; // ActionDatabaseConnection: "データベースの接続先"
     QAction *exit = nullptr;               // FileExit1
     QAction *preview = nullptr;            // ActionPreview
     QAction *zoomFit = nullptr;            // ActionPreviewFit: "全体表示"

@@ -38,6 +38,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Messages.h"
 #include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/DatabaseConnectionDialog.h"
 #include "ui/dialogs/SenderDialog.h"
 
 #include <QAction>
@@ -419,6 +420,10 @@ void MainWindow::connectCommands()
     connect(c.workFolder, &QAction::triggered, this,
             [this] { openUrl(QUrl::fromLocalFile(m_env.workFolder())); });
     connect(c.about, &QAction::triggered, this, [this] { m_about->exec(); });
+    connect(c.databaseConnection, &QAction::triggered, this, [this] {
+        DatabaseConnectionDialog dialog(m_env, this);
+        dialog.exec();
+    });
     connect(c.homePage, &QAction::triggered, this, [this] { openUrl(QUrl(kHomePage)); });
     connect(c.zipConversion, &QAction::triggered, this,
             [this] { m_zipConversion = m_form.zipOptions.at(1)->isChecked() ? 1 : 0; });

@@ -919,7 +919,7 @@ void TestMainWindow::menusHoldTheCommandsInOrder_data()
                                          u"ActionCompanyCsvOut"_s, u"ActionRirekiExcelout"_s,
                                          u"FileFormat_b2"_s, u"FileFormat_ehiden3"_s,
                                          u"FileFormat_clickpost"_s, u"FileFormat_b2-slips"_s, u"-"_s,
-                                         u"FileExit1"_s};
+                                         u"ActionDatabaseConnection"_s, u"-"_s, u"FileExit1"_s};
     QTest::newRow("view") << u"N2"_s
                           << QStringList{
                                  u"ActionPreview"_s,    u"N501"_s, u"N1001"_s, u"N1501"_s,     u"N2001"_s,

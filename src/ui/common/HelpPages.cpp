@@ -19,6 +19,7 @@ const QList<Entry> &entries()
         // Windows and dialogs, by class.
         {"MainWindow", "hajimeni.html"},
         {"AboutDialog", "hajimeni.html#about"},
+        {"DatabaseConnectionDialog", "hajimeni.html#database-connection"},
         {"SenderDialog", "irainushi.html#sender-dialog"},
         {"SenderSearchDialog", "irainushi.html#sender-search"},
         {"RecipientDialog", "todokesaki.html#recipient-dialog"},
