@@ -7,6 +7,7 @@
 #include "store/PostalDirectory.h"
 #include "store/RecipientRepository.h"
 #include "store/SenderRepository.h"
+#include "store/SqliteDatabase.h"
 #include "store/TextList.h"
 
 #include <QFileInfo>
@@ -17,10 +18,10 @@ using namespace Qt::StringLiterals;
 struct DataStore::Kept
 {
     int guards = 0;
-    std::unique_ptr<SqliteDatabase> address;
-    std::unique_ptr<SqliteDatabase> members;
+    std::unique_ptr<Database> address;
+    std::unique_ptr<Database> members;
     // Prepared queries by file and text; always reset after use, so no read lock outlives one.
-    QHash<QString, std::shared_ptr<SqliteStatement>> statements;
+    QHash<QString, std::shared_ptr<Statement>> statements;
 };
 
 DataStore::DataStore(const QString &databaseFolder)
@@ -120,8 +121,8 @@ DataStore::KeptOpen::KeptOpen(const DataStore &store) : m_store(store)
         m_store.m_kept = std::make_unique<Kept>();
     Kept &kept = *m_store.m_kept;
     if (kept.guards == 0) {
-        kept.address = std::make_unique<SqliteDatabase>(m_store.m_addressPath);
-        kept.members = std::make_unique<SqliteDatabase>(m_store.m_membersPath);
+        kept.address = m_store.connect(DataFile::Address, Database::Mode::ReadWriteCreate);
+        kept.members = m_store.connect(DataFile::Members, Database::Mode::ReadWriteCreate);
     }
     ++kept.guards;
 }
@@ -136,24 +137,24 @@ DataStore::KeptOpen::~KeptOpen()
     kept.members.reset();
 }
 
-DataStore::Connection DataStore::open(DataFile file, SqliteDatabase::Mode mode) const
+DataStore::Connection DataStore::open(DataFile file, Database::Mode mode) const
 {
     Connection connection;
-    if (mode == SqliteDatabase::Mode::ReadWriteCreate && m_kept && m_kept->guards > 0) {
+    if (mode == Database::Mode::ReadWriteCreate && m_kept && m_kept->guards > 0) {
         connection.m_db = file == DataFile::Address ? m_kept->address.get() : m_kept->members.get();
         return connection;
     }
-    connection.m_own = std::make_unique<SqliteDatabase>(path(file), mode);
+    connection.m_own = connect(file, mode);
     connection.m_db = connection.m_own.get();
     return connection;
 }
 
-std::unique_ptr<SqliteDatabase> DataStore::connect(DataFile file, SqliteDatabase::Mode mode) const
+std::unique_ptr<Database> DataStore::connect(DataFile file, Database::Mode mode) const
 {
     return std::make_unique<SqliteDatabase>(path(file), mode);
 }
 
-std::unique_ptr<SqliteDatabase> DataStore::openBoth() const
+std::unique_ptr<Database> DataStore::openBoth() const
 {
     auto db = std::make_unique<SqliteDatabase>(m_addressPath);
     db->exec(u"ATTACH DATABASE ? AS members"_s, {m_membersPath});
@@ -167,7 +168,7 @@ DatabaseError DataStore::bothFilesError(const DatabaseError &error) const
 
 QStringList DataStore::firstRow(DataFile file, const QString &sql, const QVariantList &params) const
 {
-    auto readRow = [&params](SqliteStatement &statement) {
+    auto readRow = [&params](Statement &statement) {
         statement.bindAll(params);
         QStringList row;
         if (statement.step()) {
@@ -178,15 +179,13 @@ QStringList DataStore::firstRow(DataFile file, const QString &sql, const QVarian
         return row;
     };
     if (!m_kept || m_kept->guards == 0) {
-        SqliteDatabase own(path(file));
-        SqliteStatement statement(own, sql);
-        return readRow(statement);
+        const std::unique_ptr<Database> own = connect(file, Database::Mode::ReadWriteCreate);
+        return readRow(*own->prepare(sql));
     }
     const QString key = QString::number(int(file)) + u'\n' + sql;
-    std::shared_ptr<SqliteStatement> &statement = m_kept->statements[key];
+    std::shared_ptr<Statement> &statement = m_kept->statements[key];
     if (!statement)
-        statement = std::make_shared<SqliteStatement>(
-            file == DataFile::Address ? *m_kept->address : *m_kept->members, sql);
+        statement = (file == DataFile::Address ? *m_kept->address : *m_kept->members).prepare(sql);
     // A failed query leaves the statement as it was; the next use resets it before binding.
     statement->reset();
     return readRow(*statement);

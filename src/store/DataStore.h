@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SqliteDatabase.h"
+#include "store/Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,24 +83,24 @@ public:
     class Connection
     {
     public:
-        SqliteDatabase &operator*() const { return *m_db; }
-        SqliteDatabase *operator->() const { return m_db; }
+        Database &operator*() const { return *m_db; }
+        Database *operator->() const { return m_db; }
 
     private:
         friend class DataStore;
-        std::unique_ptr<SqliteDatabase> m_own;
-        SqliteDatabase *m_db = nullptr;
+        std::unique_ptr<Database> m_own;
+        Database *m_db = nullptr;
     };
 
     // For the repositories. ReadWriteCreate uses the connection kept open, if any; the other
     // modes always open a connection of their own.
-    Connection open(DataFile file, SqliteDatabase::Mode mode = SqliteDatabase::Mode::ReadWriteCreate) const;
+    Connection open(DataFile file, Database::Mode mode = Database::Mode::ReadWriteCreate) const;
     // A connection of its own, whatever is kept open (a run's history, which holds its
     // transaction across slips).
-    std::unique_ptr<SqliteDatabase> connect(DataFile file, SqliteDatabase::Mode mode) const;
+    std::unique_ptr<Database> connect(DataFile file, Database::Mode mode) const;
     // The address file with the members file attached as "members": one transaction then
     // covers both files. Errors of the members file are named as its own.
-    std::unique_ptr<SqliteDatabase> openBoth() const;
+    std::unique_ptr<Database> openBoth() const;
     // An error met on a connection of openBoth, naming the members file when that file is the
     // one at fault.
     DatabaseError bothFilesError(const DatabaseError &error) const;

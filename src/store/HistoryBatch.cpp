@@ -1,7 +1,7 @@
 #include "store/HistoryBatch.h"
 
+#include "store/Database.h"
 #include "store/PendingOutput.h"
-#include "store/SqliteDatabase.h"
 
 #include <QVariant>
 
@@ -22,8 +22,8 @@ bool HistoryBatch::begin(QString *error)
 {
     try {
         if (!m_db)
-            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
-        m_transaction = std::make_unique<SqliteTransaction>(*m_db);
+            m_db = m_store.connect(DataFile::Members, Database::Mode::ReadWrite);
+        m_transaction = std::make_unique<Transaction>(*m_db);
         m_opened.start();
         return true;
     } catch (const DatabaseError &e) {
@@ -98,8 +98,8 @@ bool HistoryBatch::undo(QString *error)
         return true;
     try {
         if (!m_db)
-            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
-        SqliteTransaction transaction(*m_db);
+            m_db = m_store.connect(DataFile::Members, Database::Mode::ReadWrite);
+        Transaction transaction(*m_db);
         for (const qint64 id : std::as_const(m_committedIds))
             m_db->exec(u"DELETE FROM sender WHERE ID = ?"_s, {QVariant(id)});
         transaction.commit();
@@ -133,7 +133,7 @@ bool HistoryBatch::outputPlaced(QString *error)
         return true;
     try {
         if (!m_db)
-            m_db = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
+            m_db = m_store.connect(DataFile::Members, Database::Mode::ReadWrite);
         PendingOutput::clear(*m_db, m_committedIds);
     } catch (const DatabaseError &e) {
         *error = e.message();

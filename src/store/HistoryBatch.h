@@ -11,8 +11,8 @@
 
 #include <memory>
 
-class SqliteDatabase;
-class SqliteTransaction;
+class Database;
+class Transaction;
 
 // The history rows of one print run, written in as few transactions as the run allows: one
 // transaction takes a thousand rows in milliseconds where a thousand separate writes take
@@ -61,8 +61,8 @@ private:
     EditionCode m_edition;
     QDate m_sendingDate;
     int m_maxOpenMs;
-    std::unique_ptr<SqliteDatabase> m_db;
-    std::unique_ptr<SqliteTransaction> m_transaction;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Transaction> m_transaction;
     QElapsedTimer m_opened;
     QList<qint64> m_pendingIds;
     QList<qint64> m_committedIds;
