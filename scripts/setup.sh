@@ -13,10 +13,11 @@ tests=0
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libsqlite3-dev
           libxlsxwriter-dev fonts-ipafont-mincho fonts-ipafont-gothic libgl-dev poppler-utils
-          qt6-translations-l10n clang-format-14 unzip sqlite3)
+          qt6-translations-l10n clang-format-14 unzip sqlite3 libpq-dev)
 ((fuzz)) && packages+=(clang libclang-rt-dev)
-# The print tests print through a CUPS queue of their own on the cups-pdf back end.
-((tests)) && packages+=(cups printer-driver-cups-pdf)
+# The print tests print through a CUPS queue of their own on the cups-pdf back end; the database
+# tests run a PostgreSQL 15 server of their own (tests/pg/start.sh).
+((tests)) && packages+=(cups printer-driver-cups-pdf postgresql)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

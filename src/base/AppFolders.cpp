@@ -13,8 +13,9 @@ AppFolders::AppFolders(const QString &programFileName, const QString &programFol
       m_programFolder(QDir::cleanPath(programFolder))
 {
     const QString appData = SpecialFolderPath(SpecialFolder::CommonAppData);
-    m_workFolder = appData + u"/ombaro/"_s + Edition::info(m_editionCode).programName;
-    m_databaseFolder = appData + u"/ombaro/database"_s;
+    m_sharedFolder = appData + u"/ombaro"_s;
+    m_workFolder = m_sharedFolder + u'/' + Edition::info(m_editionCode).programName;
+    m_databaseFolder = m_sharedFolder + u"/database"_s;
 }
 
 QString AppFolders::styleFolder() const

@@ -19,6 +19,9 @@ public:
     QString programFolder() const { return m_programFolder; }
     QString workFolder() const { return m_workFolder; }
     QString databaseFolder() const { return m_databaseFolder; }
+    // The folder every edition of this computer shares (it holds databaseFolder()), e.g. for the
+    // database connection every edition uses.
+    QString sharedFolder() const { return m_sharedFolder; }
     QString styleFolder() const;
     QString confFolder() const;
     QString iniFolder() const;
@@ -34,4 +37,5 @@ protected:
     QString m_programFolder;
     QString m_workFolder;
     QString m_databaseFolder;
+    QString m_sharedFolder;
 };

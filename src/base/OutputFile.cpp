@@ -164,7 +164,7 @@ bool OutputFile::open(OpenMode mode)
         return false;
     }
 
-    const mode_t permissions = m_exists ? (existing.st_mode & 07777) : 0666;
+    const mode_t permissions = m_ownerOnly ? 0600 : m_exists ? (existing.st_mode & 07777) : 0666;
     // The unnamed file is linked in through /proc; without /proc it needs a name of its own.
     if (::access("/proc/self/fd", X_OK) == 0)
         m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
@@ -185,7 +185,7 @@ bool OutputFile::open(OpenMode mode)
         }
     }
     // The umask applies at creation; an existing file's permissions are kept as they were.
-    if (m_exists)
+    if (m_exists || m_ownerOnly)
         ::fchmod(m_fd, permissions);
     return QIODevice::open(WriteOnly | Unbuffered);
 }

@@ -30,6 +30,10 @@ public:
     // links refused. On failure error (when given) says why, in Japanese.
     static bool replaceOwnFile(const QString &path, const QByteArray &data, QString *error);
 
+    // Before open(): the new file is readable and writable by its owner only (a file holding a
+    // password), whatever the permissions of a file it replaces.
+    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+
     // WriteOnly only. On failure errorString() says why, in Japanese.
     bool open(OpenMode mode) override;
     // Writes what is buffered and waits for the disk, so a full disk shows before commit().
@@ -69,6 +73,7 @@ private:
     SystemPath m_path;
     Links m_links = Links::Follow;
     bool m_failed = false;
+    bool m_ownerOnly = false;
     qint64 m_end = 0;
 #ifdef Q_OS_UNIX
     int m_folder = -1;     // the target's folder
