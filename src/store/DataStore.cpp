@@ -5,8 +5,10 @@
 #include "store/DatabaseCheck.h"
 #include "store/HistoryRepository.h"
 #include "store/PostalDirectory.h"
+#include "store/PostgresDatabase.h"
 #include "store/RecipientRepository.h"
 #include "store/SenderRepository.h"
+#include "store/ServerSchema.h"
 #include "store/SqliteDatabase.h"
 #include "store/TextList.h"
 
@@ -24,11 +26,64 @@ struct DataStore::Kept
     QHash<QString, std::shared_ptr<Statement>> statements;
 };
 
+namespace {
+
+QString &configuredServerSetting()
+{
+    static QString connection;
+    return connection;
+}
+
+} // namespace
+
 DataStore::DataStore(const QString &databaseFolder)
     : m_folder(databaseFolder), m_addressPath(databaseFolder + u'/' + addressFileName()),
       m_membersPath(databaseFolder + u'/' + membersFileName()),
-      m_postalPath(databaseFolder + u'/' + postalFileName())
+      m_postalPath(databaseFolder + u'/' + postalFileName()), m_server(configuredServer())
 {
+}
+
+DataStore DataStore::onServer(const QString &connection, const QString &postalPath)
+{
+    DataStore store(QString(), QString(), postalPath);
+    store.m_folder = QFileInfo(postalPath).path();
+    store.m_server = connection;
+    return store;
+}
+
+QString DataStore::configuredServer()
+{
+    // As the program's setting reads it: "local" names the local files.
+    const QString fromEnvironment = qEnvironmentVariable("OMBARO_DATABASE").trimmed();
+    if (fromEnvironment.isEmpty())
+        return configuredServerSetting();
+    return fromEnvironment == u"local"_s ? QString() : fromEnvironment;
+}
+
+void DataStore::setConfiguredServer(const QString &connection)
+{
+    configuredServerSetting() = connection.trimmed();
+}
+
+QString DataStore::shownServer() const
+{
+    return isServer() ? PostgresDatabase::masked(m_server) : QString();
+}
+
+QString DataStore::serverProblem() const
+{
+    if (!isServer())
+        return {};
+    try {
+        const std::unique_ptr<Database> db = connect(DataFile::Address, Database::Mode::ReadWrite);
+        const QStringList missing = ServerSchema::missing(*db);
+        if (missing.isEmpty())
+            return {};
+        return u"データベースサーバーにこのプログラムのテーブルがありません。--create-schema または "
+               u"--migrate-to で作成してください。\n%1\n(%2)"_s.arg(shownServer(), missing.join(u", "_s));
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
 }
 
 DataStore::DataStore(const AppFolders &folders) : DataStore(folders.databaseFolder()) {}
@@ -41,7 +96,7 @@ DataStore::DataStore(const QString &addressPath, const QString &membersPath, con
 
 DataStore::DataStore(const DataStore &other)
     : m_folder(other.m_folder), m_addressPath(other.m_addressPath), m_membersPath(other.m_membersPath),
-      m_postalPath(other.m_postalPath)
+      m_postalPath(other.m_postalPath), m_server(other.m_server)
 {
 }
 
@@ -52,6 +107,7 @@ DataStore &DataStore::operator=(const DataStore &other)
         m_addressPath = other.m_addressPath;
         m_membersPath = other.m_membersPath;
         m_postalPath = other.m_postalPath;
+        m_server = other.m_server;
         m_kept.reset();
     }
     return *this;
@@ -100,14 +156,21 @@ qint64 DataStore::rowCount(Table table) const
                         : table == Table::Senders  ? Place{m_addressPath, u"company"_s}
                         : table == Table::History  ? Place{m_membersPath, u"sender"_s}
                                                    : Place{m_postalPath, u"ZIPCODE"_s};
-    SqliteDatabase db(place.path, SqliteDatabase::Mode::ReadOnly);
-    if (!db.hasTable(place.table))
+    std::unique_ptr<Database> db;
+    if (isServer() && table != Table::PostalCodes)
+        db = connect(table == Table::History ? DataFile::Members : DataFile::Address,
+                     Database::Mode::ReadOnly);
+    else
+        db = std::make_unique<SqliteDatabase>(place.path, Database::Mode::ReadOnly);
+    if (!db->hasTable(place.table))
         return -1;
-    return db.scalar(u"SELECT count(*) FROM \"%1\""_s.arg(place.table)).toLongLong();
+    return db->scalar(u"SELECT count(*) FROM \"%1\""_s.arg(place.table)).toLongLong();
 }
 
 void DataStore::createTables(DataFile file) const
 {
+    if (isServer())
+        return;
     SqliteDatabase db(path(file));
     if (file == DataFile::Address)
         CreateAddressTables(db);
@@ -151,11 +214,18 @@ DataStore::Connection DataStore::open(DataFile file, Database::Mode mode) const
 
 std::unique_ptr<Database> DataStore::connect(DataFile file, Database::Mode mode) const
 {
+    if (isServer())
+        return std::make_unique<PostgresDatabase>(m_server, file == DataFile::Address
+                                                                ? PostgresDatabase::addressSchema()
+                                                                : PostgresDatabase::membersSchema());
     return std::make_unique<SqliteDatabase>(path(file), mode);
 }
 
 std::unique_ptr<Database> DataStore::openBoth() const
 {
+    // On a server both are one database already: "members.table" names the members' tables.
+    if (isServer())
+        return connect(DataFile::Address, Database::Mode::ReadWriteCreate);
     auto db = std::make_unique<SqliteDatabase>(m_addressPath);
     db->exec(u"ATTACH DATABASE ? AS members"_s, {m_membersPath});
     return db;
@@ -163,6 +233,8 @@ std::unique_ptr<Database> DataStore::openBoth() const
 
 DatabaseError DataStore::bothFilesError(const DatabaseError &error) const
 {
+    if (isServer())
+        return error;
     return DatabaseCheck::attachedFileError(error, m_membersPath);
 }
 

@@ -302,5 +302,9 @@ bool HistoryRepository::InOrder::read(const std::function<bool(const WorkbookRow
 
 QString HistoryRepository::recoverPendingOutput() const
 {
+    // The marks name processes and files of the PC that made them: on a server shared by
+    // several PCs another one's run cannot be told from a dead one, so its rows are left alone.
+    if (m_store.isServer())
+        return {};
     return PendingOutput::recover(m_store.membersPath());
 }

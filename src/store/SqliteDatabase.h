@@ -79,6 +79,7 @@ public:
     QString columnName(int column) const override;
     QString text(int column) const override;
     QByteArrayView utf8(int column) const override;
+    bool isNull(int column) const;
     // The SQL text after the first statement, when the text held more than one.
     QString tail() const { return m_tail; }
 
