@@ -3,6 +3,7 @@
 #include "app/CheckReport.h"
 #include "app/CommandLine.h"
 #include "app/DataCommands.h"
+#include "app/ServerCommands.h"
 #include "app/SingleSlipOutput.h"
 #include "base/AllocatorTuning.h"
 #include "layout/render/FontSubstitutions.h"
@@ -86,6 +87,9 @@ int main(int argc, char **argv)
     case CommandLine::Mode::PasteMail:
     case CommandLine::Mode::Reprint:
         return SingleSlipOutput::run(env, line, out, err);
+    case CommandLine::Mode::CreateSchema:
+    case CommandLine::Mode::MigrateTo:
+        return ServerCommands::run(env, line, out, err);
     case CommandLine::Mode::Window:
         break;
     }

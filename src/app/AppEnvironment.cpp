@@ -3,6 +3,7 @@
 #include "app/FactoryFiles.h"
 #include "base/Edition.h"
 #include "base/FileSystem.h"
+#include "settings/DatabaseConnectionSetting.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseError.h"
@@ -116,6 +117,16 @@ void AppEnvironment::repaired(DatabaseState *state, const QString &notice)
 bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
 {
     state->repairs.clear();
+    // Where the data lives is read before anything opens it; a setting that cannot be read
+    // stops the start-up rather than fall back to this computer's files.
+    QString settingError;
+    const DatabaseConnectionSetting setting = readDatabaseConnectionSetting(*this, &settingError);
+    if (!settingError.isEmpty()) {
+        *error = settingError;
+        return false;
+    }
+    DataStore::setConfiguredServer(setting.server ? setting.connection : QString());
+    m_store = DataStore(m_databaseFolder);
     repaired(state, DatabaseBackup::recover(m_databaseFolder));
     const QString zip = m_store.postalPath();
     if (!QFileInfo::exists(zip))
@@ -125,6 +136,10 @@ bool AppEnvironment::prepareDatabases(DatabaseState *state, QString *error)
     if (!state->zipDirectoryMissing && !checkDatabase(zip, &state->zipDirectoryProblem))
         state->zipDirectoryMissing = true;
 
+    if (m_store.isServer()) {
+        *error = m_store.serverProblem();
+        return error->isEmpty();
+    }
     try {
         if (QFileInfo::exists(m_store.addressPath())) {
             if (!checkDatabase(m_store.addressPath(), error))

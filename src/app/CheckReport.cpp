@@ -42,11 +42,14 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
         return 1;
     }
     // What the program reads and writes must be there and SQLite must find the pages sound:
-    // a set-up that passes here does not fail at the first print.
+    // a set-up that passes here does not fail at the first print. (A server's schema was
+    // checked by the start-up.)
     const std::pair<QString, DatabaseCheck::File> files[] = {
         {env.store().addressPath(), DatabaseCheck::File::Address},
         {env.store().membersPath(), DatabaseCheck::File::Members}};
     for (const auto &[path, file] : files) {
+        if (env.store().isServer())
+            break;
         QString problem = DatabaseCheck::quickCheck(path);
         if (problem.isEmpty()) {
             try {
@@ -66,6 +69,9 @@ int runCheck(AppEnvironment &env, QTextStream &out, QTextStream &err)
     out << "edition: " << toInt(env.editionCode()) << '\n';
     out << "work folder: " << QDir::toNativeSeparators(env.workFolder()) << '\n';
     out << "database folder: " << QDir::toNativeSeparators(env.databaseFolder()) << '\n';
+    out << "engine: " << (env.store().isServer() ? "postgresql" : "sqlite") << '\n';
+    if (env.store().isServer())
+        out << "server: " << env.store().shownServer() << '\n';
     out << "recipients: " << countRows(env.store(), DataStore::Table::Recipients, u"address"_s) << '\n';
     out << "senders: " << countRows(env.store(), DataStore::Table::Senders, u"company"_s) << '\n';
     out << "history records: " << countRows(env.store(), DataStore::Table::History, u"sender"_s) << '\n';

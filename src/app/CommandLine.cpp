@@ -181,6 +181,13 @@ bool CommandLine::parse(const QByteArrayList &systemArguments, CommandLine *resu
             line.formatArguments.options.insert(arg, value);
             if (declared.namesFile)
                 line.formatArguments.paths.insert(arg, SystemPath::fromBytes(systemArguments.at(i)));
+        } else if (arg == u"--create-schema"_s) {
+            if (!setMode(Mode::CreateSchema, arg))
+                return false;
+        } else if (arg == u"--migrate-to"_s) {
+            if (!setMode(Mode::MigrateTo, arg) || !takeValue(arguments, &i, &value, error))
+                return false;
+            line.connection = value;
         } else if (arg == u"--check"_s) {
             if (!setMode(Mode::Check, arg))
                 return false;
@@ -342,5 +349,7 @@ QString CommandLine::usage()
   --restore FOLDER                            フォルダのバックアップからデータを戻します
   --paste-mail FILE                           楽天形式の注文メールから単票の送り状を作ります
   --reprint ID                                送付履歴の記録から単票の送り状を作ります
+  --create-schema                             設定したデータベースサーバーにテーブルを作成します
+  --migrate-to CONNECTION                     住所録と会員データをデータベースサーバーに移します
 )"_s + FormatRegistry::instance().usage();
 }

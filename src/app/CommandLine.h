@@ -23,7 +23,9 @@ struct CommandLine
         Help,
         PasteMail,
         Reprint,
-        TestPage
+        TestPage,
+        CreateSchema, // --create-schema: the program's tables on the configured server
+        MigrateTo     // --migrate-to CONNECTION: the local files copied to a server
     };
 
     Mode mode = Mode::Window;
@@ -39,6 +41,7 @@ struct CommandLine
     // Export and Import: the format its option named, with the files and options it declared.
     const FileFormat *format = nullptr;
     FormatArguments formatArguments;
+    QString connection; // --migrate-to CONNECTION
     QString layoutFile; // --layout NAME: a layout file of the style folder (--pdf, --png, --test-page)
 
     // Parses the arguments after the program name as the system passed them (output names keep

@@ -5,8 +5,11 @@
 #include "store/DatabaseCheck.h"
 #include "store/HistoryRepository.h"
 #include "store/PostalDirectory.h"
+#include "store/PostgresDatabase.h"
 #include "store/RecipientRepository.h"
 #include "store/SenderRepository.h"
+#include "store/ServerSchema.h"
+#include "store/SqliteDatabase.h"
 #include "store/TextList.h"
 
 #include <QFileInfo>
@@ -17,17 +20,70 @@ using namespace Qt::StringLiterals;
 struct DataStore::Kept
 {
     int guards = 0;
-    std::unique_ptr<SqliteDatabase> address;
-    std::unique_ptr<SqliteDatabase> members;
+    std::unique_ptr<Database> address;
+    std::unique_ptr<Database> members;
     // Prepared queries by file and text; always reset after use, so no read lock outlives one.
-    QHash<QString, std::shared_ptr<SqliteStatement>> statements;
+    QHash<QString, std::shared_ptr<Statement>> statements;
 };
+
+namespace {
+
+QString &configuredServerSetting()
+{
+    static QString connection;
+    return connection;
+}
+
+} // namespace
 
 DataStore::DataStore(const QString &databaseFolder)
     : m_folder(databaseFolder), m_addressPath(databaseFolder + u'/' + addressFileName()),
       m_membersPath(databaseFolder + u'/' + membersFileName()),
-      m_postalPath(databaseFolder + u'/' + postalFileName())
+      m_postalPath(databaseFolder + u'/' + postalFileName()), m_server(configuredServer())
 {
+}
+
+DataStore DataStore::onServer(const QString &connection, const QString &postalPath)
+{
+    DataStore store(QString(), QString(), postalPath);
+    store.m_folder = QFileInfo(postalPath).path();
+    store.m_server = connection;
+    return store;
+}
+
+QString DataStore::configuredServer()
+{
+    // As the program's setting reads it: "local" names the local files.
+    const QString fromEnvironment = qEnvironmentVariable("OMBARO_DATABASE").trimmed();
+    if (fromEnvironment.isEmpty())
+        return configuredServerSetting();
+    return fromEnvironment == u"local"_s ? QString() : fromEnvironment;
+}
+
+void DataStore::setConfiguredServer(const QString &connection)
+{
+    configuredServerSetting() = connection.trimmed();
+}
+
+QString DataStore::shownServer() const
+{
+    return isServer() ? PostgresDatabase::masked(m_server) : QString();
+}
+
+QString DataStore::serverProblem() const
+{
+    if (!isServer())
+        return {};
+    try {
+        const std::unique_ptr<Database> db = connect(DataFile::Address, Database::Mode::ReadWrite);
+        const QStringList missing = ServerSchema::missing(*db);
+        if (missing.isEmpty())
+            return {};
+        return u"データベースサーバーにこのプログラムのテーブルがありません。--create-schema または "
+               u"--migrate-to で作成してください。\n%1\n(%2)"_s.arg(shownServer(), missing.join(u", "_s));
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
 }
 
 DataStore::DataStore(const AppFolders &folders) : DataStore(folders.databaseFolder()) {}
@@ -40,7 +96,7 @@ DataStore::DataStore(const QString &addressPath, const QString &membersPath, con
 
 DataStore::DataStore(const DataStore &other)
     : m_folder(other.m_folder), m_addressPath(other.m_addressPath), m_membersPath(other.m_membersPath),
-      m_postalPath(other.m_postalPath)
+      m_postalPath(other.m_postalPath), m_server(other.m_server)
 {
 }
 
@@ -51,6 +107,7 @@ DataStore &DataStore::operator=(const DataStore &other)
         m_addressPath = other.m_addressPath;
         m_membersPath = other.m_membersPath;
         m_postalPath = other.m_postalPath;
+        m_server = other.m_server;
         m_kept.reset();
     }
     return *this;
@@ -99,14 +156,21 @@ qint64 DataStore::rowCount(Table table) const
                         : table == Table::Senders  ? Place{m_addressPath, u"company"_s}
                         : table == Table::History  ? Place{m_membersPath, u"sender"_s}
                                                    : Place{m_postalPath, u"ZIPCODE"_s};
-    SqliteDatabase db(place.path, SqliteDatabase::Mode::ReadOnly);
-    if (!db.hasTable(place.table))
+    std::unique_ptr<Database> db;
+    if (isServer() && table != Table::PostalCodes)
+        db = connect(table == Table::History ? DataFile::Members : DataFile::Address,
+                     Database::Mode::ReadOnly);
+    else
+        db = std::make_unique<SqliteDatabase>(place.path, Database::Mode::ReadOnly);
+    if (!db->hasTable(place.table))
         return -1;
-    return db.scalar(u"SELECT count(*) FROM \"%1\""_s.arg(place.table)).toLongLong();
+    return db->scalar(u"SELECT count(*) FROM \"%1\""_s.arg(place.table)).toLongLong();
 }
 
 void DataStore::createTables(DataFile file) const
 {
+    if (isServer())
+        return;
     SqliteDatabase db(path(file));
     if (file == DataFile::Address)
         CreateAddressTables(db);
@@ -120,8 +184,8 @@ DataStore::KeptOpen::KeptOpen(const DataStore &store) : m_store(store)
         m_store.m_kept = std::make_unique<Kept>();
     Kept &kept = *m_store.m_kept;
     if (kept.guards == 0) {
-        kept.address = std::make_unique<SqliteDatabase>(m_store.m_addressPath);
-        kept.members = std::make_unique<SqliteDatabase>(m_store.m_membersPath);
+        kept.address = m_store.connect(DataFile::Address, Database::Mode::ReadWriteCreate);
+        kept.members = m_store.connect(DataFile::Members, Database::Mode::ReadWriteCreate);
     }
     ++kept.guards;
 }
@@ -141,25 +205,32 @@ bool DataStore::keptOpen() const
     return m_kept && m_kept->guards > 0;
 }
 
-DataStore::Connection DataStore::open(DataFile file, SqliteDatabase::Mode mode) const
+DataStore::Connection DataStore::open(DataFile file, Database::Mode mode) const
 {
     Connection connection;
-    if (mode == SqliteDatabase::Mode::ReadWriteCreate && m_kept && m_kept->guards > 0) {
+    if (mode == Database::Mode::ReadWriteCreate && m_kept && m_kept->guards > 0) {
         connection.m_db = file == DataFile::Address ? m_kept->address.get() : m_kept->members.get();
         return connection;
     }
-    connection.m_own = std::make_unique<SqliteDatabase>(path(file), mode);
+    connection.m_own = connect(file, mode);
     connection.m_db = connection.m_own.get();
     return connection;
 }
 
-std::unique_ptr<SqliteDatabase> DataStore::connect(DataFile file, SqliteDatabase::Mode mode) const
+std::unique_ptr<Database> DataStore::connect(DataFile file, Database::Mode mode) const
 {
+    if (isServer())
+        return std::make_unique<PostgresDatabase>(m_server, file == DataFile::Address
+                                                                ? PostgresDatabase::addressSchema()
+                                                                : PostgresDatabase::membersSchema());
     return std::make_unique<SqliteDatabase>(path(file), mode);
 }
 
-std::unique_ptr<SqliteDatabase> DataStore::openBoth() const
+std::unique_ptr<Database> DataStore::openBoth() const
 {
+    // On a server both are one database already: "members.table" names the members' tables.
+    if (isServer())
+        return connect(DataFile::Address, Database::Mode::ReadWriteCreate);
     auto db = std::make_unique<SqliteDatabase>(m_addressPath);
     db->exec(u"ATTACH DATABASE ? AS members"_s, {m_membersPath});
     return db;
@@ -167,12 +238,14 @@ std::unique_ptr<SqliteDatabase> DataStore::openBoth() const
 
 DatabaseError DataStore::bothFilesError(const DatabaseError &error) const
 {
+    if (isServer())
+        return error;
     return DatabaseCheck::attachedFileError(error, m_membersPath);
 }
 
 QStringList DataStore::firstRow(DataFile file, const QString &sql, const QVariantList &params) const
 {
-    auto readRow = [&params](SqliteStatement &statement) {
+    auto readRow = [&params](Statement &statement) {
         statement.bindAll(params);
         QStringList row;
         if (statement.step()) {
@@ -183,15 +256,13 @@ QStringList DataStore::firstRow(DataFile file, const QString &sql, const QVarian
         return row;
     };
     if (!m_kept || m_kept->guards == 0) {
-        SqliteDatabase own(path(file));
-        SqliteStatement statement(own, sql);
-        return readRow(statement);
+        const std::unique_ptr<Database> own = connect(file, Database::Mode::ReadWriteCreate);
+        return readRow(*own->prepare(sql));
     }
     const QString key = QString::number(int(file)) + u'\n' + sql;
-    std::shared_ptr<SqliteStatement> &statement = m_kept->statements[key];
+    std::shared_ptr<Statement> &statement = m_kept->statements[key];
     if (!statement)
-        statement = std::make_shared<SqliteStatement>(
-            file == DataFile::Address ? *m_kept->address : *m_kept->members, sql);
+        statement = (file == DataFile::Address ? *m_kept->address : *m_kept->members).prepare(sql);
     // A failed query leaves the statement as it was; the next use resets it before binding.
     statement->reset();
     return readRow(*statement);

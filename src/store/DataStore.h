@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/SqliteDatabase.h"
+#include "store/Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +21,9 @@ enum class DataFile { Address, Members };
 
 // The program's data in one place: the address book (recipients, senders), the members file
 // (slip details, texts, sending history) and the postal-code directory, all in one database
-// folder. Every other layer reaches the data through the repositories handed out here and never
-// builds a database file's name or writes SQL.
+// folder, or the first two on a PostgreSQL server shared by several PCs (the postal-code
+// directory is always the local file). Every other layer reaches the data through the repositories handed out
+// here and never builds a database file's name or writes SQL.
 //
 // A connection lives for one repository call, so a file replaced by a restore, or damaged by
 // another program, is seen by the next call; KeptOpen keeps both files open (and their queries
@@ -35,10 +36,14 @@ public:
     static QString membersFileName() { return QStringLiteral("membersXe2.db3"); }
     static QString postalFileName() { return QStringLiteral("zipcode.db3"); }
 
+    // The engine is the configured one (configuredServer()).
     explicit DataStore(const QString &databaseFolder);
     explicit DataStore(const AppFolders &folders);
     // Files named one by one (a copy being checked, tests).
     DataStore(const QString &addressPath, const QString &membersPath, const QString &postalPath = QString());
+    // The address book and the members' data on a server (connection: a libpq conninfo, URI or
+    // "service=NAME"); the postal-code directory is the local file postalPath.
+    static DataStore onServer(const QString &connection, const QString &postalPath = QString());
     DataStore(const DataStore &other);
     DataStore &operator=(const DataStore &other);
     ~DataStore();
@@ -49,6 +54,19 @@ public:
     QString membersPath() const { return m_membersPath; }
     QString postalPath() const { return m_postalPath; }
     QString path(DataFile file) const { return file == DataFile::Address ? m_addressPath : m_membersPath; }
+
+    bool isServer() const { return !m_server.isEmpty(); }
+    QString serverConnection() const { return m_server; }
+    // The server as messages show it (never its password); empty for the local files.
+    QString shownServer() const;
+    // The server the stores opened from a database folder use, empty for the local files: the
+    // environment variable OMBARO_DATABASE when set ("local": the files), otherwise what
+    // setConfiguredServer gave (the program reads its setting at start-up).
+    static QString configuredServer();
+    static void setConfiguredServer(const QString &connection);
+    // A server store's start-up check: empty when the server answers and holds the program's
+    // tables, otherwise the message (Japanese, naming the server without its password).
+    QString serverProblem() const;
 
     RecipientRepository recipients() const;
     SenderRepository senders() const;
@@ -63,7 +81,8 @@ public:
     qint64 rowCount(Table table) const;
 
     // Creates the file with the program's tables when it is missing; an existing file and its
-    // tables are never altered. Throws DatabaseError.
+    // tables are never altered. Throws DatabaseError. (A server's tables are made by
+    // ServerSchema::create, never on the way.)
     void createTables(DataFile file) const;
 
     // Keeps both files open until the guard goes away (guards may nest).
@@ -86,24 +105,24 @@ public:
     class Connection
     {
     public:
-        SqliteDatabase &operator*() const { return *m_db; }
-        SqliteDatabase *operator->() const { return m_db; }
+        Database &operator*() const { return *m_db; }
+        Database *operator->() const { return m_db; }
 
     private:
         friend class DataStore;
-        std::unique_ptr<SqliteDatabase> m_own;
-        SqliteDatabase *m_db = nullptr;
+        std::unique_ptr<Database> m_own;
+        Database *m_db = nullptr;
     };
 
     // For the repositories. ReadWriteCreate uses the connection kept open, if any; the other
     // modes always open a connection of their own.
-    Connection open(DataFile file, SqliteDatabase::Mode mode = SqliteDatabase::Mode::ReadWriteCreate) const;
+    Connection open(DataFile file, Database::Mode mode = Database::Mode::ReadWriteCreate) const;
     // A connection of its own, whatever is kept open (a run's history, which holds its
     // transaction across slips).
-    std::unique_ptr<SqliteDatabase> connect(DataFile file, SqliteDatabase::Mode mode) const;
+    std::unique_ptr<Database> connect(DataFile file, Database::Mode mode) const;
     // The address file with the members file attached as "members": one transaction then
     // covers both files. Errors of the members file are named as its own.
-    std::unique_ptr<SqliteDatabase> openBoth() const;
+    std::unique_ptr<Database> openBoth() const;
     // An error met on a connection of openBoth, naming the members file when that file is the
     // one at fault.
     DatabaseError bothFilesError(const DatabaseError &error) const;
@@ -118,5 +137,6 @@ private:
     QString m_addressPath;
     QString m_membersPath;
     QString m_postalPath;
+    QString m_server;
     mutable std::unique_ptr<Kept> m_kept;
 };

@@ -1,5 +1,6 @@
 #include "store/DatabaseError.h"
 
+#include "store/PostgresDatabase.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -16,8 +17,18 @@ DatabaseError::DatabaseError(const QString &path, const QString &detail, int cod
 {
 }
 
+DatabaseError DatabaseError::server(const QString &where, const QString &detail, Kind kind)
+{
+    DatabaseError error(where, detail);
+    error.m_server = true;
+    error.m_serverKind = kind;
+    return error;
+}
+
 DatabaseError::Kind DatabaseError::kind() const
 {
+    if (m_server)
+        return m_serverKind;
     switch (m_code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -45,6 +56,8 @@ DatabaseError::Kind DatabaseError::kind() const
 
 QString DatabaseError::message() const
 {
+    if (m_server)
+        return serverMessage();
     const QString file = QDir::toNativeSeparators(m_path);
     switch (kind()) {
     case Kind::Locked:
@@ -59,8 +72,31 @@ QString DatabaseError::message() const
     case Kind::Damaged:
         return u"データベースファイルが壊れているか、データベースではありません。\n%1\n(%2)"_s.arg(file,
                                                                                                    m_detail);
+    case Kind::Unreachable:
     case Kind::Other:
         break;
     }
     return u"データベースファイルを読み書きできません。\n%1\n(%2)"_s.arg(file, m_detail);
+}
+
+QString DatabaseError::serverMessage() const
+{
+    switch (kind()) {
+    case Kind::Unreachable:
+        return u"データベースサーバーに接続できません。ネットワークとサーバーを確認してください。\n%1\n(%2)"_s
+            .arg(m_path, m_detail);
+    case Kind::Locked:
+        return u"データベースサーバーのデータが他のパソコンに使われているため、%1秒待っても使えませんでした。\n%2\n(%3)"_s
+            .arg(PostgresDatabase::kLockTimeoutMs / 1000)
+            .arg(m_path, m_detail);
+    case Kind::Permission:
+        return u"データベースサーバーのデータを読み書きする権限がありません。\n%1\n(%2)"_s.arg(m_path,
+                                                                                               m_detail);
+    case Kind::DiskFull:
+        return u"データベースサーバーのディスクの空きが足りません。\n%1\n(%2)"_s.arg(m_path, m_detail);
+    case Kind::Damaged:
+    case Kind::Other:
+        break;
+    }
+    return u"データベースサーバーのデータを読み書きできません。\n%1\n(%2)"_s.arg(m_path, m_detail);
 }

@@ -1,7 +1,7 @@
 #include "store/HistoryBatch.h"
 
+#include "store/Database.h"
 #include "store/PendingOutput.h"
-#include "store/SqliteDatabase.h"
 
 #include <QVariant>
 
@@ -20,13 +20,13 @@ HistoryBatch::~HistoryBatch()
     rollback();
 }
 
-SqliteDatabase &HistoryBatch::connection()
+Database &HistoryBatch::connection()
 {
     if (!m_db) {
         if (m_kept) {
             m_db = m_kept;
         } else {
-            m_own = m_store.connect(DataFile::Members, SqliteDatabase::Mode::ReadWrite);
+            m_own = m_store.connect(DataFile::Members, Database::Mode::ReadWrite);
             m_db = m_own.get();
         }
     }
@@ -36,7 +36,7 @@ SqliteDatabase &HistoryBatch::connection()
 bool HistoryBatch::begin(QString *error)
 {
     try {
-        m_transaction = std::make_unique<SqliteTransaction>(connection());
+        m_transaction = std::make_unique<Transaction>(connection());
         m_opened.start();
         return true;
     } catch (const DatabaseError &e) {
@@ -111,7 +111,7 @@ bool HistoryBatch::undo(QString *error)
     if (m_committedIds.isEmpty())
         return true;
     try {
-        SqliteTransaction transaction(connection());
+        Transaction transaction(connection());
         for (const qint64 id : std::as_const(m_committedIds))
             m_db->exec(u"DELETE FROM sender WHERE ID = ?"_s, {QVariant(id)});
         transaction.commit();

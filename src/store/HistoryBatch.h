@@ -11,8 +11,8 @@
 
 #include <memory>
 
-class SqliteDatabase;
-class SqliteTransaction;
+class Database;
+class Transaction;
 
 // The history rows of one print run, written in as few transactions as the run allows: one
 // transaction takes a thousand rows in milliseconds where a thousand separate writes take
@@ -62,16 +62,16 @@ private:
     bool begin(QString *error);
     void rollback();
     // The members connection: the kept one, or one of the batch's own opened on first use.
-    SqliteDatabase &connection();
+    Database &connection();
 
     DataStore m_store;
     EditionCode m_edition;
     QDate m_sendingDate;
     int m_maxOpenMs;
-    SqliteDatabase *m_kept = nullptr;
-    std::unique_ptr<SqliteDatabase> m_own;
-    SqliteDatabase *m_db = nullptr;
-    std::unique_ptr<SqliteTransaction> m_transaction;
+    Database *m_kept = nullptr;
+    std::unique_ptr<Database> m_own;
+    Database *m_db = nullptr;
+    std::unique_ptr<Transaction> m_transaction;
     QElapsedTimer m_opened;
     QList<qint64> m_pendingIds;
     QList<qint64> m_committedIds;

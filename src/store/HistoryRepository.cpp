@@ -3,9 +3,9 @@
 #include "base/EditionTraits.h"
 #include "base/WaveDash.h"
 #include "store/DataStore.h"
+#include "store/Database.h"
 #include "store/PendingOutput.h"
 #include "store/SqlDialect.h"
-#include "store/SqliteDatabase.h"
 
 #include <QHash>
 
@@ -187,6 +187,8 @@ QString HistoryRepository::orderBy(const Order &order, EditionCode edition)
 
 QVector<qint64> HistoryRepository::ids(EditionCode edition, const Order &order, const QString &search) const
 {
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    const SqlDialect &dialect = db->dialect();
     QString sql = u"SELECT id FROM sender WHERE kind = ?1"_s;
     QVariantList params = {toInt(edition)};
     if (search.isEmpty()) {
@@ -194,19 +196,18 @@ QVector<qint64> HistoryRepository::ids(EditionCode edition, const Order &order, 
     } else {
         // The text is bound, never part of the statement.
         sql += u" AND "_s +
-               SqlDialect::containsAny({u"namae1"_s, u"namae2"_s, u"zipcode"_s, u"address1"_s, u"address2"_s,
-                                        u"address3"_s, u"tel"_s, u"number"_s, u"charge"_s, u"itemname1"_s,
-                                        u"itemname2"_s, u"itemname3"_s, u"itemname4"_s},
-                                       2) +
+               dialect.containsAny({u"namae1"_s, u"namae2"_s, u"zipcode"_s, u"address1"_s, u"address2"_s,
+                                    u"address3"_s, u"tel"_s, u"number"_s, u"charge"_s, u"itemname1"_s,
+                                    u"itemname2"_s, u"itemname3"_s, u"itemname4"_s},
+                                   2) +
                u" ORDER BY id DESC, senderdate DESC"_s;
-        params.append(SqlDialect::containsPattern(search));
+        params.append(dialect.containsPattern(search));
     }
     QVector<qint64> ids;
-    DataStore::Connection db = m_store.open(DataFile::Members);
-    SqliteStatement statement(*db, sql);
-    statement.bindAll(params);
-    while (statement.step())
-        ids.append(statement.text(0).toLongLong());
+    const std::unique_ptr<Statement> statement = db->prepare(sql);
+    statement->bindAll(params);
+    while (statement->step())
+        ids.append(statement->text(0).toLongLong());
     return ids;
 }
 
@@ -222,10 +223,11 @@ QList<HistoryRepository::ListRow> HistoryRepository::listRows(const QVector<qint
         marks.append(u"?"_s);
     }
     DataStore::Connection db = m_store.open(DataFile::Members);
-    SqliteStatement statement(
-        *db, u"SELECT id, senderdate, namae1, address1, address2, address3, tel, uriage, number, itemname1, "
-             u"itemname2, itemname3, itemname4, arrivedate, userid, daibiki FROM sender WHERE id IN ("_s +
-                 marks.join(u',') + u')');
+    const std::unique_ptr<Statement> query = db->prepare(
+        u"SELECT id, senderdate, namae1, address1, address2, address3, tel, uriage, number, itemname1, "
+        u"itemname2, itemname3, itemname4, arrivedate, userid, daibiki FROM sender WHERE id IN ("_s +
+        marks.join(u',') + u')');
+    Statement &statement = *query;
     statement.bindAll(params);
     while (statement.step()) {
         ListRow row;
@@ -249,25 +251,25 @@ QList<HistoryRepository::ListRow> HistoryRepository::listRows(const QVector<qint
 }
 
 HistoryRepository::InOrder::InOrder(const DataStore &store, const QVector<qint64> &ids)
-    : m_db(std::make_unique<SqliteDatabase>(store.membersPath(), SqliteDatabase::Mode::ReadOnly))
+    : m_db(store.connect(DataFile::Members, Database::Mode::ReadOnly))
 {
-    // The list's order is not the table's: the records are read by ID all over the file,
-    // twice. Mapping the file spares a read call per page.
-    m_db->exec(u"PRAGMA mmap_size = 268435456"_s);
+    for (const QString &setting : m_db->dialect().longReadSettings())
+        m_db->exec(setting);
     // The IDs go into a temporary table of this connection, and one join reads the rows in
     // that order as a single pass.
-    m_db->exec(u"CREATE TEMP TABLE workbook_order (position INTEGER PRIMARY KEY, id INTEGER)"_s);
+    m_db->exec(m_db->dialect().createPositionTable(u"workbook_order"_s));
     {
-        SqliteTransaction filling(*m_db, SqliteTransaction::Kind::Deferred);
-        SqliteStatement insert(*m_db, u"INSERT INTO temp.workbook_order (id) VALUES (?)"_s);
+        Transaction filling(*m_db, Transaction::Kind::Read);
+        const std::unique_ptr<Statement> insert =
+            m_db->prepare(u"INSERT INTO workbook_order (id) VALUES (?)"_s);
         for (const qint64 id : ids) {
-            insert.bind(1, id);
-            insert.step();
-            insert.reset();
+            insert->bind(1, id);
+            insert->step();
+            insert->reset();
         }
         filling.commit();
     }
-    m_snapshot = std::make_unique<SqliteTransaction>(*m_db, SqliteTransaction::Kind::Deferred);
+    m_snapshot = std::make_unique<Transaction>(*m_db, Transaction::Kind::Read);
 }
 
 HistoryRepository::InOrder::~InOrder()
@@ -278,10 +280,13 @@ HistoryRepository::InOrder::~InOrder()
 
 bool HistoryRepository::InOrder::read(const std::function<bool(const WorkbookRow &)> &take)
 {
-    SqliteStatement rows(*m_db, u"SELECT s.id, s.senderdate, s.namae1, s.address1, s.address2, s.address3, "
-                                u"s.tel, s.number, s.itemname1, s.arrivedate, s.uriage, s.daibiki "
-                                u"FROM temp.workbook_order o JOIN main.sender s ON s.id = o.id "
-                                u"ORDER BY o.position"_s);
+    // Unqualified, the temporary table is found before any of the data's tables.
+    const std::unique_ptr<Statement> statement =
+        m_db->prepare(u"SELECT s.id, s.senderdate, s.namae1, s.address1, s.address2, s.address3, "
+                      u"s.tel, s.number, s.itemname1, s.arrivedate, s.uriage, s.daibiki "
+                      u"FROM workbook_order o JOIN sender s ON s.id = o.id "
+                      u"ORDER BY o.position"_s);
+    Statement &rows = *statement;
     WorkbookRow row;
     QByteArrayView *const columns[] = {&row.id,        &row.senderdate, &row.namae1, &row.address1,
                                        &row.address2,  &row.address3,   &row.tel,    &row.number,
@@ -297,5 +302,9 @@ bool HistoryRepository::InOrder::read(const std::function<bool(const WorkbookRow
 
 QString HistoryRepository::recoverPendingOutput() const
 {
+    // The marks name processes and files of the PC that made them: on a server shared by
+    // several PCs another one's run cannot be told from a dead one, so its rows are left alone.
+    if (m_store.isServer())
+        return {};
     return PendingOutput::recover(m_store.membersPath());
 }

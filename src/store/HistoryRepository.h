@@ -15,7 +15,8 @@
 #include <memory>
 
 class DataStore;
-class SqliteDatabase;
+class Database;
+class Transaction;
 
 // The sending history (table sender of the members file): printed slips recorded, the history
 // list and its export, the history record editor. Database errors throw DatabaseError unless a
@@ -94,8 +95,8 @@ public:
         bool read(const std::function<bool(const WorkbookRow &)> &take);
 
     private:
-        std::unique_ptr<SqliteDatabase> m_db;
-        std::unique_ptr<class SqliteTransaction> m_snapshot;
+        std::unique_ptr<Database> m_db;
+        std::unique_ptr<Transaction> m_snapshot;
     };
 
     // Start-up, before anything else uses the members file: resolves the rows left waiting

@@ -5,8 +5,8 @@
 #include "base/TextSplit.h"
 #include "base/WaveDash.h"
 #include "store/DataStore.h"
+#include "store/Database.h"
 #include "store/HistoryRepository.h"
-#include "store/SqliteDatabase.h"
 
 #include <QVariant>
 
@@ -26,7 +26,7 @@ QString HistoryWriter::tooLong(const QString &value, int limit, const QString &m
     return message + u'\n' + value;
 }
 
-qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, EditionCode editionCode,
+qint64 HistoryWriter::insert(Database &db, const QStringList &slipValues, EditionCode editionCode,
                              const QDate &sendingDate)
 {
     // Every value is text without line breaks; an empty value is an empty text, never NULL.
@@ -87,8 +87,7 @@ qint64 HistoryWriter::insert(SqliteDatabase &db, const QStringList &slipValues, 
         u"stel, sfax, snumber1, snumber2, snumber3, paynotes) VALUES "
         u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         u"?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-    db.execPrepared(sql, params);
-    return db.lastInsertRowId();
+    return db.insert(sql, params);
 }
 
 HistoryWriteResult HistoryWriter::recordShownSlip(QStringList slipValues, bool printSettingsPageShown,

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class DataStore;
-class SqliteDatabase;
+class Database;
 
 // The outcome of recording a slip: written, or refused with the text to show under "確認".
 struct HistoryWriteResult
@@ -44,7 +44,7 @@ public:
 
     // Inserts the row into an open members database (inside the caller's transaction, if any)
     // and returns its ID. The lengths are the caller's to check. Throws DatabaseError.
-    static qint64 insert(SqliteDatabase &db, const QStringList &slipValues, EditionCode editionCode,
+    static qint64 insert(Database &db, const QStringList &slipValues, EditionCode editionCode,
                          const QDate &sendingDate);
 
     static QString recordedMessage() { return QStringLiteral("送信記録を登録しました"); }

@@ -1,5 +1,6 @@
 #include "store/PendingOutput.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -36,29 +37,29 @@ bool running(qint64 pid)
 
 namespace PendingOutput {
 
-void mark(SqliteDatabase &db, const QList<qint64> &ids, const QByteArray &output, const QString &identity)
+void mark(Database &db, const QList<qint64> &ids, const QByteArray &output, const QString &identity)
 {
     db.exec(kCreate);
-    SqliteStatement insert(db, u"INSERT OR REPLACE INTO pendingoutput (senderid, pid, output, identity) "
-                               u"VALUES (?, ?, ?, ?)"_s);
+    const std::unique_ptr<Statement> insert = db.prepare(db.dialect().insertOrReplace(
+        u"pendingoutput"_s, {u"senderid"_s, u"pid"_s, u"output"_s, u"identity"_s}, 1));
     const QString hexName = QString::fromLatin1(output.toHex());
     for (const qint64 id : ids) {
-        insert.reset();
-        insert.bindAll({QVariant(id), QVariant(qint64(::getpid())), hexName, identity});
-        insert.step();
+        insert->reset();
+        insert->bindAll({QVariant(id), QVariant(qint64(::getpid())), hexName, identity});
+        insert->step();
     }
 }
 
-void clear(SqliteDatabase &db, const QList<qint64> &ids)
+void clear(Database &db, const QList<qint64> &ids)
 {
     if (!db.hasTable(u"pendingoutput"_s))
         return;
-    SqliteTransaction transaction(db);
-    SqliteStatement remove(db, u"DELETE FROM pendingoutput WHERE senderid = ?"_s);
+    Transaction transaction(db);
+    const std::unique_ptr<Statement> remove = db.prepare(u"DELETE FROM pendingoutput WHERE senderid = ?"_s);
     for (const qint64 id : ids) {
-        remove.reset();
-        remove.bindAll({QVariant(id)});
-        remove.step();
+        remove->reset();
+        remove->bindAll({QVariant(id)});
+        remove->step();
     }
     transaction.commit();
 }

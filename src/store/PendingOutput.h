@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class SqliteDatabase;
+class Database;
 
 // History rows whose run's output file is not in place yet. A command-line run commits its
 // history before it puts its PDF in place (a rename); the rows are marked in the same
@@ -17,9 +17,9 @@ namespace PendingOutput {
 
 // Marks the rows (inside the caller's open transaction). output: the file's name as the system
 // spells it, absolute; identity: see OutputFile::identity().
-void mark(SqliteDatabase &db, const QList<qint64> &ids, const QByteArray &output, const QString &identity);
+void mark(Database &db, const QList<qint64> &ids, const QByteArray &output, const QString &identity);
 // Clears the marks of the rows (the output is in place, or the rows are removed).
-void clear(SqliteDatabase &db, const QList<qint64> &ids);
+void clear(Database &db, const QList<qint64> &ids);
 // Start-up, before anything else uses the members file: resolves the marks of runs that no
 // longer run. Says what it removed (one Japanese message), empty when nothing was removed.
 // Throws DatabaseError.

@@ -6,7 +6,6 @@
 #include "store/ItemExchange.h"
 #include "store/SenderRecord.h"
 #include "store/SqlDialect.h"
-#include "store/SqliteDatabase.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +33,9 @@ const QString kDetailsInsert =
 // The list's columns are joined by SQLite: a large address book then costs five texts per row
 // instead of nine.
 const QString kListColumns =
-    u"SELECT ID, ifnull(namae1, '') || ifnull(namae2, ''), zipcode,"
-    " ifnull(area, '') || ifnull(city, '') || ifnull(location, '') || ifnull(building, ''), tel FROM address"_s;
+    u"SELECT ID, coalesce(namae1, '') || coalesce(namae2, ''), zipcode,"
+    " coalesce(area, '') || coalesce(city, '') || coalesce(location, '') || coalesce(building, ''), tel"
+    " FROM address"_s;
 
 QString oneLine(const QString &text)
 {
@@ -131,10 +131,8 @@ RecipientRecord::Outcome RecipientRepository::save(RecipientRecord &record, Edit
     try {
         DataStore::Connection db = m_store.open(DataFile::Address);
         if (record.id.isEmpty()) {
-            if (!db->tryExec(kAddressInsert, address))
-                return Outcome::AddressFailed;
             // The new ID comes from this very insert on this connection.
-            record.id = QString::number(db->lastInsertRowId());
+            record.id = QString::number(db->insert(kAddressInsert, address));
         } else {
             address.append(record.id);
             if (!db->tryExec(kAddressUpdate, address))
@@ -184,14 +182,14 @@ int RecipientRepository::removeAll(const QStringList &ids) const
         return 0;
     // One transaction: deleting a thousand checked rows must not wait for a thousand syncs.
     DataStore::Connection db = m_store.open(DataFile::Address);
-    SqliteTransaction transaction(*db);
+    Transaction transaction(*db);
     int done = 0;
     {
-        SqliteStatement remove(*db, u"DELETE FROM address WHERE ID = ?"_s);
+        const std::unique_ptr<Statement> remove = db->prepare(u"DELETE FROM address WHERE ID = ?"_s);
         for (const QString &id : ids) {
-            remove.reset();
-            remove.bind(1, id);
-            remove.step();
+            remove->reset();
+            remove->bind(1, id);
+            remove->step();
             ++done;
         }
     }
@@ -201,20 +199,23 @@ int RecipientRepository::removeAll(const QStringList &ids) const
 
 QList<RecipientRepository::ListRow> RecipientRepository::list(const QString &search) const
 {
+    DataStore::Connection db = m_store.open(DataFile::Address);
     QString sql = kListColumns;
     QVariantList params;
     if (!search.isEmpty()) {
-        sql += u" WHERE "_s + SqlDialect::containsAny({u"namae1"_s, u"namae2"_s, u"zipcode"_s, u"area"_s,
-                                                       u"city"_s, u"location"_s, u"building"_s, u"tel"_s},
-                                                      1);
-        params.append(SqlDialect::containsPattern(search));
+        const SqlDialect &dialect = db->dialect();
+        sql += u" WHERE "_s + dialect.containsAny({u"namae1"_s, u"namae2"_s, u"zipcode"_s, u"area"_s,
+                                                   u"city"_s, u"location"_s, u"building"_s, u"tel"_s},
+                                                  1);
+        params.append(dialect.containsPattern(search));
     }
+    // In the table's order, as SQLite reads it without one.
+    sql += u" ORDER BY ID"_s;
     QList<ListRow> rows;
-    DataStore::Connection db = m_store.open(DataFile::Address);
-    SqliteStatement query(*db, sql);
-    query.bindAll(params);
-    while (query.step())
-        rows.append({query.text(0), query.text(1), query.text(2), query.text(3), query.text(4)});
+    const std::unique_ptr<Statement> query = db->prepare(sql);
+    query->bindAll(params);
+    while (query->step())
+        rows.append({query->text(0), query->text(1), query->text(2), query->text(3), query->text(4)});
     return rows;
 }
 
@@ -223,8 +224,8 @@ QString RecipientRepository::findId(const QString &name1, const QString &name2,
 {
     DataStore::Connection db = m_store.open(DataFile::Address);
     const QList<QStringList> rows =
-        db->rows(u"SELECT ID FROM address WHERE NAMAE1 = ? AND IFNULL(NAMAE2, '') "
-                 u"= ? AND REPLACE(IFNULL(ZIPCODE, ''), '-', '') "
+        db->rows(u"SELECT ID FROM address WHERE NAMAE1 = ? AND COALESCE(NAMAE2, '') "
+                 u"= ? AND REPLACE(COALESCE(ZIPCODE, ''), '-', '') "
                  u"= ? ORDER BY ID LIMIT 1"_s,
                  {name1, name2, zipDigits});
     return rows.isEmpty() ? QString() : rows.first().value(0);
@@ -234,9 +235,9 @@ QStringList RecipientRepository::ids() const
 {
     QStringList ids;
     DataStore::Connection db = m_store.open(DataFile::Address);
-    SqliteStatement query(*db, u"SELECT ID FROM address"_s);
-    while (query.step())
-        ids.append(query.text(0));
+    const std::unique_ptr<Statement> query = db->prepare(u"SELECT ID FROM address ORDER BY ID"_s);
+    while (query->step())
+        ids.append(query->text(0));
     return ids;
 }
 
@@ -244,10 +245,11 @@ QSet<QString> RecipientRepository::idsWithSender(int senderId) const
 {
     QSet<QString> ids;
     DataStore::Connection db = m_store.open(DataFile::Members);
-    SqliteStatement query(*db, u"SELECT userid FROM memberitem WHERE companyID = ?"_s);
-    query.bind(1, senderId);
-    while (query.step())
-        ids.insert(query.text(0));
+    const std::unique_ptr<Statement> query =
+        db->prepare(u"SELECT userid FROM memberitem WHERE companyID = ?"_s);
+    query->bind(1, senderId);
+    while (query->step())
+        ids.insert(query->text(0));
     return ids;
 }
 
@@ -255,19 +257,21 @@ QHash<QString, QString> RecipientRepository::detailsSenders(EditionCode edition)
 {
     QHash<QString, QString> senders;
     DataStore::Connection db = m_store.open(DataFile::Members);
-    SqliteStatement details(*db, u"SELECT userid, companyID FROM memberitem WHERE kind = ?"_s);
-    details.bind(1, toInt(edition));
-    while (details.step())
-        senders.insert(details.text(0), details.text(1));
+    const std::unique_ptr<Statement> details =
+        db->prepare(u"SELECT userid, companyID FROM memberitem WHERE kind = ?"_s);
+    details->bind(1, toInt(edition));
+    while (details->step())
+        senders.insert(details->text(0), details->text(1));
     return senders;
 }
 
 void RecipientRepository::forEachAddress(const std::function<bool(const RecipientRecord &)> &take) const
 {
-    DataStore::Connection db = m_store.open(DataFile::Address, SqliteDatabase::Mode::ReadOnly);
-    SqliteStatement query(*db,
-                          u"SELECT ID, namae1, namae2, zipcode, area, city, location, building, tel, notes"
-                          u" FROM address ORDER BY ID"_s);
+    DataStore::Connection db = m_store.open(DataFile::Address, Database::Mode::ReadOnly);
+    const std::unique_ptr<Statement> statement =
+        db->prepare(u"SELECT ID, namae1, namae2, zipcode, area, city, location, building, tel, notes"
+                    u" FROM address ORDER BY ID"_s);
+    Statement &query = *statement;
     RecipientRecord record;
     while (query.step()) {
         record.id = query.text(0);
@@ -330,9 +334,11 @@ bool RecipientRepository::exchange(const ItemExchange &exchange, const QStringLi
 
     try {
         DataStore::Connection db = m_store.open(DataFile::Members);
-        SqliteTransaction transaction(*db);
-        SqliteStatement updating(*db, update);
-        SqliteStatement inserting(*db, insert);
+        Transaction transaction(*db);
+        const std::unique_ptr<Statement> updatingStatement = db->prepare(update);
+        const std::unique_ptr<Statement> insertingStatement = db->prepare(insert);
+        Statement &updating = *updatingStatement;
+        Statement &inserting = *insertingStatement;
         for (const QString &id : recipientIds) {
             updating.reset();
             updating.bindAll(values);
@@ -360,13 +366,12 @@ bool RecipientRepository::exchange(const ItemExchange &exchange, const QStringLi
 RecipientImportSession::RecipientImportSession(const DataStore &store)
     : m_store(store), m_db(store.openBoth())
 {
-    m_transaction = std::make_unique<SqliteTransaction>(*m_db);
+    m_transaction = std::make_unique<Transaction>(*m_db);
 }
 
 RecipientImportSession::~RecipientImportSession()
 {
     // Statements go before the transaction rolls back, and the connection last.
-    m_insertAddress.reset();
     m_updateDetails.reset();
     m_insertDetails.reset();
     m_transaction.reset();
@@ -375,25 +380,26 @@ RecipientImportSession::~RecipientImportSession()
 QHash<RecipientImportSession::NameKey, qint64> RecipientImportSession::firstIdByNames()
 {
     QHash<NameKey, qint64> firstId;
-    SqliteStatement names(*m_db, u"SELECT ID, NAMAE1, namae2 FROM address WHERE NAMAE1 IS NOT NULL "
-                                 u"AND namae2 IS NOT NULL ORDER BY ID"_s);
-    while (names.step()) {
-        const NameKey key(names.text(1), names.text(2));
+    const std::unique_ptr<Statement> names =
+        m_db->prepare(u"SELECT ID, NAMAE1, namae2 FROM address WHERE NAMAE1 IS NOT NULL "
+                      u"AND namae2 IS NOT NULL ORDER BY ID"_s);
+    while (names->step()) {
+        const NameKey key(names->text(1), names->text(2));
         if (!firstId.contains(key))
-            firstId.insert(key, names.text(0).toLongLong());
+            firstId.insert(key, names->text(0).toLongLong());
     }
     return firstId;
 }
 
 QVariant RecipientImportSession::defaultSenderId()
 {
-    SqliteStatement senders(*m_db, u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s);
+    const std::unique_ptr<Statement> senders = m_db->prepare(u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s);
     QVariant first;
-    while (senders.step()) {
+    while (senders->step()) {
         if (first.isNull())
-            first = senders.text(0);
-        if (!SenderRecord::isSeedSender(senders.text(1).trimmed()))
-            return senders.text(0);
+            first = senders->text(0);
+        if (!SenderRecord::isSeedSender(senders->text(1).trimmed()))
+            return senders->text(0);
     }
     return first;
 }
@@ -401,34 +407,30 @@ QVariant RecipientImportSession::defaultSenderId()
 QSet<qint64> RecipientImportSession::idsWithDetails(EditionCode edition)
 {
     QSet<qint64> ids;
-    SqliteStatement details(*m_db, u"SELECT userid FROM members.memberitem WHERE kind = ?"_s);
-    details.bind(1, toInt(edition));
-    while (details.step())
-        ids.insert(details.text(0).toLongLong());
+    const std::unique_ptr<Statement> details =
+        m_db->prepare(u"SELECT userid FROM members.memberitem WHERE kind = ?"_s);
+    details->bind(1, toInt(edition));
+    while (details->step())
+        ids.insert(details->text(0).toLongLong());
     return ids;
 }
 
 qint64 RecipientImportSession::add(const RecipientRecord &r)
 {
-    if (!m_insertAddress)
-        m_insertAddress = std::make_unique<SqliteStatement>(*m_db, kAddressInsert);
-    m_insertAddress->reset();
-    m_insertAddress->bindAll(
-        {r.name1, r.name2, r.stored.zipcode, r.area, r.city, r.location, r.building, r.stored.tel, r.notes});
-    m_insertAddress->step();
-    return m_db->lastInsertRowId();
+    return m_db->insert(kAddressInsert, {r.name1, r.name2, r.stored.zipcode, r.area, r.city, r.location,
+                                         r.building, r.stored.tel, r.notes});
 }
 
 void RecipientImportSession::updateDetails(qint64 id, EditionCode edition, const RecipientRecord &d,
                                            const QVariant &senderId)
 {
     if (!m_updateDetails)
-        m_updateDetails = std::make_unique<SqliteStatement>(
-            *m_db, u"UPDATE members.memberitem SET uriage = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, "
-                   u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ?, "
-                   // Details without a sender (left so by earlier imports) get the import's.
-                   u"companyID = CASE WHEN companyID IS NULL OR companyID = '' THEN ? ELSE companyID END "
-                   u"WHERE userid = ? AND kind = ?"_s);
+        m_updateDetails = m_db->prepare(
+            u"UPDATE members.memberitem SET uriage = ?, itemname1 = ?, itemname2 = ?, itemname3 = ?, "
+            u"itemname4 = ?, daibiki = ?, hoken = ?, notes = ?, "
+            // Details without a sender (left so by earlier imports) get the import's.
+            u"companyID = CASE WHEN companyID IS NULL OR companyID = '' THEN ? ELSE companyID END "
+            u"WHERE userid = ? AND kind = ?"_s);
     m_updateDetails->reset();
     m_updateDetails->bindAll({d.stored.uriage, d.goods[0], d.goods[1], d.goods[2], d.goods[3],
                               d.stored.daibiki, d.insured, QString(), senderId, id, toInt(edition)});
@@ -439,10 +441,10 @@ void RecipientImportSession::insertDetails(qint64 id, EditionCode edition, const
                                            const QVariant &senderId)
 {
     if (!m_insertDetails)
-        m_insertDetails = std::make_unique<SqliteStatement>(
-            *m_db, u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
-                   u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
-                   u"hoken, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, '')"_s);
+        m_insertDetails = m_db->prepare(
+            u"INSERT INTO members.memberitem(userid, kind, companyID, uriage, itemname1, itemname2, "
+            u"itemname3, itemname4, itemname5, arrivedate, timeselect, daibiki, num, kg, charge, "
+            u"hoken, notes) VALUES(?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, '')"_s);
     m_insertDetails->reset();
     m_insertDetails->bindAll({id, toInt(edition), senderId, d.stored.uriage, d.goods[0], d.goods[1],
                               d.goods[2], d.goods[3], d.stored.daibiki, d.insured});
@@ -451,7 +453,6 @@ void RecipientImportSession::insertDetails(qint64 id, EditionCode edition, const
 
 void RecipientImportSession::commit()
 {
-    m_insertAddress.reset();
     m_updateDetails.reset();
     m_insertDetails.reset();
     m_transaction->commit();

@@ -15,9 +15,9 @@
 #include <memory>
 
 class DataStore;
-class SqliteDatabase;
-class SqliteStatement;
-class SqliteTransaction;
+class Database;
+class Statement;
+class Transaction;
 struct ItemExchange;
 
 // The address book's recipients (table address of the address file) and their slip details per
@@ -115,9 +115,8 @@ public:
 
 private:
     const DataStore &m_store;
-    std::unique_ptr<SqliteDatabase> m_db;
-    std::unique_ptr<SqliteTransaction> m_transaction;
-    std::unique_ptr<SqliteStatement> m_insertAddress;
-    std::unique_ptr<SqliteStatement> m_updateDetails;
-    std::unique_ptr<SqliteStatement> m_insertDetails;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Transaction> m_transaction;
+    std::unique_ptr<Statement> m_updateDetails;
+    std::unique_ptr<Statement> m_insertDetails;
 };

@@ -2,8 +2,8 @@
 
 #include "base/JoinedFields.h"
 #include "store/DataStore.h"
+#include "store/Database.h"
 #include "store/DatabaseCheck.h"
-#include "store/SqliteDatabase.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,12 +38,13 @@ bool SenderRepository::load(SenderRecord &record, const QString &senderId) const
     if (senderId.isEmpty())
         return false;
     DataStore::Connection db = m_store.open(DataFile::Address);
-    SqliteStatement query(*db, u"SELECT "_s + kColumns + u" FROM company WHERE ID = ?"_s);
-    query.bind(1, senderId);
-    if (!query.step())
+    const std::unique_ptr<Statement> query =
+        db->prepare(u"SELECT "_s + kColumns + u" FROM company WHERE ID = ?"_s);
+    query->bind(1, senderId);
+    if (!query->step())
         return false;
     takeRow(
-        record, [&query](int column) { return query.text(column); }, 0);
+        record, [&query](int column) { return query->text(column); }, 0);
     return true;
 }
 
@@ -76,11 +77,11 @@ SenderRecord::Outcome SenderRepository::save(SenderRecord &record) const
     try {
         DataStore::Connection db = m_store.open(DataFile::Address);
         if (record.id.isEmpty()) {
-            if (!db->tryExec(u"INSERT INTO company(NAMAE1, ZIPCODE, AREA, CITY, LOCATION, BUILDING, TEL,"
-                             " tagchr1, tagchr2, tagchr3) VALUES(?,?,?,?,?,?,?,?,?,?)"_s,
-                             values))
-                return Outcome::Failed;
-            record.id = QString::number(db->lastInsertRowId());
+            record.id =
+                QString::number(db->insert(u"INSERT INTO company(NAMAE1, ZIPCODE, AREA, CITY, LOCATION,"
+                                           " BUILDING, TEL, tagchr1, tagchr2, tagchr3)"
+                                           " VALUES(?,?,?,?,?,?,?,?,?,?)"_s,
+                                           values));
             return Outcome::Saved;
         }
         values.append(record.id);
@@ -126,9 +127,9 @@ QList<SenderRepository::ListRow> SenderRepository::list() const
 {
     QList<ListRow> rows;
     DataStore::Connection db = m_store.open(DataFile::Address);
-    SqliteStatement query(*db, u"SELECT ID, NAMAE1 FROM company"_s);
-    while (query.step())
-        rows.append({query.text(0), query.text(1)});
+    const std::unique_ptr<Statement> query = db->prepare(u"SELECT ID, NAMAE1 FROM company ORDER BY ID"_s);
+    while (query->step())
+        rows.append({query->text(0), query->text(1)});
     return rows;
 }
 
@@ -146,18 +147,19 @@ QString SenderRepository::defaultSenderId() const
 
 QString SenderRepository::firstId() const
 {
-    return m_store.firstRow(DataFile::Address, u"SELECT ID FROM company"_s).value(0);
+    return m_store.firstRow(DataFile::Address, u"SELECT ID FROM company ORDER BY ID LIMIT 1"_s).value(0);
 }
 
 void SenderRepository::forEach(const std::function<bool(const SenderRecord &)> &take) const
 {
-    DataStore::Connection db = m_store.open(DataFile::Address, SqliteDatabase::Mode::ReadOnly);
-    SqliteStatement query(*db, u"SELECT ID, "_s + kColumns + u" FROM company ORDER BY ID"_s);
+    DataStore::Connection db = m_store.open(DataFile::Address, Database::Mode::ReadOnly);
+    const std::unique_ptr<Statement> query =
+        db->prepare(u"SELECT ID, "_s + kColumns + u" FROM company ORDER BY ID"_s);
     SenderRecord record;
-    while (query.step()) {
-        record.id = query.text(0);
+    while (query->step()) {
+        record.id = query->text(0);
         takeRow(
-            record, [&query](int column) { return query.text(column); }, 1);
+            record, [&query](int column) { return query->text(column); }, 1);
         if (!take(record))
             return;
     }

@@ -1,5 +1,7 @@
 #include "store/SqliteDatabase.h"
 
+#include "store/SqlDialect.h"
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -69,29 +71,6 @@ void SqliteDatabase::exec(const QString &sql, const QVariantList &params)
     }
 }
 
-QList<QStringList> SqliteDatabase::rows(const QString &sql, const QVariantList &params)
-{
-    SqliteStatement statement(*this, sql);
-    statement.bindAll(params);
-    QList<QStringList> result;
-    const int columns = statement.columnCount();
-    while (statement.step()) {
-        QStringList row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            row.append(statement.text(column));
-        result.append(row);
-    }
-    return result;
-}
-
-QString SqliteDatabase::scalar(const QString &sql, const QVariantList &params)
-{
-    SqliteStatement statement(*this, sql);
-    statement.bindAll(params);
-    return statement.step() ? statement.text(0) : QString();
-}
-
 bool SqliteDatabase::hasTable(const QString &name)
 {
     return !rows(u"SELECT name FROM sqlite_master WHERE type='table' AND name=?"_s, {name}).isEmpty();
@@ -107,31 +86,35 @@ int SqliteDatabase::changes() const
     return sqlite3_changes(m_db);
 }
 
-bool SqliteDatabase::tryExec(const QString &sql, const QVariantList &params)
+qint64 SqliteDatabase::insert(const QString &sql, const QVariantList &params)
 {
-    try {
-        exec(sql, params);
-    } catch (const DatabaseError &) {
-        return false;
-    }
-    return true;
+    execPrepared(sql, params);
+    return lastInsertRowId();
 }
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase &db, Kind kind) : m_db(db)
+std::unique_ptr<Statement> SqliteDatabase::prepare(const QString &sql)
 {
-    m_db.exec(kind == Kind::Immediate ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s);
+    return std::make_unique<SqliteStatement>(*this, sql);
 }
 
-SqliteTransaction::~SqliteTransaction()
+const SqlDialect &SqliteDatabase::dialect() const
 {
-    if (m_open)
-        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return SqlDialect::sqlite();
 }
 
-void SqliteTransaction::commit()
+void SqliteDatabase::begin(Begin kind)
 {
-    m_db.exec(u"COMMIT"_s);
-    m_open = false;
+    exec(kind == Begin::Write ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s);
+}
+
+void SqliteDatabase::commit()
+{
+    exec(u"COMMIT"_s);
+}
+
+void SqliteDatabase::rollback() noexcept
+{
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(db)
@@ -147,12 +130,6 @@ SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(
 SqliteStatement::~SqliteStatement()
 {
     sqlite3_finalize(m_stmt);
-}
-
-void SqliteStatement::bindAll(const QVariantList &params)
-{
-    for (int i = 0; i < params.size(); ++i)
-        bind(i + 1, params.at(i));
 }
 
 void SqliteStatement::bind(int index, const QVariant &value)
@@ -220,6 +197,11 @@ QString SqliteStatement::text(int column) const
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 QByteArrayView SqliteStatement::utf8(int column) const

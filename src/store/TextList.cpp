@@ -1,7 +1,7 @@
 #include "store/TextList.h"
 
 #include "store/DataStore.h"
-#include "store/SqliteDatabase.h"
+#include "store/Database.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,9 +9,9 @@ QList<TextList::Entry> TextList::read() const
 {
     QList<Entry> entries;
     DataStore::Connection db = m_store.open(DataFile::Members);
-    SqliteStatement query(*db, u"SELECT ID, NAMAE FROM ITEMS"_s);
-    while (query.step())
-        entries.append({query.text(0), query.text(1)});
+    const std::unique_ptr<Statement> query = db->prepare(u"SELECT ID, NAMAE FROM ITEMS ORDER BY ID"_s);
+    while (query->step())
+        entries.append({query->text(0), query->text(1)});
     return entries;
 }
 
@@ -19,9 +19,11 @@ QString TextList::add(const QString &text) const
 {
     DataStore::Connection db = m_store.open(DataFile::Members);
     // The ID comes from this very insert: the sequence table may name another connection's row.
-    if (!db->tryExec(u"INSERT INTO ITEMS(NAMAE) VALUES(?)"_s, {text}))
+    try {
+        return QString::number(db->insert(u"INSERT INTO ITEMS(NAMAE) VALUES(?)"_s, {text}));
+    } catch (const DatabaseError &) {
         return QString();
-    return QString::number(db->lastInsertRowId());
+    }
 }
 
 bool TextList::change(const QString &id, const QString &text) const
