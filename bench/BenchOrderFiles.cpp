@@ -2,11 +2,15 @@
 // Builds a Rakuten RMS order file of about `shipments` shipments (default 3,000; the worked
 // sample's orders repeated under new order numbers), then times reading it into shipments and
 // checking each against edition 30's form (what the import shows before anything is written),
-// and writing 10,000 parcels into each carrier's file. Prints the median of five runs of each.
+// adding the shipments to an address book of 100,000 recipients (each run on a fresh copy of
+// the book; each shipment's name made its own, so every one is a new recipient), and writing
+// 10,000 parcels into each carrier's file. Prints the median of five runs of each.
+#include "BenchAddressBook.h"
 #include "exchange/carriers/CarrierExport.h"
 #include "exchange/carriers/CarrierFormat.h"
 #include "exchange/orders/OrderFile.h"
 #include "exchange/orders/OrderImport.h"
+#include "store/DataStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr int kParcels = 10000;
+constexpr int kBookSize = 100000;
 
 double median(QList<double> values)
 {
@@ -90,6 +95,41 @@ int main(int argc, char **argv)
     out << u"  read %1 ms, checked %2 ms, together %3 ms"_s.arg(readMs, 0, 'f', 1)
                .arg(checkMs, 0, 'f', 1)
                .arg(readMs + checkMs, 0, 'f', 1)
+        << Qt::endl;
+
+    QTemporaryDir books;
+    const QString bookFolder = books.filePath(u"book"_s);
+    QDir().mkpath(bookFolder);
+    fillAddressBook(bookFolder, kBookSize);
+    QList<Shipment> fresh;
+    for (Shipment shipment : std::as_const(read.shipments)) {
+        shipment.name += QString::number(fresh.size() + 1);
+        if (OrderImport::problems(shipment, EditionCode::Dokari).isEmpty())
+            fresh.append(shipment);
+    }
+    OrderImport::Result added;
+    int run = 0;
+    QList<double> addRuns;
+    for (int i = 0; i < kRuns; ++i) {
+        const QString folder = books.filePath(u"run%1"_s.arg(++run));
+        QDir().mkpath(folder);
+        for (const QString &name : {DataStore::addressFileName(), DataStore::membersFileName()})
+            QFile::copy(QDir(bookFolder).filePath(name), QDir(folder).filePath(name));
+        const DataStore store(folder);
+        QElapsedTimer timer;
+        timer.start();
+        added = OrderImport::add(fresh, store, EditionCode::Dokari, QString());
+        addRuns.append(timer.nsecsElapsed() / 1e6);
+        if (!added.message.isEmpty()) {
+            QTextStream(stderr) << "add failed: " << added.message << Qt::endl;
+            return 1;
+        }
+    }
+    out << u"  added %1 shipments to a book of %2: %3 new, %4 updated, %5 ms"_s.arg(fresh.size())
+               .arg(kBookSize)
+               .arg(added.newCount)
+               .arg(added.updatedCount)
+               .arg(median(addRuns), 0, 'f', 1)
         << Qt::endl;
 
     QList<CarrierParcel> parcels;

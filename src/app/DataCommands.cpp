@@ -101,6 +101,12 @@ int DataCommands::run(AppEnvironment &env, const CommandLine &line, QTextStream 
         case CommandLine::Mode::Backup:
         case CommandLine::Mode::Restore: {
             const bool restoring = line.mode == CommandLine::Mode::Restore;
+            // The local files are not the data of a computer that uses a server: copying them
+            // would report a backup that holds none of it.
+            if (env.store().isServer()) {
+                err << OneLine(DatabaseBackup::serverDataMessage()) << Qt::endl;
+                return ServerData;
+            }
             const HeldPath folder(line.folder);
             const DatabaseBackup::Result result =
                 restoring ? DatabaseBackup::restore(folder.path(), env.databaseFolder())

@@ -28,6 +28,7 @@ public:
                             // could not be copied); nothing changed
         BackupExists = 7,   // the folder already holds a backup; it was not touched
         NotABackup = 8,     // no usable backup in the folder; the live data is unchanged
+        ServerData = 10,    // the data lives on a database server: nothing was copied
     };
 
     // What every data command does before its work: output (unless empty) checked as a target,

@@ -289,6 +289,12 @@ QStringList DatabaseBackup::fileNames()
     return {kAddressFile, kMembersFile};
 }
 
+QString DatabaseBackup::serverDataMessage()
+{
+    return u"このパソコンはデータベースサーバーのデータを使っています。サーバーのデータのバックアップと"
+           u"リストアは、PostgreSQL の pg_dump と pg_restore で行ってください。"_s;
+}
+
 QString DatabaseBackup::restoreQuestion()
 {
     return u"バックアップファイルで上書きします。現在のデータは上書きされます。\n実行してもよろしいですか？"_s;

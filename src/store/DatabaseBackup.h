@@ -57,4 +57,7 @@ public:
 
     // The question the window asks before a restore.
     static QString restoreQuestion();
+    // Why a backup or restore is refused where the data lives on a database server: the two
+    // files here are not that data.
+    static QString serverDataMessage();
 };

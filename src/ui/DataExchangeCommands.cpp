@@ -210,6 +210,10 @@ void DataExchangeCommands::exportHistory()
 
 void DataExchangeCommands::backup()
 {
+    if (m_context.env->store().isServer()) {
+        showNotice(DatabaseBackup::serverDataMessage());
+        return;
+    }
     const QString folder = askFolder(kBackupCaption);
     if (folder.isEmpty())
         return;
@@ -226,6 +230,10 @@ void DataExchangeCommands::backup()
 
 void DataExchangeCommands::restore()
 {
+    if (m_context.env->store().isServer()) {
+        showNotice(DatabaseBackup::serverDataMessage());
+        return;
+    }
     const QString folder = askFolder(kRestoreCaption);
     if (folder.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "base/CodePage932File.h"
 #include "fixtures/RequiredTool.h"
+#include "fixtures/TestPostgres.h"
 #include "store/CreateTables.h"
 #include "store/SqliteDatabase.h"
 
@@ -34,6 +35,7 @@ private slots:
     void databaseFailure();
     void backupAndRestore();
     void restoreRefusedLeavesDataAlone();
+    void backupRefusedOnAServer();
 
 private:
     struct Run
@@ -42,7 +44,8 @@ private:
         QString out;
         QString err;
     };
-    Run run(const QStringList &arguments);
+    // server: the database connection the program is given (OMBARO_DATABASE); empty: its files.
+    Run run(const QStringList &arguments, const QString &server = QString());
     int recipients();
     QByteArray liveDigest();
 
@@ -51,11 +54,15 @@ private:
     QString m_database;
 };
 
-TestDataCommands::Run TestDataCommands::run(const QStringList &arguments)
+TestDataCommands::Run TestDataCommands::run(const QStringList &arguments, const QString &server)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"OMBARO_APPDATA"_s, m_appData);
+    if (server.isEmpty())
+        env.remove(u"OMBARO_DATABASE"_s);
+    else
+        env.insert(u"OMBARO_DATABASE"_s, server);
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMBARO_PROGRAM_DIR "/miroha_xe2"), arguments);
@@ -353,4 +360,25 @@ void TestDataCommands::restoreRefusedLeavesDataAlone()
 }
 
 QTEST_GUILESS_MAIN(TestDataCommands)
+// The local files are not the data of a computer that uses a server: a backup of them would
+// say it saved what it did not, and a restore would change nothing the program reads.
+void TestDataCommands::backupRefusedOnAServer()
+{
+    OMBARO_REQUIRE_TEST_PG();
+    const TestPostgres::ScratchDatabase database;
+    QVERIFY2(database.error().isEmpty(), qPrintable(database.error()));
+    Run result = run({u"--create-schema"_s}, database.connection());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+
+    const QString folder = m_dir.filePath(u"server_"_s + QFileInfo(m_appData).fileName());
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &command : {u"--backup"_s, u"--restore"_s}) {
+        result = run({command, folder}, database.connection());
+        QCOMPARE(result.exitCode, 10);
+        QVERIFY2(result.err.contains(u"pg_dump"_s), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+    }
+    QVERIFY(QDir(folder).isEmpty());
+}
+
 #include "TestDataCommands.moc"
