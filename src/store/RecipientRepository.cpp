@@ -231,6 +231,28 @@ QString RecipientRepository::findId(const QString &name1, const QString &name2,
     return rows.isEmpty() ? QString() : rows.first().value(0);
 }
 
+QHash<QString, QString> RecipientRepository::firstIdsByNameAndZip() const
+{
+    QHash<QString, QString> ids;
+    DataStore::Connection db = m_store.open(DataFile::Address);
+    const std::unique_ptr<Statement> query =
+        db->prepare(u"SELECT ID, NAMAE1, COALESCE(NAMAE2, ''), REPLACE(COALESCE(ZIPCODE, ''), '-', '') "
+                    u"FROM address WHERE NAMAE1 IS NOT NULL ORDER BY ID"_s);
+    while (query->step()) {
+        const QString key = nameAndZipKey(query->text(1), query->text(2), query->text(3));
+        if (!ids.contains(key))
+            ids.insert(key, query->text(0));
+    }
+    return ids;
+}
+
+QString RecipientRepository::nameAndZipKey(const QString &name1, const QString &name2,
+                                           const QString &zipDigits)
+{
+    // U+001F cannot stand in a stored value (control characters are taken out on the way in).
+    return name1 + QChar(0x1F) + name2 + QChar(0x1F) + zipDigits;
+}
+
 QStringList RecipientRepository::ids() const
 {
     QStringList ids;

@@ -62,6 +62,10 @@ public:
     // The first recipient (by ID) with these two names and this postal code (digits), or an
     // empty text.
     QString findId(const QString &name1, const QString &name2, const QString &zipDigits) const;
+    // findId for many lookups: every recipient's first ID (by ID) under nameAndZipKey of its
+    // two names and postal code digits, read in one pass.
+    QHash<QString, QString> firstIdsByNameAndZip() const;
+    static QString nameAndZipKey(const QString &name1, const QString &name2, const QString &zipDigits);
     // Every recipient ID in the table's order.
     QStringList ids() const;
     // The recipients whose slip details (any edition) name this sender.

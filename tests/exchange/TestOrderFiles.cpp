@@ -2,8 +2,12 @@
 #include "exchange/orders/OrderFormat.h"
 #include "exchange/orders/OrderImport.h"
 #include "exchange/orders/OrderText.h"
+#include "store/DataStore.h"
+#include "store/Database.h"
+#include "store/RecipientRepository.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +32,7 @@ private slots:
     void phones_data();
     void phones();
     void problemsPerEdition();
+    void addIsAllOrNone();
 
 private:
     static QByteArray sample(const QString &name);
@@ -367,6 +372,40 @@ void TestOrderFiles::problemsPerEdition()
     // The record keeps the edition's own band text.
     QCOMPARE(OrderImport::recordOf(result.shipments.at(0), EditionCode::Dokari).timeBand, u"14時～16時"_s);
     QCOMPARE(OrderImport::recordOf(result.shipments.at(1), EditionCode::Dokari).amount, u"3450"_s);
+}
+
+// The shipments go into the book together: a second order to a recipient added by the same
+// file updates that entry, and a write that fails leaves the book as it was.
+void TestOrderFiles::addIsAllOrNone()
+{
+    const OrderFile::Result read = OrderFile::read({sample(u"rakuten-rms.csv"_s)}, {u"rakuten-rms.csv"_s});
+    QVERIFY(read.ok);
+    QList<Shipment> shipments = read.shipments;
+    shipments.append(shipments.at(0)); // the same person orders again
+    QTemporaryDir dir;
+    const DataStore store(dir.path());
+    store.createTables(DataFile::Address);
+    store.createTables(DataFile::Members);
+
+    const OrderImport::Result added = OrderImport::add(shipments, store, EditionCode::Dokari, QString());
+    QVERIFY2(added.message.isEmpty(), qPrintable(added.message));
+    QCOMPARE(added.newCount, read.shipments.size());
+    QCOMPARE(added.updatedCount, 1);
+    QCOMPARE(added.added.last().recipientId, added.added.first().recipientId);
+    QCOMPARE(store.rowCount(DataStore::Table::Recipients), qint64(read.shipments.size()));
+
+    // The slip details cannot be written: no recipient of the second import stays behind.
+    const DataStore other(dir.filePath(u"other"_s));
+    QVERIFY(QDir().mkpath(other.folder()));
+    other.createTables(DataFile::Address);
+    other.createTables(DataFile::Members);
+    other.open(DataFile::Members)->exec(u"DROP TABLE memberitem"_s);
+    const OrderImport::Result refused =
+        OrderImport::add(read.shipments, other, EditionCode::Dokari, QString());
+    QVERIFY(!refused.message.isEmpty());
+    QVERIFY(refused.added.isEmpty());
+    QCOMPARE(refused.newCount, 0);
+    QCOMPARE(other.rowCount(DataStore::Table::Recipients), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestOrderFiles)

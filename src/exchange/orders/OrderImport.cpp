@@ -131,12 +131,27 @@ QStringList OrderImport::problems(const Shipment &s, EditionCode edition)
 OrderImport::Result OrderImport::add(const QList<Shipment> &shipments, const DataStore &store,
                                      EditionCode edition, const QString &senderId)
 {
+    // Nothing was written: the transactions roll back.
+    const auto failed = [](const QString &message) {
+        Result nothing;
+        nothing.message = message;
+        return nothing;
+    };
     Result result;
     const RecipientRepository recipients = store.recipients();
     try {
+        // All shipments in one transaction per file on connections kept open: a failure leaves
+        // the book as it was, and a thousand orders do not wait for a thousand syncs.
+        const DataStore::KeptOpen kept(store);
+        Transaction addressWrites(*store.open(DataFile::Address));
+        Transaction membersWrites(*store.open(DataFile::Members));
+        // Who is in the book already, read once; shipments added here join it, so a second
+        // order to the same new recipient updates the first one's entry.
+        QHash<QString, QString> known = recipients.firstIdsByNameAndZip();
         for (const Shipment &s : shipments) {
             RecipientRecord record = recordOf(s, edition);
-            record.id = recipients.findId(record.name1, record.name2, s.zip);
+            const QString key = RecipientRepository::nameAndZipKey(record.name1, record.name2, s.zip);
+            record.id = known.value(key);
             Added added;
             added.updated = !record.id.isEmpty();
             if (added.updated) {
@@ -154,16 +169,17 @@ OrderImport::Result OrderImport::add(const QList<Shipment> &shipments, const Dat
                 record.senderId = senderId;
             }
             const RecipientRecord::Outcome outcome = recipients.save(record, edition);
-            if (outcome != RecipientRecord::Outcome::Saved) {
-                result.message = RecipientRecord::outcomeMessage(outcome);
-                return result;
-            }
+            if (outcome != RecipientRecord::Outcome::Saved)
+                return failed(RecipientRecord::outcomeMessage(outcome));
+            known.insert(key, record.id);
             added.recipientId = record.id;
             result.added.append(added);
             added.updated ? ++result.updatedCount : ++result.newCount;
         }
+        addressWrites.commit();
+        membersWrites.commit();
     } catch (const DatabaseError &error) {
-        result.message = error.message();
+        return failed(error.message());
     }
     return result;
 }

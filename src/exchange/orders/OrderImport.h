@@ -36,8 +36,9 @@ public:
         qsizetype updatedCount = 0;
         QString message; // why writing stopped (a database failure), else empty
     };
-    // Writes the shipments (all of which must be free of problems) into the book. senderId:
-    // the sender their slip details name (empty: the first real sender).
+    // Writes the shipments (all of which must be free of problems) into the book, all or none:
+    // on a failure the result holds only the message and the book is as it was. senderId: the
+    // sender their slip details name (empty: the first real sender).
     static Result add(const QList<Shipment> &shipments, const DataStore &store, EditionCode edition,
                       const QString &senderId);
 };
