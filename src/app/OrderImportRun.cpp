@@ -3,7 +3,7 @@
 #include "store/DataStore.h"
 #include "store/HistoryRepository.h"
 
-#include <QDate>
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -38,26 +38,32 @@ QString OrderImportRun::reasonLeftOut(const Row &row, bool again)
     return QString();
 }
 
-QStringList OrderImportRun::historyToday(const DataStore &store, EditionCode edition)
+qint64 OrderImportRun::historyMark(const DataStore &store)
 {
-    const QDate today = QDate::currentDate();
-    return store.history().idsSentBetween(edition, today, today);
+    return store.history().lastId();
 }
 
-bool OrderImportRun::rememberOrders(const DataStore &store, EditionCode edition, const QStringList &before,
-                                    const QList<Shipment> &printed)
+bool OrderImportRun::rememberOrders(const DataStore &store, EditionCode edition, qint64 mark,
+                                    const QList<Shipment> &printed, const QStringList &recipientIds)
 {
-    const QSet<QString> old(before.begin(), before.end());
-    QStringList fresh;
-    for (const QString &id : historyToday(store, edition)) {
-        if (!old.contains(id))
-            fresh.append(id);
-    }
-    if (fresh.size() != printed.size())
+    if (recipientIds.size() != printed.size())
         return false;
+    const QSet<QString> wanted(recipientIds.begin(), recipientIds.end());
+    QHash<QString, QList<qint64>> rowsOf;
+    for (const auto &[id, recipient] : store.history().recipientsAfter(edition, mark)) {
+        if (wanted.contains(recipient))
+            rowsOf[recipient].append(id);
+    }
     // The run records one row per slip in the order it printed them.
-    for (qsizetype i = 0; i < fresh.size(); ++i)
-        store.history().setOrderNumber(fresh.at(i).toLongLong(), printed.at(i).orderNumber);
+    QList<qint64> rows;
+    for (const QString &recipient : recipientIds) {
+        QList<qint64> &queue = rowsOf[recipient];
+        if (queue.isEmpty())
+            return false;
+        rows.append(queue.takeFirst());
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        store.history().setOrderNumber(rows.at(i), printed.at(i).orderNumber);
     return true;
 }
 

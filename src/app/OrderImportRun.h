@@ -31,14 +31,16 @@ public:
     static QString reasonLeftOut(const Row &row, bool again);
     static QString printedBeforeText();
 
-    // Today's history rows of the edition, read before a print so that the rows the print adds
-    // can be told apart.
-    static QStringList historyToday(const DataStore &store, EditionCode edition);
-    // Marks the history rows the print added (one per page, in print order) with the order
-    // numbers of the shipments printed; false, marking nothing, when the count of new rows is
-    // not the count of shipments (a page not recorded).
-    static bool rememberOrders(const DataStore &store, EditionCode edition, const QStringList &before,
-                               const QList<Shipment> &printed);
+    // Where the history ends before a print, so that the rows the print adds can be told apart.
+    static qint64 historyMark(const DataStore &store);
+    // Marks the history rows the print added after the mark (one per page, in print order) with
+    // the order numbers of the shipments printed, each shipment's row found by the recipient it
+    // was printed for (recipientIds, in the same order): rows another run or computer wrote
+    // meanwhile for other recipients are not taken, and the sending date printed does not
+    // matter. False, marking nothing, when a shipment has no row of its own (a page not
+    // recorded).
+    static bool rememberOrders(const DataStore &store, EditionCode edition, qint64 mark,
+                               const QList<Shipment> &printed, const QStringList &recipientIds);
 
     // The one line both tell the user afterwards.
     static QString summary(const QString &format, qsizetype shipments, const OrderImport::Result &added,

@@ -83,6 +83,23 @@ QStringList HistoryRepository::idsSentBetween(EditionCode edition, const QDate &
     return ids;
 }
 
+qint64 HistoryRepository::lastId() const
+{
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    return db->scalar(u"SELECT COALESCE(MAX(ID), 0) FROM sender"_s).toLongLong();
+}
+
+QList<QPair<qint64, QString>> HistoryRepository::recipientsAfter(EditionCode edition, qint64 afterId) const
+{
+    DataStore::Connection db = m_store.open(DataFile::Members);
+    QList<QPair<qint64, QString>> rows;
+    for (const QStringList &row :
+         db->rows(u"SELECT ID, userid FROM sender WHERE kind = ? AND ID > ? ORDER BY ID"_s,
+                  {toInt(edition), afterId}))
+        rows.append({row.value(0).toLongLong(), row.value(1)});
+    return rows;
+}
+
 QStringList HistoryRepository::idsOfOrder(EditionCode edition, const QString &orderNumber) const
 {
     DataStore::Connection db = m_store.open(DataFile::Members);

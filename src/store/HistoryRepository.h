@@ -42,6 +42,11 @@ public:
 
     // The IDs of the edition's rows sent from one day to another (both included), oldest first.
     QStringList idsSentBetween(EditionCode edition, const QDate &from, const QDate &to) const;
+    // The highest row ID of the history (0 when it is empty): rows written later have higher ones.
+    qint64 lastId() const;
+    // The edition's rows with an ID above afterId, oldest first: each row's ID and the recipient
+    // it was printed for.
+    QList<QPair<qint64, QString>> recipientsAfter(EditionCode edition, qint64 afterId) const;
     // The IDs of the edition's rows printed for an order number.
     QStringList idsOfOrder(EditionCode edition, const QString &orderNumber) const;
     // Records the order a row was printed for, or the carrier's slip number of a row; false

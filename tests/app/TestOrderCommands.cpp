@@ -1,3 +1,7 @@
+#include "app/OrderImportRun.h"
+#include "store/DataStore.h"
+#include "store/HistoryRecord.h"
+#include "store/HistoryRepository.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
@@ -25,6 +29,7 @@ private slots:
     void exportsRecipientsForB2();
     void exportRefusals_data();
     void exportRefusals();
+    void orderNumbersFindTheirOwnRows();
 
 private:
     struct Run
@@ -245,6 +250,41 @@ void TestOrderCommands::exportRefusals()
     QCOMPARE(result.err.count(u'\n'), 1);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     QVERIFY(!QFile::exists(m_dir.filePath(u"x.csv"_s)));
+}
+
+// The rows a print added are told apart by the recipient they were printed for: a row another
+// computer wrote in between, and a sending date other than today, do not cost the order numbers.
+void TestOrderCommands::orderNumbersFindTheirOwnRows()
+{
+    const DataStore store(m_appData + u"/ombaro/database"_s);
+    SqliteDatabase members(store.membersPath());
+    const auto addRow = [&members](const QString &recipient, const QString &date) {
+        members.exec(u"INSERT INTO sender (kind, userid, senderdate, namae1) VALUES (30, ?, ?, 'x')"_s,
+                     {recipient, date});
+    };
+    addRow(u"7"_s, u"2026-12-01"_s);
+    const qint64 mark = OrderImportRun::historyMark(store);
+    addRow(u"5"_s, u"2030-01-02"_s); // this run, dated ahead
+    addRow(u"9"_s, u"2026-12-18"_s); // another computer's page meanwhile
+    addRow(u"6"_s, u"2030-01-02"_s);
+    addRow(u"5"_s, u"2030-01-02"_s); // a second order to the same recipient
+    QList<Shipment> printed(3);
+    printed[0].orderNumber = u"A-1"_s;
+    printed[1].orderNumber = u"A-2"_s;
+    printed[2].orderNumber = u"A-3"_s;
+    QVERIFY(
+        OrderImportRun::rememberOrders(store, EditionCode::Dokari, mark, printed, {u"5"_s, u"6"_s, u"5"_s}));
+    QCOMPARE(
+        members.rows(u"SELECT userid, COALESCE(orderid, '') FROM sender ORDER BY ID"_s),
+        (QList<QStringList>{
+            {u"7"_s, u""_s}, {u"5"_s, u"A-1"_s}, {u"9"_s, u""_s}, {u"6"_s, u"A-2"_s}, {u"5"_s, u"A-3"_s}}));
+    // A shipment whose page was not recorded: nothing is marked.
+    const qint64 later = OrderImportRun::historyMark(store);
+    addRow(u"5"_s, u"2026-12-18"_s);
+    QVERIFY(!OrderImportRun::rememberOrders(store, EditionCode::Dokari, later, printed.mid(0, 2),
+                                            {u"5"_s, u"6"_s}));
+    QCOMPARE(members.scalar(u"SELECT COALESCE(orderid, '') FROM sender WHERE ID = ?"_s, {later + 1}),
+             QString());
 }
 
 QTEST_GUILESS_MAIN(TestOrderCommands)

@@ -148,7 +148,7 @@ private:
     static int print(AppEnvironment &env, const SystemPath &pdf, const QList<Shipment> &shipments,
                      const OrderImport::Result &added, QTextStream &err)
     {
-        const QStringList before = OrderImportRun::historyToday(env.store(), env.editionCode());
+        const qint64 mark = OrderImportRun::historyMark(env.store());
         CommandLine run;
         run.mode = CommandLine::Mode::Pdf;
         run.outputFile = pdf;
@@ -159,7 +159,7 @@ private:
         const int status = BatchOutput::runPdf(env, run, quiet, err);
         if (status != BatchOutput::Success && status != BatchOutput::HistoryIncomplete)
             return status;
-        OrderImportRun::rememberOrders(env.store(), env.editionCode(), before, shipments);
+        OrderImportRun::rememberOrders(env.store(), env.editionCode(), mark, shipments, run.recipientIds);
         return status;
     }
 };

@@ -205,12 +205,12 @@ void OrderImportDialog::importChosen()
 
     qsizetype printed = 0;
     if (m_printCheck->isChecked() && !written.isEmpty() && added.message.isEmpty() && !stopped) {
-        const QStringList before = OrderImportRun::historyToday(env.store(), edition);
+        const qint64 mark = OrderImportRun::historyMark(env.store());
         QStringList ids;
         for (const OrderImport::Added &entry : std::as_const(added.added))
             ids.append(entry.recipientId);
         if (m_context.print && m_context.print(ids)) {
-            if (OrderImportRun::rememberOrders(env.store(), edition, before, written))
+            if (OrderImportRun::rememberOrders(env.store(), edition, mark, written, ids))
                 printed = written.size();
             else
                 notes.append(kNotRecorded);
