@@ -1,5 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "app/OrderShipmentModel.h"
+#include "base/SlipSlots.h"
 #include "exchange/carriers/CarrierFormat.h"
 #include "exchange/carriers/CarrierSettingsFile.h"
 #include "store/DataStore.h"
@@ -74,10 +75,12 @@ OrderImportDialog::Context TestFileFormatDialogs::orderContext()
 {
     OrderImportDialog::Context context;
     context.env = m_env.get();
-    // A run as the window's records it: one history row per slip, in order.
+    // A run as the window's records it: one history row per slip, in order, each naming its
+    // recipient.
     context.print = [this](const QStringList &ids) {
         for (const QString &id : ids) {
-            const QStringList values(42, QString());
+            QStringList values(SlipSlots::SlotCount, QString());
+            values[SlipSlots::RecipientId] = id;
             if (!m_env->store().history().write(values, m_env->editionCode(), QDate::currentDate()).written)
                 return false;
             m_printed.append(id);
