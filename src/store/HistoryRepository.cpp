@@ -161,7 +161,7 @@ bool HistoryRepository::remove(const QString &id) const
     return db->tryExec(u"DELETE FROM sender WHERE ID = ?"_s, {id});
 }
 
-QString HistoryRepository::orderBy(const Order &order, EditionCode edition)
+QString HistoryRepository::orderBy(const Order &order, EditionCode edition, const SqlDialect &dialect)
 {
     QString key;
     switch (order.column) {
@@ -197,9 +197,11 @@ QString HistoryRepository::orderBy(const Order &order, EditionCode edition)
     }
     if (key.isEmpty())
         return {};
+    // The amounts are the columns the files declare integer.
+    static const QStringList numberColumns = {u"uriage"_s, u"daibiki"_s, u"hoken"_s, u"charge"_s};
     // Equal keys list the newer record first, so the order does not change between reads.
-    const QString direction = order.ascending ? u" ASC"_s : u" DESC"_s;
-    return u" ORDER BY "_s + key + direction + (order.column == 1 ? QString() : u", id DESC"_s);
+    return u" ORDER BY "_s + dialect.sortKey(key, numberColumns.contains(key), order.ascending) +
+           (order.column == 1 ? QString() : u", id DESC"_s);
 }
 
 QVector<qint64> HistoryRepository::ids(EditionCode edition, const Order &order, const QString &search) const
@@ -209,7 +211,7 @@ QVector<qint64> HistoryRepository::ids(EditionCode edition, const Order &order, 
     QString sql = u"SELECT id FROM sender WHERE kind = ?1"_s;
     QVariantList params = {toInt(edition)};
     if (search.isEmpty()) {
-        sql += orderBy(order, edition);
+        sql += orderBy(order, edition, dialect);
     } else {
         // The text is bound, never part of the statement.
         sql += u" AND "_s +

@@ -3,6 +3,7 @@
 #include "base/Edition.h"
 #include "store/HistoryRecord.h"
 #include "store/HistoryWriter.h"
+#include "store/SqlDialect.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -62,8 +63,9 @@ public:
         int column = 2;
         bool ascending = false;
     };
-    // The ORDER BY clause of an order ("" when the column gives none).
-    static QString orderBy(const Order &order, EditionCode edition);
+    // The ORDER BY clause of an order ("" when the column gives none), in the engine's dialect.
+    static QString orderBy(const Order &order, EditionCode edition,
+                           const SqlDialect &dialect = SqlDialect::sqlite());
     // The record IDs of the edition in the order; with a search text, the records holding it
     // in a name, address, telephone, slip number, charge or goods column, newest first ("%"
     // and "_" act as wildcards).

@@ -35,6 +35,10 @@ public:
                valueMarks(columns.size()) + u')';
     }
     QString insertReturningId(const QString &insert) const override { return insert; }
+    QString sortKey(const QString &column, bool, bool ascending) const override
+    {
+        return column + (ascending ? u" ASC"_s : u" DESC"_s);
+    }
     QString createPositionTable(const QString &name) const override
     {
         return u"CREATE TEMP TABLE "_s + name + u" (position INTEGER PRIMARY KEY, id INTEGER)"_s;
@@ -66,6 +70,17 @@ public:
                (updates.isEmpty() ? u") DO NOTHING"_s : u") DO UPDATE SET "_s + updates.join(u", "_s));
     }
     QString insertReturningId(const QString &insert) const override { return insert + u" RETURNING ID"_s; }
+    QString sortKey(const QString &column, bool numberColumn, bool ascending) const override
+    {
+        const QString direction = ascending ? u" ASC"_s : u" DESC"_s;
+        if (!numberColumn)
+            return column + direction;
+        // SQLite's order of an integer column: NULL, then numbers by value, then texts.
+        const QString number = column + u" ~ '^-?[0-9]+(\\.[0-9]+)?$'"_s;
+        return u"CASE WHEN "_s + column + u" IS NULL THEN 0 WHEN "_s + number + u" THEN 1 ELSE 2 END"_s +
+               direction + u", CASE WHEN "_s + number + u" THEN CAST("_s + column + u" AS numeric) END"_s +
+               direction + u", "_s + column + direction;
+    }
     QString createPositionTable(const QString &name) const override
     {
         return u"CREATE TEMP TABLE "_s + name +

@@ -32,6 +32,10 @@ public:
     // A temporary table `name` of (position, id): rows inserted with only an id are numbered
     // in the order they come.
     virtual QString createPositionTable(const QString &name) const = 0;
+    // An ORDER BY key of a column, "col ASC" or "col DESC". numberColumn: the column is declared
+    // integer in the files, where SQLite keeps numbers as numbers, so that empty values come
+    // first, then numbers by value, then other texts; the server keeps texts and is told so.
+    virtual QString sortKey(const QString &column, bool numberColumn, bool ascending) const = 0;
     // Statements that make long reads of this connection cheaper (none when the engine has none).
     virtual QStringList longReadSettings() const = 0;
 

@@ -1,3 +1,4 @@
+#include "base/SlipSlots.h"
 #include "fixtures/TestPostgres.h"
 #include "store/DataStore.h"
 #include "store/HistoryBatch.h"
@@ -252,6 +253,19 @@ void TestStoreEngines::historyBatchCommitsOrRollsBack()
     QCOMPARE(read, (QStringList{u"う"_s, u"い"_s}));
     QVERIFY2(batch.undo(&error), qPrintable(error));
     QVERIFY(history.ids(EditionCode::Miroha, {}).isEmpty());
+
+    // Amounts sort by value on both engines, though the server keeps them as texts.
+    HistoryBatch amounts(*store, EditionCode::Dokari, QDate(2024, 5, 1));
+    QVector<qint64> written;
+    for (const char16_t *amount : {u"1000", u"900", u"25"}) {
+        slip[SlipSlots::AmountCod] = QString::fromUtf16(amount);
+        const HistoryWriteResult row = amounts.write(slip);
+        QVERIFY(row.written);
+        written.append(row.recordId);
+    }
+    QVERIFY2(amounts.commit(&error), qPrintable(error));
+    QCOMPARE(history.ids(EditionCode::Dokari, {6, true}),
+             (QVector<qint64>{written[2], written[1], written[0]}));
 }
 
 void TestStoreEngines::importSessionWritesBothOrNeither()
