@@ -143,6 +143,10 @@ void TestFileFormatDialogs::onlyTickedCleanShipmentsAreAdded()
     QVERIFY2(leftOut.contains(unticked + u": チェックを外しました"_s), qPrintable(leftOut));
     QVERIFY2(leftOut.contains(u"代金引換額の欄がありません"_s), qPrintable(leftOut));
     QCOMPARE(recipients(), before + 3);
+    // The file is done: the same shipments are not offered again.
+    QVERIFY(!button(&dialog, u"OrderImportButton"_s)->isEnabled());
+    dialog.findChild<QCheckBox *>(u"OrderPrintCheck"_s)->click();
+    QVERIFY(!button(&dialog, u"OrderImportButton"_s)->isEnabled());
     QCOMPARE(SqliteDatabase(m_env->store().addressPath())
                  .scalar(u"SELECT count(*) FROM address WHERE NAMAE1 = ?"_s, {unticked})
                  .toInt(),

@@ -138,13 +138,14 @@ bool OrderImportDialog::load(const QStringList &paths, QString *error)
     m_summaryLabel->clear();
     m_leftOutText->clear();
     m_leftOutText->hide();
+    m_imported = false;
     updateButtons();
     return true;
 }
 
 void OrderImportDialog::updateButtons()
 {
-    m_importButton->setEnabled((m_addCheck->isChecked() || m_printCheck->isChecked()) &&
+    m_importButton->setEnabled(!m_imported && (m_addCheck->isChecked() || m_printCheck->isChecked()) &&
                                !m_model->chosen().isEmpty());
 }
 
@@ -230,5 +231,7 @@ void OrderImportDialog::importChosen()
     for (const OrderImportRun::Row &row : m_model->rows())
         shipments.append(row.shipment);
     m_model->setRows(OrderImportRun::check(shipments, edition, &env.store()));
+    // A second click would only write the same shipments again.
+    m_imported = true;
     updateButtons();
 }

@@ -51,6 +51,8 @@ private:
     Context m_context;
     OrderShipmentModel *m_model = nullptr;
     QString m_format;
+    // The loaded file was imported: its rows are done until a file is loaded again.
+    bool m_imported = false;
     QLabel *m_formatLabel = nullptr;
     QTableView *m_grid = nullptr;
     QCheckBox *m_addCheck = nullptr;
